@@ -1,0 +1,37 @@
+#pragma once
+// The command line of `olive`.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Options {
+    bool headless = false;
+    std::string scene = "mainmenu";
+    std::string prefsDir;                 ///< empty: the platform's per-user folder
+    std::optional<bool> network;          ///< unset: detected
+    std::optional<double> dt;             ///< unset: 1/60 headless, real time with a window
+    std::optional<double> seconds;
+    std::string play;
+    bool trace = false;
+    std::vector<std::pair<double, std::string>> screenshots;
+    int width = 1280, height = 720;
+    bool sizeGiven = false;
+    std::optional<std::uint64_t> seed;
+    bool help = false;
+};
+
+/// Parses the arguments after the program name; throws UsageError saying what is wrong.
+Options parseOptions(const std::vector<std::string>& args);
+const char* usageText();
+
+}  // namespace app

@@ -1,0 +1,65 @@
+#pragma once
+// Walkthrough scripts: one action per line, played through the real input path (world point,
+// screen point, hit test). See the command-line notes in the README.
+//
+//   tap NAME | drag NAME TARGET | press X Y | move X Y | release | back | wait S
+//   until scene NAME | until enabled NAME
+//
+// NAME may be PARENT/K, the K-th child of PARENT counted from 1.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace eng {
+class Object;
+class World;
+}
+
+namespace app {
+
+struct Action {
+    enum class Kind { Tap, Drag, Press, Move, Release, Back, Wait, UntilScene, UntilEnabled } kind;
+    std::string name, target;
+    float x = 0, y = 0, seconds = 0;
+    int line = 0;
+};
+
+/// Parses a script; throws eng::DataError naming the file and line.
+std::vector<Action> parseWalkthrough(const std::string& text, const std::string& file);
+std::vector<Action> loadWalkthrough(const std::string& path);
+
+/// The object a walkthrough NAME means: an active object, or PARENT/K. nullptr when none.
+eng::Object* resolveName(eng::World& world, const std::string& name);
+
+/// Plays actions one after another; call `step` before every frame.
+class WalkthroughPlayer {
+public:
+    static constexpr float kGiveUp = 60;  ///< seconds an action waits for its object or scene
+
+    WalkthroughPlayer(std::vector<Action> actions, std::string file) : m_actions(std::move(actions)), m_file(std::move(file)) {}
+    /// Feeds this frame's input. Returns false once the script gave up (see `failure`).
+    bool step(eng::World& world, float dt);
+    bool finished() const { return m_index >= m_actions.size(); }
+    const std::string& failure() const { return m_failure; }
+
+private:
+    bool waitFor(eng::World& world, float dt, bool ready, const std::string& what);
+    void next() {
+        ++m_index;
+        m_phase = 0;
+        m_time = 0;
+    }
+    eng::Vec2 screenOf(eng::World& world, eng::Object& obj) const;
+
+    std::vector<Action> m_actions;
+    std::string m_file, m_failure;
+    std::size_t m_index = 0;
+    int m_phase = 0;
+    float m_time = 0, m_waited = 0;
+    eng::Vec2 m_from;
+};
+
+}  // namespace app

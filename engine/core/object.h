@@ -1,0 +1,124 @@
+#pragma once
+// A scene object: name, tag, active flag, transform, parent and children, components and
+// behaviours. Objects are owned by the World; hold an ObjectId across frames.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/components.h"
+#include "engine/core/math.h"
+#include "engine/core/object_id.h"
+
+namespace eng {
+
+class Behaviour;
+class World;
+
+class Object {
+public:
+    Object(World& world, ObjectId id, std::string name);
+    ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    World& world() const { return *m_world; }
+    ObjectId id() const { return m_id; }
+    const std::string& name() const { return m_name; }
+    const std::string& tag() const { return m_tag; }
+    void setTag(std::string t) { m_tag = std::move(t); }
+    /// Order of creation: scene data order, then objects made at run time.
+    std::uint64_t sceneOrder() const { return m_order; }
+
+    // --- Active flags ---
+    bool activeSelf() const { return m_active; }
+    /// Active and every ancestor active: only such objects draw, get hooks and can be found.
+    bool activeInHierarchy() const;
+    void setActive(bool on);
+
+    // --- Transform. Positions in world units, angles in degrees. ---
+    Vec3 localPosition() const { return m_localPosition; }
+    void setLocalPosition(const Vec3& p) { m_localPosition = p; }
+    Vec3 position() const;
+    void setPosition(const Vec3& world);
+    /// Local Euler angles, each read back in [0, 360).
+    Vec3 localEulerAngles() const;
+    void setLocalEulerAngles(const Vec3& e) { m_localEuler = e; }
+    /// World Euler angles in [0, 360). Turns add along the parent chain (exact for turns about
+    /// z, which is how 2D art turns).
+    Vec3 eulerAngles() const;
+    void setEulerAngles(const Vec3& world);
+    /// Turns the object by Euler angles about its own axes.
+    void rotate(const Vec3& e) { m_localEuler += e; }
+    Vec3 localScale() const { return m_localScale; }
+    void setLocalScale(const Vec3& s) { m_localScale = s; }
+    Affine localToWorld() const;
+    Affine worldToLocal() const { return localToWorld().inverse(); }
+
+    // --- Hierarchy ---
+    Object* parent() const;
+    /// Re-parents keeping the world position (and world turn and scale as far as they allow).
+    void setParent(Object* parent);
+    int childCount() const { return static_cast<int>(m_children.size()); }
+    /// Child by index in scene-data order; throws MissingObject when out of range.
+    Object& child(int index) const;
+    const std::vector<ObjectId>& children() const { return m_children; }
+
+    // --- Components ---
+    template <class T>
+    T* get() const {
+        for (auto& c : m_components)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T& add() {
+        auto c = std::make_unique<T>();
+        T& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+    void attach(std::unique_ptr<Component> c);
+
+    // --- Behaviours ---
+    const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return m_behaviours; }
+    template <class T>
+    T* behaviour() const {
+        for (auto& b : m_behaviours)
+            if (auto* t = dynamic_cast<T*>(b.get()); t && !isDoomed(*b)) return t;
+        return nullptr;
+    }
+    /// Adds a behaviour; its creation hook runs now, its scene-start hook before its first frame.
+    Behaviour& addBehaviour(std::unique_ptr<Behaviour> b);
+    template <class T>
+    T& addBehaviour() { return static_cast<T&>(addBehaviour(std::make_unique<T>())); }
+    /// Removes the first behaviour of that class at the end of the frame.
+    template <class T>
+    void destroyBehaviour() {
+        if (T* b = behaviour<T>()) destroyBehaviour(*b);
+    }
+    void destroyBehaviour(Behaviour& b);
+
+    bool keepAcrossLoads() const { return m_keep; }
+    /// The object and its behaviours survive later scene loads.
+    void dontDestroyOnLoad();
+
+private:
+    friend class World;
+    bool isDoomed(const Behaviour& b) const;
+
+    World* m_world;
+    ObjectId m_id;
+    std::string m_name, m_tag;
+    std::uint64_t m_order = 0;
+    bool m_active = true;
+    bool m_keep = false;
+    bool m_doomed = false;
+    Vec3 m_localPosition, m_localEuler, m_localScale{1, 1, 1};
+    ObjectId m_parent;
+    std::vector<ObjectId> m_children;
+    std::vector<std::unique_ptr<Component>> m_components;
+    std::vector<std::unique_ptr<Behaviour>> m_behaviours;
+};
+
+}  // namespace eng

@@ -1,0 +1,39 @@
+#pragma once
+// Stored integer preferences: `KEY VALUE` lines in a small text file, written atomically
+// (temporary file, flush, rename). A file that cannot be read is kept aside and reported.
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace eng {
+
+class Trace;
+
+class Preferences {
+public:
+    /// Without a file the values live in memory only.
+    Preferences() = default;
+    explicit Preferences(std::filesystem::path file, const Trace* trace = nullptr) { open(std::move(file), trace); }
+    /// Reads the file (a missing file is an empty store); later writes go to it.
+    void open(std::filesystem::path file, const Trace* trace);
+
+    int getInt(const std::string& key) const;
+    void setInt(const std::string& key, int value);
+    bool hasKey(const std::string& key) const { return m_values.count(key) != 0; }
+    /// Where a broken file was moved, when one was found at start; empty otherwise.
+    const std::filesystem::path& keptAside() const { return m_keptAside; }
+
+private:
+    void load();
+    void save() const;
+
+    std::filesystem::path m_file, m_keptAside;
+    const Trace* m_trace = nullptr;
+    std::map<std::string, int> m_values;
+};
+
+/// The per-user data folder of the game on this platform.
+std::filesystem::path defaultPreferencesDir();
+
+}  // namespace eng

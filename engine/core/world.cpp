@@ -1,0 +1,376 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+
+#include "engine/audio/audio.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/scene_library.h"
+
+namespace eng {
+
+Viewport Viewport::fit(float w, float h, float aspect) {
+    Viewport v{w, h, 0, 0, w, h};
+    if (w <= 0 || h <= 0) return v;
+    if (w / h > aspect) {
+        v.width = h * aspect;
+        v.x = (w - v.width) / 2;
+    } else {
+        v.height = w / aspect;
+        v.y = (h - v.height) / 2;
+    }
+    return v;
+}
+
+World::World(Services services)
+    : m_services(services), m_tweens(*this), m_scheduler(*this), m_physics(*this) {
+    m_trace.setClock(&m_time);
+    m_slots.emplace_back();  // index 0 is never used, so {} names no object
+}
+
+World::~World() {
+    // Objects go in reverse order so children never outlive their lookups.
+    for (auto it = m_slots.rbegin(); it != m_slots.rend(); ++it) it->object.reset();
+}
+
+// --- Objects ---
+
+Object& World::create(std::string name, Object* parent) {
+    std::uint32_t index;
+    if (!m_free.empty()) {
+        index = m_free.back();
+        m_free.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(m_slots.size());
+        m_slots.emplace_back();
+    }
+    Slot& slot = m_slots[index];
+    ObjectId id{index, ++slot.generation};
+    if (slot.generation == 0) id.generation = ++slot.generation;  // skip the empty handle
+    slot.object = std::make_unique<Object>(*this, id, name);
+    Object& obj = *slot.object;
+    obj.m_order = ++m_created;
+    m_order.push_back(id);
+    m_byName[name].push_back(id);
+    ++m_liveCount;
+    if (parent) {
+        obj.m_parent = parent->id();
+        parent->m_children.push_back(id);
+    }
+    return obj;
+}
+
+void World::destroy(Object& obj) {
+    obj.m_doomed = true;
+    m_anyDoomed = true;
+}
+
+Object* World::get(ObjectId id) const {
+    if (!id || id.index >= m_slots.size()) return nullptr;
+    const Slot& s = m_slots[id.index];
+    return s.generation == id.generation ? s.object.get() : nullptr;
+}
+
+Object* World::find(std::string_view name) const {
+    auto it = m_byName.find(std::string(name));
+    if (it == m_byName.end()) return nullptr;
+    for (ObjectId id : it->second)
+        if (Object* o = get(id); o && !o->m_doomed && o->activeInHierarchy()) return o;
+    return nullptr;
+}
+
+Object& World::require(std::string_view name) const {
+    if (Object* o = find(name)) return *o;
+    throw MissingObject(std::string(name));
+}
+
+std::vector<Object*> World::objects() const {
+    std::vector<Object*> out;
+    out.reserve(m_liveCount);
+    for (ObjectId id : m_order)
+        if (Object* o = get(id)) out.push_back(o);
+    return out;
+}
+
+// --- Calls into game code ---
+
+bool World::guard(const std::function<void()>& code) {
+    try {
+        code();
+        return true;
+    } catch (const MissingObject& e) {
+        m_trace.write("miss", e.name);
+        return false;
+    }
+}
+
+void World::sendMessage(Object& target, std::string_view operation, std::optional<int> arg) {
+    if (operation.empty()) return;
+    ObjectId id = target.id();
+    // Index loop: an operation may add behaviours to the object it runs on.
+    for (std::size_t i = 0; i < target.m_behaviours.size(); ++i) {
+        Behaviour* b = target.m_behaviours[i].get();
+        if (b->m_doomed) continue;
+        guard([&] { b->call(operation, arg); });
+        if (!get(id)) return;
+    }
+}
+
+void World::forEachBehaviour(Object& obj, const std::function<void(Behaviour&)>& fn) {
+    ObjectId id = obj.id();
+    for (std::size_t i = 0; i < obj.m_behaviours.size(); ++i) {
+        Behaviour* b = obj.m_behaviours[i].get();
+        if (b->m_doomed || !b->m_enabled) continue;
+        guard([&] { fn(*b); });
+        if (!get(id)) return;
+    }
+}
+
+void World::behaviourAdded(Behaviour& b) {
+    b.m_serial = nextSerial();
+    // A behaviour added during play wakes at once when its object is active; those of a scene
+    // being built wake together once the whole scene exists (see loadSceneNow).
+    if (!m_building && b.object().activeInHierarchy()) {
+        b.m_awoken = true;
+        guard([&] { b.Awake(); });
+    }
+}
+
+// --- Screen and world ---
+
+float World::viewHalfHeight() const {
+    if (Object* cam = mainCamera())
+        if (auto* c = cam->get<Camera>()) return c->halfHeight;
+    return 3.2f;
+}
+
+Vec3 World::screenToWorld(Vec2 s, float depth) const {
+    Vec3 center;
+    if (Object* cam = mainCamera()) center = cam->position();
+    float half = viewHalfHeight();
+    float aspect = m_viewport.width / std::max(1.0f, m_viewport.height);
+    float u = (s.x - m_viewport.x) / std::max(1.0f, m_viewport.width);
+    float v = (s.y - m_viewport.y) / std::max(1.0f, m_viewport.height);
+    return {center.x + (u - 0.5f) * 2 * half * aspect, center.y + (0.5f - v) * 2 * half, center.z + depth};
+}
+
+Vec2 World::worldToScreen(const Vec3& w) const {
+    Vec3 center;
+    if (Object* cam = mainCamera()) center = cam->position();
+    float half = viewHalfHeight();
+    float aspect = m_viewport.width / std::max(1.0f, m_viewport.height);
+    float u = (w.x - center.x) / (2 * half * aspect) + 0.5f;
+    float v = 0.5f - (w.y - center.y) / (2 * half);
+    return {m_viewport.x + u * m_viewport.width, m_viewport.y + v * m_viewport.height};
+}
+
+static bool drawsSomething(const Object& o) {
+    if (auto* r = o.get<Renderer>(); r && r->enabled) {
+        if (auto* s = dynamic_cast<const Sprite*>(r)) return s->color.a > 0;
+        return true;
+    }
+    return false;
+}
+
+Object* World::hitTest(Vec2 p) const {
+    Object* best = nullptr;
+    bool bestDrawn = false;
+    int bestOrder = 0;
+    for (ObjectId id : m_order) {
+        Object* o = get(id);
+        if (!o || o->m_doomed || !o->activeInHierarchy()) continue;
+        auto* c = o->get<Collider>();
+        if (!c || !c->enabled || !worldBox(*o, *c).containsXY(p)) continue;
+        bool drawn = drawsSomething(*o);
+        int order = drawn ? o->get<Renderer>()->sortingOrder : 0;
+        // Later objects in scene order draw over earlier ones, so ties go to the later one.
+        bool better = !best || (drawn && !bestDrawn) || (drawn == bestDrawn && (!drawn || order >= bestOrder));
+        if (better) {
+            best = o;
+            bestDrawn = drawn;
+            bestOrder = order;
+        }
+    }
+    return best;
+}
+
+// --- Frame ---
+
+void World::advance(float dt) {
+    m_dt = dt;
+    m_time += dt;
+    ++m_frame;
+    processInput();
+    runHooks();
+    m_scheduler.advance(dt);
+    m_tweens.advance(dt);
+    m_physics.step(dt);
+    for (auto& step : m_frameSteps) step(*this, dt);
+    destroyDoomed();
+    switchScene();
+}
+
+void World::processInput() {
+    for (const PointerEvent& e : m_input.take()) {
+        long active = m_input.activeFinger();
+        if (e.type == PointerEvent::Type::Down) {
+            if (active != -1) continue;  // the pointer follows the first finger only
+            m_input.track(e);
+            Object* hit = hitTest({screenToWorld(e.screen).x, screenToWorld(e.screen).y});
+            if (e.screen.x < m_viewport.x || e.screen.x > m_viewport.x + m_viewport.width ||
+                e.screen.y < m_viewport.y || e.screen.y > m_viewport.y + m_viewport.height)
+                hit = nullptr;  // taps in the bars beside the view press nothing
+            m_pressed = hit ? hit->id() : ObjectId{};
+            m_pressFrame = true;
+            if (hit) {
+                m_trace.write("press", hit->name());
+                forEachBehaviour(*hit, [](Behaviour& b) { b.OnMouseDown(); });
+            }
+        } else if (e.finger == active) {
+            m_input.track(e);
+            if (e.type == PointerEvent::Type::Up) {
+                if (Object* o = get(m_pressed)) {
+                    m_trace.write("release", o->name());
+                    forEachBehaviour(*o, [](Behaviour& b) { b.OnMouseUp(); });
+                }
+                m_pressed = {};
+            }
+        }
+    }
+    if (!m_pressFrame && m_input.pointerDown())
+        if (Object* o = get(m_pressed); o && o->activeInHierarchy())
+            forEachBehaviour(*o, [](Behaviour& b) { b.OnMouseDrag(); });
+    m_pressFrame = false;
+}
+
+void World::runHooks() {
+    std::vector<Object*> objs = objects();
+    std::vector<std::pair<ObjectId, std::uint64_t>> live;
+    // Wake and start first, so every Start of the frame runs before any Update.
+    for (Object* o : objs) {
+        if (!get(o->m_id) || o->m_doomed || !o->activeInHierarchy()) continue;
+        for (std::size_t i = 0; i < o->m_behaviours.size(); ++i) {
+            Behaviour* b = o->m_behaviours[i].get();
+            if (b->m_doomed) continue;
+            if (!b->m_awoken) {
+                b->m_awoken = true;
+                guard([&] { b->Awake(); });
+            }
+            if (b->m_enabled && !b->m_started && !b->m_doomed) {
+                b->m_started = true;
+                guard([&] { b->Start(); });
+            }
+            if (!get(o->m_id)) break;
+        }
+    }
+    for (Object* o : objs) {
+        if (!get(o->m_id) || o->m_doomed || !o->activeInHierarchy()) continue;
+        ObjectId id = o->m_id;
+        std::size_t n = o->m_behaviours.size();  // behaviours added now update from next frame
+        for (std::size_t i = 0; i < n && get(id); ++i) {
+            Behaviour* b = o->m_behaviours[i].get();
+            if (b->m_doomed || !b->m_enabled || !b->m_started || !o->activeInHierarchy()) continue;
+            guard([&] { b->Update(); });
+        }
+    }
+}
+
+void World::destroyNow(Object& obj) {
+    for (ObjectId cid : std::vector<ObjectId>(obj.m_children))
+        if (Object* c = get(cid)) destroyNow(*c);
+    for (auto& b : obj.m_behaviours)
+        if (b->m_enabled && !b->m_doomed && obj.activeInHierarchy()) guard([&] { b->OnDisable(); });
+    if (auto* s = obj.get<SoundSource>()) audio().forget(*s);
+    if (Object* p = obj.parent()) std::erase(p->m_children, obj.m_id);
+    auto& named = m_byName[obj.m_name];
+    std::erase(named, obj.m_id);
+    if (named.empty()) m_byName.erase(obj.m_name);
+    if (get(m_pressed) == &obj) m_pressed = {};
+    Slot& slot = m_slots[obj.m_id.index];
+    std::unique_ptr<Object> gone = std::move(slot.object);
+    m_free.push_back(obj.m_id.index);
+    --m_liveCount;
+}
+
+void World::destroyDoomed() {
+    if (!m_anyDoomed) return;
+    m_anyDoomed = false;
+    for (ObjectId id : std::vector<ObjectId>(m_order)) {
+        Object* o = get(id);
+        if (!o) continue;
+        if (o->m_doomed) {
+            destroyNow(*o);
+            continue;
+        }
+        auto& bs = o->m_behaviours;
+        for (auto& b : bs)
+            if (b->m_doomed && b->m_enabled && o->activeInHierarchy()) guard([&] { b->OnDisable(); });
+        std::erase_if(bs, [](const std::unique_ptr<Behaviour>& b) { return b->m_doomed; });
+    }
+    std::erase_if(m_order, [this](ObjectId id) { return get(id) == nullptr; });
+    m_tweens.prune();
+    m_scheduler.prune();
+}
+
+// --- Scenes ---
+
+void World::loadScene(std::string name) { m_pendingScene = std::move(name); }
+
+void World::switchScene() {
+    if (m_pendingScene.empty()) return;
+    std::string next = std::exchange(m_pendingScene, {});
+    loadSceneNow(next);
+}
+
+void World::loadSceneNow(const std::string& name) {
+    for (ObjectId id : std::vector<ObjectId>(m_order)) {
+        Object* o = get(id);
+        if (o && !o->parent() && !o->m_keep) destroy(*o);
+    }
+    destroyDoomed();
+    m_physics.clear();
+    m_pressed = {};
+    m_scene = name;
+    std::size_t firstNew = m_order.size();
+    m_building = true;
+    try {
+        m_services.scenes->instantiate(*this, name);
+    } catch (...) {
+        // Nothing half-built stays behind.
+        m_building = false;
+        for (std::size_t i = firstNew; i < m_order.size(); ++i)
+            if (Object* o = get(m_order[i])) o->m_doomed = true;
+        m_anyDoomed = true;
+        destroyDoomed();
+        throw;
+    }
+    m_building = false;
+    m_trace.write("scene", name);
+    for (ObjectId id : std::vector<ObjectId>(m_order.begin() + static_cast<std::ptrdiff_t>(firstNew), m_order.end()))
+        if (Object* o = get(id); o && o->activeInHierarchy()) startOnLoad(*o);
+    // Creation hooks of the new scene, once all of its objects exist.
+    std::vector<ObjectId> fresh(m_order.begin() + static_cast<std::ptrdiff_t>(firstNew), m_order.end());
+    for (ObjectId id : fresh) {
+        Object* o = get(id);
+        if (!o || !o->activeInHierarchy()) continue;
+        for (std::size_t i = 0; i < o->m_behaviours.size() && get(id); ++i) {
+            Behaviour* b = o->m_behaviours[i].get();
+            if (b->m_awoken) continue;
+            b->m_awoken = true;
+            guard([&] { b->Awake(); });
+        }
+    }
+    destroyDoomed();
+}
+
+void World::startOnLoad(Object& o) {
+    if (auto* s = o.get<SoundSource>(); s && s->playOnLoad) s->play();
+    if (auto* p = o.get<ParticleEffect>(); p && p->params.playOnLoad) p->play();
+    if (auto* a = o.get<SpriteAnimator>(); a && a->playOnLoad) a->play();
+}
+
+void World::quit() {
+    if (!m_quit) m_trace.write("quit", "");
+    m_quit = true;
+}
+
+}  // namespace eng

@@ -1,0 +1,179 @@
+#pragma once
+// The World owns every object of the running game, the subsystems that advance them and the
+// frame. One frame, in this fixed order:
+//
+//   1. input       pointer events become press, drag and release hooks
+//   2. hooks       creation and scene-start hooks of new behaviours, then every-frame hooks
+//   3. scheduler   delayed calls and routine steps that fell due
+//   4. tweens      every tween advances by the frame time
+//   5. physics     gravity, tweens of rigid bodies, trigger contacts that began
+//   6. animation   sprite animators, animators (with their events) and particles
+//   7. destruction objects and behaviours destroyed during the frame go away
+//   8. switch      a scene load requested during the frame takes over
+//
+// Every call into game code is guarded: a lookup that finds nothing (MissingObject) writes one
+// `miss` line and stops only that call.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/errors.h"
+#include "engine/core/input.h"
+#include "engine/core/object.h"
+#include "engine/core/physics.h"
+#include "engine/core/random.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/trace.h"
+#include "engine/core/tween.h"
+
+namespace eng {
+
+class Audio;
+class Behaviour;
+class BehaviourRegistry;
+class Platform;
+class Preferences;
+class SceneLibrary;
+
+/// The one name, in every scene, of the object that carries the main camera.
+inline constexpr std::string_view kCameraName = "Main Camera";
+
+struct Services {
+    const BehaviourRegistry* registry = nullptr;
+    SceneLibrary* scenes = nullptr;
+    Audio* audio = nullptr;
+    Platform* platform = nullptr;
+    Preferences* prefs = nullptr;
+};
+
+/// Where the 16:9 view sits in the window, in pixels; the rest are bars.
+struct Viewport {
+    float screenWidth = 1280, screenHeight = 720;
+    float x = 0, y = 0, width = 1280, height = 720;
+    static Viewport fit(float screenWidth, float screenHeight, float aspect = 16.0f / 9.0f);
+};
+
+/// Per-frame extra step (animation, particles) installed by the render layer.
+using FrameStep = std::function<void(World&, float dt)>;
+
+class World {
+public:
+    explicit World(Services services);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // --- Objects ---
+    Object& create(std::string name, Object* parent = nullptr);
+    /// Destroys the object and its children at the end of the frame.
+    void destroy(Object& obj);
+    Object* get(ObjectId id) const;
+    /// The first active object of that name in scene order, or nullptr.
+    Object* find(std::string_view name) const;
+    /// As find, but throws MissingObject.
+    Object& require(std::string_view name) const;
+    /// Every live object in scene order (parents before children).
+    std::vector<Object*> objects() const;
+    std::size_t objectCount() const { return m_liveCount; }
+    Object* mainCamera() const { return find(kCameraName); }
+
+    // --- Time ---
+    float deltaTime() const { return m_dt; }
+    double time() const { return m_time; }
+    std::uint64_t frame() const { return m_frame; }
+    void advance(float dt);
+
+    // --- Scenes ---
+    /// Replaces the scene at the end of this frame; the rest of the calling step still runs.
+    void loadScene(std::string name);
+    /// Replaces the scene at once (start-up and tests). Throws DataError on bad data.
+    void loadSceneNow(const std::string& name);
+    const std::string& sceneName() const { return m_scene; }
+
+    // --- Calls into game code ---
+    /// Calls `operation` on every behaviour of `target` that has it; nobody answering is fine.
+    void sendMessage(Object& target, std::string_view operation, std::optional<int> arg = std::nullopt);
+    /// Runs game code, turning a MissingObject into a `miss` line. False when it stopped.
+    bool guard(const std::function<void()>& code);
+
+    // --- Screen and world ---
+    void setViewport(const Viewport& v) { m_viewport = v; }
+    const Viewport& viewport() const { return m_viewport; }
+    /// Screen pixels to a world point; `depth` is added to the camera's z.
+    Vec3 screenToWorld(Vec2 screen, float depth = 0) const;
+    Vec2 worldToScreen(const Vec3& world) const;
+    /// Half-height of the main camera's view (3.2 when there is no camera).
+    float viewHalfHeight() const;
+    /// The frontmost object with an enabled collider under a world point, or nullptr.
+    Object* hitTest(Vec2 worldPoint) const;
+
+    // --- Subsystems ---
+    Trace& trace() { return m_trace; }
+    const Trace& trace() const { return m_trace; }
+    TweenManager& tweens() { return m_tweens; }
+    Scheduler& scheduler() { return m_scheduler; }
+    Physics& physics() { return m_physics; }
+    Input& input() { return m_input; }
+    Random& random() { return m_random; }
+    Audio& audio() const { return *m_services.audio; }
+    Platform& platform() const { return *m_services.platform; }
+    Preferences& prefs() const { return *m_services.prefs; }
+    const BehaviourRegistry& registry() const { return *m_services.registry; }
+    void addFrameStep(FrameStep step) { m_frameSteps.push_back(std::move(step)); }
+
+    void quit();
+    bool quitRequested() const { return m_quit; }
+    /// The object the pointer pressed, while it is held.
+    Object* pressed() const { return get(m_pressed); }
+
+private:
+    friend class Object;
+    std::uint64_t nextSerial() { return ++m_serial; }
+    void behaviourAdded(Behaviour& b);
+    void processInput();
+    void runHooks();
+    void destroyDoomed();
+    void destroyNow(Object& obj);
+    void switchScene();
+    void startOnLoad(Object& o);
+    void forEachBehaviour(Object& obj, const std::function<void(Behaviour&)>& fn);
+
+    struct Slot {
+        std::uint32_t generation = 0;
+        std::unique_ptr<Object> object;
+    };
+
+    Services m_services;
+    Trace m_trace;
+    std::vector<Slot> m_slots;
+    std::vector<std::uint32_t> m_free;
+    std::vector<ObjectId> m_order;  // scene order of live objects (may hold dead ids until compacted)
+    std::unordered_map<std::string, std::vector<ObjectId>> m_byName;
+    std::size_t m_liveCount = 0;
+    std::uint64_t m_created = 0, m_serial = 0, m_frame = 0;
+    bool m_anyDoomed = false;
+    bool m_building = false;  // a scene is being instantiated
+
+    TweenManager m_tweens;
+    Scheduler m_scheduler;
+    Physics m_physics;
+    Input m_input;
+    Random m_random;
+    std::vector<FrameStep> m_frameSteps;
+
+    Viewport m_viewport;
+    ObjectId m_pressed;
+    bool m_pressFrame = false;
+    float m_dt = 0;
+    double m_time = 0;
+    std::string m_scene, m_pendingScene;
+    bool m_quit = false;
+};
+
+}  // namespace eng
