@@ -115,8 +115,14 @@ public:
         for (auto& [k, v] : data.items())
             if (k != "objects" && k != "name" && k != "comment") w.fail(k, "unknown key");
         if (!data.contains("objects") || !data["objects"].is_array()) w.fail("objects", "expected a list of objects");
-        for (auto& entry : expand(data["objects"], file, 0)) object(entry.first, entry.second, nullptr);
-        resolveReferences();
+        try {
+            for (auto& entry : expand(data["objects"], file, 0)) object(entry.first, entry.second, nullptr);
+            resolveReferences();
+        } catch (...) {
+            // Nothing half-built stays behind.
+            for (Object* o : m_created) m_world.destroy(*o);
+            throw;
+        }
     }
 
 private:
@@ -212,7 +218,10 @@ private:
             else if (k == "tiled") oneRenderer(k), tiled(obj.add<TiledSprite>(), v, w);
             else if (k == "text") oneRenderer(k), textLabel(obj.add<Text>(), v, w);
             else if (k == "collider") collider(obj.add<Collider>(), v, w);
-            else if (k == "body") readKeys(v, w, k, {{"gravity", [&](const json& x, const std::string& f) { obj.add<RigidBody>().useGravity = boolean(x, w, f); }}});
+            else if (k == "body") {
+                RigidBody& body = obj.add<RigidBody>();
+                readKeys(v, w, k, {{"gravity", [&](const json& x, const std::string& f) { body.useGravity = boolean(x, w, f); }}});
+            }
             else if (k == "sound") sound(obj.add<SoundSource>(), v, w);
             else if (k == "particles") particles(obj.add<ParticleEffect>(), v, w);
             else if (k == "spriteAnimator") spriteAnimator(obj.add<SpriteAnimator>(), v, w);

@@ -7,6 +7,9 @@
 
 namespace eng {
 
+// Game time adds up frame by frame in floats; a wait that lands within this of its end is due.
+constexpr float kDue = 1e-5f;
+
 void Scheduler::invoke(Behaviour& owner, std::string operation, float seconds) {
     m_calls.push_back({{owner.object().id(), owner.serial()}, std::move(operation), std::max(0.0f, seconds)});
 }
@@ -30,9 +33,9 @@ void Scheduler::advance(float dt) {
     std::vector<Call> due;
     for (Call& c : m_calls) {
         c.left -= dt;
-        if (c.left <= 0) due.push_back(c);
+        if (c.left <= kDue) due.push_back(c);
     }
-    std::erase_if(m_calls, [](const Call& c) { return c.left <= 0; });
+    std::erase_if(m_calls, [](const Call& c) { return c.left <= kDue; });
     for (const Call& c : due)
         if (Behaviour* b = resolve(c.owner)) m_world.guard([&] { b->call(c.operation, std::nullopt); });
 
@@ -46,7 +49,7 @@ void Scheduler::advance(float dt) {
             continue;
         }
         r.left -= dt;
-        if (r.left > 0) continue;
+        if (r.left > kDue) continue;
         bool ok = m_world.guard([&] { m_routines[i].routine.resume(); });
         Running& after = m_routines[i];  // the vector may have grown
         if (!ok) after.routine = Routine{};

@@ -621,8 +621,8 @@ def grow():
     run = 1.15
     for k, m in enumerate(notes):
         t = run * (k / len(notes)) ** 0.9
-        p = dsp.pluck(midi_hz(m), dur - t, r, decay=0.998, brightness=0.7, amp=0.9)
-        dsp.mix_into(out, p, t, 0.8 - 0.02 * k)
+        p = dsp.pluck(midi_hz(m), dur - t, r, decay=0.999, brightness=0.45, amp=0.9)
+        dsp.mix_into(out, dsp.fade(p, 0.001, 0.01), t, 0.8 - 0.02 * k)
     # a soft shimmering glide underneath
     gl = dsp.sweep_sine(dur, lambda t: 260.0 * (8.0 ** min(1.0, t / 1.3)))
     trem = [0.6 + 0.4 * math.sin(TWO_PI * 14.0 * i / SR) for i in range(len(gl))]

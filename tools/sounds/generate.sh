@@ -25,7 +25,7 @@ sx() { sox -R -D -q "$@"; }
 
 # ---------------------------------------------------------------- effects
 echo "effects..."
-python3 "$here/effects.py" "$work/fx" >/dev/null
+python3 -B "$here/effects.py" "$work/fx" >/dev/null
 for wav in "$work"/fx/*.wav; do
   sx "$wav" -C 5 "$out/$(basename "${wav%.wav}").ogg"
 done
@@ -58,11 +58,11 @@ voice letsplay "Let's play!"
 # The loop is played twice through the reverb and only the second pass is
 # kept, so the reverb tail of the last bar is already ringing at the start.
 echo "music (takes a few seconds)..."
-python3 "$here/music.py" "$work/music-dry.wav"
+python3 -B "$here/music.py" "$work/music-dry.wav"
 n=$(soxi -s "$work/music-dry.wav")
 sox -R -D -V1 "$work/music-dry.wav" "$work/music-dry.wav" "$work/music-wet.wav" \
   highpass 35 reverb 35 60 70 100 12 -8 trim "${n}s" "${n}s"
 sx "$work/music-wet.wav" -C 4 "$out/music.ogg" norm -6.5
 
 # ---------------------------------------------------------------- check
-python3 "$here/check.py" "$out"/*.ogg
+python3 -B "$here/check.py" "$out"/*.ogg

@@ -127,7 +127,7 @@ def bass(freq, seconds, vel):
     return dsp.fade([v * vel for v in x], 0.0, 0.05)
 
 
-# ------------------------------------------------------------------ parts
+# ------------------------------------------------------------------ tracks
 
 def render_uke(out, r):
     # gather every string stroke, then let each ring until that string is hit again
@@ -209,18 +209,18 @@ def render_kick(out):
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: music.py OUT.wav")
-    parts = {}
+    tracks = {}
     for name, fn, seed in (("uke", render_uke, 1), ("melody", render_melody, 2),
                            ("bass", render_bass, 3), ("shaker", render_shaker, 4)):
         buf = [0.0] * LENGTH
         fn(buf, dsp.rng(seed))
-        parts[name] = buf
+        tracks[name] = buf
     kick = [0.0] * LENGTH
     render_kick(kick)
-    parts["kick"] = kick
+    tracks["kick"] = kick
     levels = {"melody": 0.55, "uke": 0.22, "bass": 0.42, "shaker": 0.05, "kick": 0.18}
     mixbuf = [0.0] * LENGTH
-    for name, buf in parts.items():
+    for name, buf in tracks.items():
         g = levels[name]
         for i, v in enumerate(buf):
             mixbuf[i] += g * v

@@ -1,0 +1,174 @@
+// Triggers, gravity, the pointer and the on-screen button.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/button.h"
+#include "tests/support/test_world.h"
+
+using eng::PointerEvent;
+using test::Recorder;
+using test::TestWorld;
+
+namespace {
+
+struct InputTest : ::testing::Test {
+    TestWorld t;
+    std::vector<std::string> calls;
+    void SetUp() override {
+        Recorder::sink = &calls;
+        t.build(R"([{"name": "Main Camera", "position": [0, 0, -10], "camera": {}}])"_json);
+    }
+    void TearDown() override { Recorder::sink = nullptr; }
+    long count(const std::string& what) const { return std::count(calls.begin(), calls.end(), what); }
+};
+
+/// Removes the drag of whatever enters it, as a basket takes over a held olive.
+struct Taker : eng::Script<Taker> {
+    void OnTriggerEnter(eng::Object& other) override { other.destroyBehaviour<Recorder>(); }
+};
+
+}  // namespace
+
+TEST_F(InputTest, TriggerEntryOnceWhenOverlapBeginsAndOnlyWithABody) {
+    t.build(R"([{"name": "Olive", "position": [-3, 0], "collider": {"size": [0.5, 0.5, 1]}, "body": {}},
+                {"name": "Basket", "position": [0, 0], "collider": {"size": [1, 1, 1]}},
+                {"name": "Rock", "position": [0, 0.2], "collider": {"size": [1, 1, 1]}}])"_json);
+    t.get("Basket").addBehaviour<Recorder>();
+    t.get("Rock").addBehaviour<Recorder>();
+    eng::Object& olive = t.get("Olive");
+    t.frame();
+    EXPECT_EQ(count("Basket.enter:Rock"), 0) << "two colliders without a body never touch";
+    olive.setPosition({0.6f, 0, 0});
+    t.advance(0.5f);
+    EXPECT_EQ(count("Basket.enter:Olive"), 1) << "staying inside is not a new entry";
+    olive.get<eng::Collider>()->enabled = false;
+    t.frame();
+    olive.get<eng::Collider>()->enabled = true;
+    t.frame();
+    EXPECT_EQ(count("Basket.enter:Olive"), 2) << "an overlap that exists when a collider is enabled begins anew";
+}
+
+TEST_F(InputTest, RotatedAndScaledBoxesOverlapAsDrawn) {
+    t.build(R"([{"name": "Bar", "position": [0, 0], "rotation": 45, "scale": [4, 0.2], "collider": {}},
+                {"name": "Probe", "position": [1.2, 1.2], "collider": {"size": [0.2, 0.2, 1]}, "body": {}},
+                {"name": "Miss", "position": [1.2, -1.2], "collider": {"size": [0.2, 0.2, 1]}, "body": {}}])"_json);
+    t.get("Bar").addBehaviour<Recorder>();
+    t.frame();
+    EXPECT_EQ(count("Bar.enter:Probe"), 1);
+    EXPECT_EQ(count("Bar.enter:Miss"), 0);
+}
+
+TEST_F(InputTest, GravityPullsBodiesDown) {
+    t.build(R"([{"name": "Leaf", "position": [0, 2], "body": {"gravity": true}},
+                {"name": "Pinned", "position": [0, 2], "body": {"gravity": false}}])"_json);
+    t.advance(1);
+    EXPECT_NEAR(t.get("Leaf").position().y, 2 - 9.81f / 2, 0.2f);
+    EXPECT_FLOAT_EQ(t.get("Pinned").position().y, 2);
+}
+
+TEST_F(InputTest, PressGoesToTheFrontmostDrawnColliderAndTriggersNeverSteal) {
+    t.build(R"([{"name": "Back", "sprite": {"image": "box.svg", "order": 1}, "collider": {"size": [2, 2, 1]}},
+                {"name": "Front", "sprite": {"image": "box.svg", "order": 5}, "collider": {"size": [2, 2, 1]}},
+                {"name": "Hidden", "sprite": {"image": "box.svg", "order": 9, "color": [1, 1, 1, 0]}, "collider": {"size": [2, 2, 1]}},
+                {"name": "Zone", "collider": {"size": [3, 3, 1]}}])"_json);
+    EXPECT_EQ(t.world.hitTest({0, 0}), &t.get("Front"));
+    EXPECT_EQ(t.world.hitTest({1.3f, 0}), &t.get("Zone")) << "a zone still takes presses where nothing is drawn";
+    t.get("Front").get<eng::Collider>()->enabled = false;
+    EXPECT_EQ(t.world.hitTest({0, 0}), &t.get("Back"));
+}
+
+TEST_F(InputTest, DragEveryFrameReleaseWhereverAndSecondFingersIgnored) {
+    t.build(R"([{"name": "Can", "collider": {}}])"_json);
+    t.get("Can").addBehaviour<Recorder>();
+    calls.clear();
+    t.pointer(PointerEvent::Type::Down, 0, 0);
+    t.frame();
+    t.world.input().push({PointerEvent::Type::Down, {5, 5}, 7});  // a second finger
+    t.world.input().push({PointerEvent::Type::Up, {5, 5}, 7});
+    t.pointer(PointerEvent::Type::Move, 4, 2);
+    t.frame();
+    t.frame();
+    t.pointer(PointerEvent::Type::Up, 4, 2);  // far from the can
+    t.frame();
+    t.frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"Can.down", "Can.Start", "Can.drag", "Can.drag", "Can.up"}));
+}
+
+TEST_F(InputTest, ADropTargetThatRemovesTheDragEndsItWithoutARelease) {
+    t.build(R"([{"name": "Olive", "collider": {"size": [0.5, 0.5, 1]}, "body": {}},
+                {"name": "Basket", "position": [3, 0], "collider": {}}])"_json);
+    t.get("Olive").addBehaviour<Recorder>();
+    t.get("Basket").addBehaviour<Taker>();
+    t.pointer(PointerEvent::Type::Down, 0, 0);
+    t.frame();
+    t.get("Olive").setPosition({3, 0, 0});  // carried over the basket
+    t.frame();
+    t.pointer(PointerEvent::Type::Up, 3, 0);
+    t.frame();
+    t.frame();
+    EXPECT_EQ(count("Olive.up"), 0);
+    EXPECT_EQ(t.get("Olive").behaviour<Recorder>(), nullptr);
+}
+
+TEST_F(InputTest, TapsInTheBarsPressNothing) {
+    t.world.setViewport(eng::Viewport::fit(1600, 720));  // bars left and right
+    t.build(R"([{"name": "Wide", "collider": {"size": [30, 30, 1]}}])"_json);
+    t.get("Wide").addBehaviour<Recorder>();
+    calls.clear();
+    t.world.input().push({PointerEvent::Type::Down, {10, 300}, 0});
+    t.frame();
+    t.world.input().push({PointerEvent::Type::Up, {10, 300}, 0});
+    t.frame();
+    EXPECT_EQ(count("Wide.down"), 0);
+}
+
+namespace {
+struct ButtonTest : InputTest {
+    void SetUp() override {
+        InputTest::SetUp();
+        t.build(R"([{"name": "Script"},
+                    {"name": "Valve", "position": [0, 0], "scale": [1, 1, 1], "collider": {},
+                     "sprite": {"image": "up", "sprites": {"up": "box.svg", "down": "box.svg", "done": "box.svg"}},
+                     "behaviours": [{"class": "Button", "targetObject": "Script", "TouchDown": "ping", "TouchUp": "number",
+                                     "ObjectNumber": 3, "buttonDownSprite": "down", "buttonPressedSprite": "done",
+                                     "buttonUpSprite": "up", "targetScale": 1.2}]}])"_json);
+        t.get("Script").addBehaviour<Recorder>();
+        t.frame();
+        calls.clear();
+    }
+    eng::Sprite& sprite() { return *t.get("Valve").get<eng::Sprite>(); }
+};
+}  // namespace
+
+TEST_F(ButtonTest, ACompletedPressCallsTouchDownThenTouchUpWithItsNumber) {
+    t.pointer(PointerEvent::Type::Down, 0, 0);
+    t.advance(0.1f);
+    EXPECT_EQ(sprite().image, "down");
+    EXPECT_NEAR(t.get("Valve").localScale().x, 1.2f, 1e-3);
+    t.pointer(PointerEvent::Type::Up, 0, 0);
+    t.frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"Script.ping", "Script.number:3"}));
+    EXPECT_EQ(sprite().image, "done");
+    t.advance(0.4f);
+    EXPECT_EQ(sprite().image, "up");
+    EXPECT_NEAR(t.get("Valve").localScale().x, 1, 1e-3);
+}
+
+TEST_F(ButtonTest, ReleasingElsewhereCallsNothingAndADisabledButtonIgnoresPresses) {
+    t.pointer(PointerEvent::Type::Down, 0, 0);
+    t.frame();
+    t.pointer(PointerEvent::Type::Move, 3, 0);
+    t.frame();
+    EXPECT_EQ(sprite().image, "up") << "leaving the button shows the released look";
+    t.pointer(PointerEvent::Type::Up, 3, 0);
+    t.frame();
+    EXPECT_EQ(calls, std::vector<std::string>{"Script.ping"}) << "only the TouchDown call";
+
+    t.get("Valve").behaviour<eng::Button>()->setEnabled(false);
+    calls.clear();
+    t.pointer(PointerEvent::Type::Down, 0, 0);
+    t.frame();
+    t.pointer(PointerEvent::Type::Up, 0, 0);
+    t.frame();
+    EXPECT_TRUE(calls.empty());
+}

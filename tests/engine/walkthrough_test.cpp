@@ -1,0 +1,74 @@
+// Walkthrough scripts: parsing and playing through the real input path.
+
+#include <gtest/gtest.h>
+
+#include "app/walkthrough.h"
+#include "engine/core/errors.h"
+#include "tests/support/test_world.h"
+
+using test::Recorder;
+using test::TestWorld;
+
+TEST(Walkthrough, ParseErrorsNameTheFileAndLine) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"tap\n", "play.txt:1: expected 'tap NAME'"},
+        {"# fine\n\nwait x\n", "play.txt:3: expected a number"},
+        {"wait -1\n", "play.txt:1: wait needs a non-negative"},
+        {"fly Truck\n", "play.txt:1: unknown action"},
+        {"until scene\n", "play.txt:1: unknown action"},
+        {"press 1\n", "play.txt:1: expected 'press X Y'"},
+    };
+    for (const Case& c : cases) {
+        try {
+            app::parseWalkthrough(c.text, "play.txt");
+            ADD_FAILURE() << c.text << " parsed";
+        } catch (const eng::DataError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+        }
+    }
+    auto ok = app::parseWalkthrough("tap Next # go on\ndrag Olive basketf\nuntil enabled Valve/2\nback\n", "play.txt");
+    ASSERT_EQ(ok.size(), 4u);
+    EXPECT_EQ(ok[1].target, "basketf");
+    EXPECT_EQ(ok[2].name, "Valve/2");
+}
+
+TEST(Walkthrough, TapAndDragGoThroughTheRealInputPath) {
+    TestWorld t;
+    std::vector<std::string> calls;
+    Recorder::sink = &calls;
+    t.build(R"([{"name": "Main Camera", "position": [2, 0, -10], "camera": {}},
+                {"name": "Row", "children": [{"name": "a", "position": [0, 0], "collider": {}},
+                                             {"name": "b", "position": [3, 1], "collider": {}}]},
+                {"name": "Target", "position": [5, -2], "collider": {}}])"_json);
+    t.get("b").addBehaviour<Recorder>();
+    app::WalkthroughPlayer player(app::parseWalkthrough("tap Row/2\nwait 0.1\ndrag Row/2 Target\n", "w"), "w");
+    eng::Vec3 grabbedAt;
+    for (int i = 0; i < 120 && !player.finished(); ++i) {
+        ASSERT_TRUE(player.step(t.world, 1.0f / 60));
+        t.frame();
+        if (t.world.pressed()) grabbedAt = t.world.screenToWorld(t.world.input().pointer());
+    }
+    EXPECT_TRUE(player.finished());
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "b.down"), 2);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "b.up"), 2);
+    EXPECT_NEAR(grabbedAt.x, 5, 0.05);
+    EXPECT_NEAR(grabbedAt.y, -2, 0.05);
+    Recorder::sink = nullptr;
+}
+
+TEST(Walkthrough, GivesUpOnAnObjectThatNeverComes) {
+    TestWorld t;
+    t.build(R"([{"name": "Main Camera", "camera": {}}])"_json);
+    app::WalkthroughPlayer player(app::parseWalkthrough("wait 1\ntap Ghost\n", "ghost.play"), "ghost.play");
+    bool ok = true;
+    for (int i = 0; i < 70 * 10 && ok; ++i) {
+        ok = player.step(t.world, 0.1f);
+        t.frame(0.1f);
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_NE(player.failure().find("ghost.play:2: gave up waiting for tap Ghost"), std::string::npos) << player.failure();
+}
