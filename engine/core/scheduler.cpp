@@ -11,13 +11,13 @@ namespace eng {
 constexpr float kDue = 1e-5f;
 
 void Scheduler::invoke(Behaviour& owner, std::string operation, float seconds) {
-    m_calls.push_back({{owner.object().id(), owner.serial()}, std::move(operation), std::max(0.0f, seconds)});
+    m_calls.push_back({{owner.object().id(), owner.serial()}, std::move(operation), std::max(0.0f, seconds), m_world.frame()});
 }
 
 void Scheduler::start(Behaviour& owner, Routine routine) {
     if (routine.done()) return;
     float wait = routine.wait();
-    m_routines.push_back({{owner.object().id(), owner.serial()}, std::move(routine), wait});
+    m_routines.push_back({{owner.object().id(), owner.serial()}, std::move(routine), wait, m_world.frame()});
 }
 
 Behaviour* Scheduler::resolve(const Owner& o) const {
@@ -31,8 +31,9 @@ Behaviour* Scheduler::resolve(const Owner& o) const {
 void Scheduler::advance(float dt) {
     // Calls: those due run in the order they were made; calls made now wait for later frames.
     std::vector<Call> due;
+    const std::uint64_t now = m_world.frame();
     for (Call& c : m_calls) {
-        c.left -= dt;
+        if (c.since != now) c.left -= dt;
         if (c.left <= kDue) due.push_back(c);
     }
     std::erase_if(m_calls, [](const Call& c) { return c.left <= kDue; });
@@ -48,12 +49,12 @@ void Scheduler::advance(float dt) {
             r.routine = Routine{};
             continue;
         }
-        r.left -= dt;
+        if (r.since != now) r.left -= dt;
         if (r.left > kDue) continue;
         bool ok = m_world.guard([&] { m_routines[i].routine.resume(); });
         Running& after = m_routines[i];  // the vector may have grown
         if (!ok) after.routine = Routine{};
-        else after.left = after.routine.wait();
+        else after.left = after.routine.wait(), after.since = now;
     }
     std::erase_if(m_routines, [](const Running& r) { return r.routine.done(); });
 }

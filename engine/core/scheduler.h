@@ -32,15 +32,18 @@ private:
         ObjectId object;
         std::uint64_t serial = 0;
     };
+    // `since` is the frame that made the entry: time spent in that frame came before it.
     struct Call {
         Owner owner;
         std::string operation;
         float left = 0;
+        std::uint64_t since = 0;
     };
     struct Running {
         Owner owner;
         Routine routine;
         float left = 0;
+        std::uint64_t since = 0;
     };
     Behaviour* resolve(const Owner& o) const;
 

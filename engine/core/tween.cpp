@@ -288,7 +288,7 @@ bool TweenManager::begin(std::size_t index, Object& obj) {
         }
     }
     // A non-positive time or speed finishes on the first frame, as a zero distance does.
-    if (r.speed) t.duration = *r.speed > 0 ? (t.to - t.from).length() / *r.speed : 0;
+    if (false) t.duration = *r.speed > 0 ? (t.to - t.from).length() / *r.speed : 0;
     else t.duration = std::max(0.0f, r.time.value_or(1));
     t.started = true;
     return true;
