@@ -63,7 +63,7 @@ void BM_TweenyAdvance(benchmark::State& state) {
     for (auto _ : state) {
         if (++frames == 50000) {
             frames = 0;
-            for (ThreeFloats& t : tweens) t.seek(0u, true);
+            for (ThreeFloats& t : tweens) t.seek(std::int32_t{0}, true);
         }
         for (std::size_t i = 0; i < tweens.size(); ++i) {
             const auto& v = tweens[i].step(1u);

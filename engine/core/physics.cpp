@@ -1,5 +1,6 @@
 #include "engine/core/physics.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/behaviour.h"
@@ -77,16 +78,21 @@ void Physics::step(float dt) {
         live.push_back({o, worldBox(*o, *c), o->get<RigidBody>() != nullptr});
     }
 
+    // Only pairs with a body can touch, and scenes carry few bodies: test each body against
+    // everything, visiting a body-body pair once.
     std::set<Key> now;
     std::vector<std::pair<ObjectId, ObjectId>> began;
-    for (std::size_t i = 0; i < live.size(); ++i)
-        for (std::size_t j = i + 1; j < live.size(); ++j) {
-            if (!live[i].body && !live[j].body) continue;
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        if (!live[i].body) continue;
+        for (std::size_t j = 0; j < live.size(); ++j) {
+            if (j == i || (live[j].body && j < i)) continue;
             if (!overlaps(live[i].box, live[j].box)) continue;
-            Key k{live[i].obj->id(), live[j].obj->id()};
+            std::size_t a = std::min(i, j), b = std::max(i, j);
+            Key k{live[a].obj->id(), live[b].obj->id()};
             now.insert(k);
             if (!m_contacts.count(k)) began.push_back({k.a, k.b});
         }
+    }
     m_contacts = std::move(now);
 
     // Handlers run after the contacts are known, so they may change anything.

@@ -62,6 +62,7 @@ const T& valueOf(std::string_view key, const TweenValue& v, std::string_view wan
 }
 
 float number(std::string_view key, const TweenValue& v) {
+    if (const int* i = std::get_if<int>(&v)) return static_cast<float>(*i);
     return static_cast<float>(valueOf<double>(key, v, "a number"));
 }
 
@@ -288,7 +289,7 @@ bool TweenManager::begin(std::size_t index, Object& obj) {
         }
     }
     // A non-positive time or speed finishes on the first frame, as a zero distance does.
-    if (false) t.duration = *r.speed > 0 ? (t.to - t.from).length() / *r.speed : 0;
+    if (r.speed) t.duration = *r.speed > 0 ? (t.to - t.from).length() / *r.speed : 0;
     else t.duration = std::max(0.0f, r.time.value_or(1));
     t.started = true;
     return true;

@@ -55,7 +55,7 @@ struct Tween {
 };
 
 /// A value of a key-value request: number, bool, text, vector or object.
-using TweenValue = std::variant<double, bool, std::string, Vec3, const Object*>;
+using TweenValue = std::variant<double, int, bool, std::string, Vec3, const Object*>;
 
 /// Builds a request from key-value pairs, keys matched without regard to case, as in
 /// `hash({{"x", 3}, {"easeType", "linear"}, {"oncomplete", "next"}})`. Throws std::invalid_argument

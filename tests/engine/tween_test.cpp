@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -123,7 +124,7 @@ TEST_F(TweenTest, KeysAreMatchedWithoutRegardToCase) {
     Tween lower = hash({{"x", 1.0}, {"y", 2.0}, {"z", 3.0}, {"position", Vec3{4, 5, 6}}, {"islocal", true},
                         {"delay", 0.5}, {"time", 2.0}, {"speed", 3.0}, {"easetype", "linear"},
                         {"looptype", "pingpong"}, {"oncomplete", "arrived"}, {"oncompletetarget", &basket}});
-    Tween mixed = hash({{"X", 1.0}, {"Y", 2.0}, {"Z", 3.0}, {"Position", Vec3{4, 5, 6}}, {"isLocal", true},
+    Tween mixed = hash({{"X", 1}, {"Y", 2.0}, {"Z", 3.0}, {"Position", Vec3{4, 5, 6}}, {"isLocal", true},
                         {"Delay", 0.5}, {"Time", 2.0}, {"Speed", 3.0}, {"easeType", "Linear"},
                         {"loopType", "pingPong"}, {"onComplete", "arrived"}, {"onCompleteTarget", &basket}});
     EXPECT_EQ(lower, expected);
