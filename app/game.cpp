@@ -1,35 +1,211 @@
 #include "app/game.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
+#include <utility>
 
 #include "app/behaviours.h"
 #include "app/walkthrough.h"
 #include "engine/audio/audio.h"
+#include "engine/audio/sdl_audio.h"
 #include "engine/core/errors.h"
 #include "engine/core/preferences.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/world.h"
+#include "engine/platform/desktop.h"
+#include "engine/platform/frame_clock.h"
+#include "engine/platform/lifecycle.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/window.h"
+#include "engine/render/animation.h"
+#include "engine/render/scene_renderer.h"
 
 namespace app {
 
 namespace fs = std::filesystem;
 
-fs::path findScenesDir() {
+namespace {
+
+/// Game time is a sum of float frame times, so "time T reached" allows for their rounding.
+constexpr double kTimeSlack = 1e-6;
+
+fs::path executableDir() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec && fs::is_directory(exe.parent_path() / "scenes", ec)) return exe.parent_path() / "scenes";
+    return ec ? fs::path() : exe.parent_path();
+}
+
+void printTrace(double t, std::string_view kind, std::string_view text) {
+    if (text.empty()) std::printf("%.3f %.*s\n", t, static_cast<int>(kind.size()), kind.data());
+    else std::printf("%.3f %.*s %.*s\n", t, static_cast<int>(kind.size()), kind.data(), static_cast<int>(text.size()), text.data());
+}
+
+std::string formatTime(double t) {
+    std::ostringstream s;
+    s << t;
+    return s.str();
+}
+
+/// The sound and device backends: real ones with a window, stand-ins headless.
+struct Backends {
+    std::unique_ptr<eng::Audio> audio;
+    std::unique_ptr<eng::Platform> platform;
+    eng::SdlAudio* sound = nullptr;  ///< the real sound backend, when there is one
+};
+
+Backends makeBackends(const Options& o, const fs::path& scenesDir) {
+    Backends b;
+    if (o.headless) {
+        b.audio = std::make_unique<eng::SilentAudio>();
+        b.platform = std::make_unique<eng::HeadlessPlatform>(o.network.value_or(eng::detectNetwork()));
+    } else {
+        auto sound = std::make_unique<eng::SdlAudio>(scenesDir / "sounds");
+        b.sound = sound.get();
+        b.audio = std::move(sound);
+        b.platform = std::make_unique<eng::DesktopPlatform>(o.network);
+    }
+    return b;
+}
+
+/// The window and what draws into it; absent headless.
+struct Display {
+    std::unique_ptr<eng::Window> window;
+    std::unique_ptr<eng::SceneRenderer> view;
+    std::unique_ptr<eng::AppLifecycle> lifecycle;
+};
+
+/// The PNGs asked for with --screenshot, earliest first. Each is drawn at the render size into
+/// an offscreen canvas of its own, so it looks the same with or without a window.
+class Screenshots {
+public:
+    Screenshots(std::vector<std::pair<double, std::string>> shots, int width, int height, fs::path artDir, fs::path font)
+        : m_shots(std::move(shots)), m_width(width), m_height(height), m_artDir(std::move(artDir)), m_font(std::move(font)) {
+        std::stable_sort(m_shots.begin(), m_shots.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    }
+    bool any() const { return !m_shots.empty(); }
+    bool allTaken() const { return m_next == m_shots.size(); }
+
+    /// Takes every screenshot whose time the world has reached. False, after one line on
+    /// standard error, when one cannot be written.
+    bool takeDue(eng::World& world) {
+        while (m_next < m_shots.size() && world.time() + kTimeSlack >= m_shots[m_next].first) {
+            const auto& [t, file] = m_shots[m_next++];
+            std::string why;
+            if (!take(world, file, &why)) {
+                std::cerr << "olive: --screenshot " << formatTime(t) << ":" << file << ": cannot write it: " << why << "\n";
+                return false;
+            }
+        }
+        return true;
+    }
+
+    /// One line on standard error for the first screenshot whose time never came; true if any.
+    bool reportMissed(double endTime) const {
+        if (allTaken()) return false;
+        const auto& [t, file] = m_shots[m_next];
+        std::cerr << "olive: --screenshot " << formatTime(t) << ":" << file << ": the run ended at " << formatTime(endTime)
+                  << " s, before that time\n";
+        return true;
+    }
+
+private:
+    bool take(eng::World& world, const std::string& file, std::string* why) {
+        try {
+            if (!m_canvas) {
+                m_canvas = std::make_unique<eng::OffscreenCanvas>(m_width, m_height);
+                m_view = std::make_unique<eng::SceneRenderer>(m_canvas->renderer(), m_artDir, m_font, &world.trace());
+            }
+            eng::Viewport shown = world.viewport();
+            world.setViewport(eng::Viewport::fit(static_cast<float>(m_width), static_cast<float>(m_height)));
+            m_view->draw(world);
+            world.setViewport(shown);
+        } catch (const std::exception& e) {
+            *why = e.what();
+            return false;
+        }
+        return m_canvas->savePng(file, why);
+    }
+
+    std::vector<std::pair<double, std::string>> m_shots;
+    std::size_t m_next = 0;
+    int m_width, m_height;
+    fs::path m_artDir, m_font;
+    std::unique_ptr<eng::OffscreenCanvas> m_canvas;
+    std::unique_ptr<eng::SceneRenderer> m_view;
+};
+
+/// Runs frames until the run ends; returns the exit status.
+int frameLoop(const Options& o, eng::World& world, WalkthroughPlayer* player, Screenshots& shots, Display* display,
+              bool& sceneChanged) {
+    const bool endsAfterShots = !o.seconds && !player && shots.any();
+    eng::FrameClock clock;
+    for (;;) {
+        bool backHeld = false;
+        if (display) {
+            eng::Window::Events ev = display->window->pollEvents(world);
+            if (ev.quit) {
+                world.quit();
+                return 0;
+            }
+            // Textures are rasterised for the drawing size, so a new size needs new ones too.
+            if (ev.texturesLost || ev.resized) display->view->invalidate();
+            if (display->lifecycle->inBackground()) {
+                display->window->waitForEvents(100);
+                clock.restart();
+                continue;
+            }
+            backHeld = ev.backHeld;
+        }
+        // The end is judged before the walkthrough's next step, so the input of its last
+        // action still gets the frame that handles it.
+        if (world.quitRequested()) return 0;
+        bool timeUp = o.seconds && world.time() + kTimeSlack >= *o.seconds;
+        bool done = player ? player->finished() && (!o.seconds || timeUp) : o.seconds ? timeUp : endsAfterShots && shots.allTaken();
+        if (done) return shots.reportMissed(world.time()) ? 2 : 0;
+
+        float dt = o.dt ? static_cast<float>(*o.dt) : display ? static_cast<float>(clock.tick()) : 1.0f / 60;
+        if (player && !player->step(world, dt)) {
+            std::cerr << player->failure() << "\n";
+            return 1;
+        }
+        // The walkthrough sets the back key for its own frames; the keyboard's adds to that.
+        if (display) world.input().setBackHeld(backHeld || (player && world.input().backHeld()));
+
+        try {
+            world.advance(dt);
+        } catch (const eng::DataError& e) {
+            std::cerr << e.what() << "\n";
+            return 2;
+        }
+        if (!shots.takeDue(world)) return 2;
+        if (display) {
+            if (std::exchange(sceneChanged, false)) display->view->warm(world);
+            display->view->draw(world);
+            display->window->present();
+        }
+    }
+}
+
+}  // namespace
+
+fs::path findScenesDir() {
+    std::error_code ec;
+    fs::path dir = executableDir();
+    if (!dir.empty() && fs::is_directory(dir / "scenes", ec)) return dir / "scenes";
     return fs::current_path() / "scenes";
 }
 
-static void printTrace(double t, std::string_view kind, std::string_view text) {
-    if (text.empty()) std::printf("%.3f %.*s\n", t, static_cast<int>(kind.size()), kind.data());
-    else std::printf("%.3f %.*s %.*s\n", t, static_cast<int>(kind.size()), kind.data(), static_cast<int>(text.size()), text.data());
+fs::path findFontFile() {
+    std::error_code ec;
+    fs::path beside = executableDir() / "fonts" / "Andika-Regular.ttf";
+    if (fs::is_regular_file(beside, ec)) return beside;
+    return "/usr/share/fonts/truetype/andika/Andika-Regular.ttf";
 }
 
 int run(const Options& o) {
@@ -44,22 +220,46 @@ int run(const Options& o) {
         }
     }
 
+    const fs::path scenesDir = findScenesDir();
     eng::BehaviourRegistry registry;
     registerBehaviours(registry);
-    eng::FileSceneLibrary scenes(findScenesDir());
-    eng::SilentAudio audio;
-    eng::HeadlessPlatform platform(o.network.value_or(eng::detectNetwork()));
-    fs::path prefsDir = o.prefsDir.empty() ? eng::defaultPreferencesDir() : fs::path(o.prefsDir);
-
+    eng::FileSceneLibrary scenes(scenesDir);
+    Backends backends = makeBackends(o, scenesDir);
     eng::Preferences prefs;
-    eng::World world({&registry, &scenes, &audio, &platform, &prefs});
-    if (o.trace) world.trace().setSink(printTrace);
-    else world.trace().setSink([](double, std::string_view kind, std::string_view text) {
+    eng::World world({&registry, &scenes, backends.audio.get(), backends.platform.get(), &prefs});
+    backends.platform->attach(world);
+
+    bool sceneChanged = false;  // a new scene's art is rasterised before its first frame shows
+    eng::Trace::Sink sink = printTrace;
+    if (!o.trace) sink = [](double, std::string_view kind, std::string_view text) {
         if (kind == "error") std::cerr << text << "\n";
+    };
+    world.trace().setSink([&sceneChanged, sink](double t, std::string_view kind, std::string_view text) {
+        if (kind == "scene") sceneChanged = true;
+        sink(t, kind, text);
     });
+
+    fs::path prefsDir = o.prefsDir.empty() ? eng::defaultPreferencesDir() : fs::path(o.prefsDir);
     prefs.open(prefsDir / "preferences.txt", &world.trace());
     world.random().seed(o.seed.value_or(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
     world.setViewport(eng::Viewport::fit(static_cast<float>(o.width), static_cast<float>(o.height)));
+    eng::installAnimation(world);
+
+    const fs::path font = findFontFile();
+    std::optional<Display> display;
+    if (!o.headless) {
+        display.emplace();
+        try {
+            display->window = std::make_unique<eng::Window>(o.width, o.height, kTitle);
+        } catch (const eng::PlatformError& e) {
+            std::cerr << "olive: " << e.what() << " (--headless runs without a window)\n";
+            return 2;
+        }
+        display->view = std::make_unique<eng::SceneRenderer>(display->window->renderer(), scenesDir / "art", font, &world.trace());
+        display->lifecycle = std::make_unique<eng::AppLifecycle>(*backends.audio);
+        backends.sound->open(&world.trace());
+        world.addFrameStep([sound = backends.sound](eng::World&, float) { sound->update(); });
+    }
 
     try {
         world.loadSceneNow(o.scene);
@@ -68,23 +268,8 @@ int run(const Options& o) {
         return 2;
     }
 
-    const float dt = static_cast<float>(o.dt.value_or(1.0 / 60.0));
-    for (;;) {
-        if (player && !player->step(world, dt)) {
-            std::cerr << player->failure() << "\n";
-            return 1;
-        }
-        if (world.quitRequested()) break;
-        bool timeUp = o.seconds && world.time() + 1e-9 >= *o.seconds;
-        if (player ? player->finished() && (!o.seconds || timeUp) : timeUp) break;
-        try {
-            world.advance(dt);
-        } catch (const eng::DataError& e) {
-            std::cerr << e.what() << "\n";
-            return 2;
-        }
-    }
-    return 0;
+    Screenshots shots(o.screenshots, o.width, o.height, scenesDir / "art", font);
+    return frameLoop(o, world, player ? &*player : nullptr, shots, display ? &*display : nullptr, sceneChanged);
 }
 
 }  // namespace app

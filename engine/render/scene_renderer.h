@@ -2,8 +2,10 @@
 // Draws a World's current frame with an SDL renderer: the camera's 16:9 view with bars on
 // other window shapes, sprites (plain, clipped, tiled) sorted by order, particles and text.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 struct SDL_Renderer;
 
@@ -27,6 +29,12 @@ public:
     /// Rasterises every image the current scene shows now, so the first frame does not stall.
     void warm(World& world);
 
+    struct Stats {
+        int rasterised = 0;    ///< SVG rasterisations since the renderer was made
+        int textsRendered = 0; ///< text renderings since the renderer was made
+    };
+    Stats stats() const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
@@ -40,6 +48,10 @@ public:
     OffscreenCanvas(const OffscreenCanvas&) = delete;
     OffscreenCanvas& operator=(const OffscreenCanvas&) = delete;
     SDL_Renderer* renderer() const;
+    int width() const;
+    int height() const;
+    /// The pixel at (x, y) of what was drawn so far, as 0xRRGGBBAA.
+    std::uint32_t pixel(int x, int y) const;
     /// Writes what was drawn as PNG; false (with the reason in `error`) when it cannot.
     bool savePng(const std::filesystem::path& file, std::string* error = nullptr) const;
 

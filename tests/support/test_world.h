@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/behaviours.h"
 #include "engine/audio/audio.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/preferences.h"
@@ -20,7 +21,7 @@ class TestWorld {
 public:
     explicit TestWorld(std::filesystem::path scenesDir = OLIVE_SOURCE_DIR "/tests/fixtures/scenes")
         : library(std::move(scenesDir)), world({&registry, &library, &audio, &platform, &prefs}) {
-        eng::registerEngineBehaviours(registry);
+        app::registerBehaviours(registry);  // every class the game's scene data may name
         world.trace().setSink([this](double, std::string_view kind, std::string_view text) {
             lines.push_back(std::string(kind) + (text.empty() ? "" : " ") + std::string(text));
         });

@@ -1,0 +1,136 @@
+// Drawing and loading costs of the scene renderer on the software canvas (one core):
+//   BM_DrawBusyFrame   one 1280x720 frame of 60 sprites and 300 live particles (goal < 4 ms)
+//   BM_SceneLoadCold   building a 60-sprite scene and warming it with empty caches (goal < 100 ms)
+//   BM_SceneLoadWarm   the same with the images already rasterised (goal < 20 ms)
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/audio.h"
+#include "engine/core/preferences.h"
+#include "engine/core/registry.h"
+#include "engine/core/scene_loader.h"
+#include "engine/core/world.h"
+#include "engine/platform/platform.h"
+#include "engine/render/animation.h"
+#include "engine/render/scene_renderer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// The game's data next to the build (the build links scenes/ and copies the font there).
+fs::path dataDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    for (const fs::path& dir : {exe, exe.parent_path(), fs::current_path()})
+        if (fs::is_directory(dir / "scenes" / "art", ec)) return dir;
+    return fs::current_path();
+}
+
+fs::path fontFile() {
+    fs::path copied = dataDir() / "fonts" / "Andika-Regular.ttf";
+    std::error_code ec;
+    return fs::exists(copied, ec) ? copied : fs::path("/usr/share/fonts/truetype/andika/Andika-Regular.ttf");
+}
+
+/// A menu-like scene: a full-screen backdrop, a title, a panel and 57 smaller pieces of the
+/// shared art at assorted sizes and turns, a few labels, and three particle effects.
+nlohmann::json busyScene() {
+    using nlohmann::json;
+    json objects = json::array();
+    objects.push_back({{"name", "Main Camera"}, {"camera", json::object()}});
+    objects.push_back({{"name", "Backdrop"}, {"sprite", {{"image", "shared/loading_panel.svg"}, {"size", {11.38, 6.4}}}}});
+    objects.push_back({{"name", "Title"}, {"position", {0, 2}}, {"sprite", {{"image", "shared/title.svg"}, {"size", {5, 2}}, {"order", 5}}}});
+    objects.push_back({{"name", "Panel"}, {"position", {0, -1}}, {"sprite", {{"image", "shared/panel.svg"}, {"size", {4, 2.5}}, {"order", 2}}}});
+    const char* art[] = {"arrow_down", "arrow_left", "arrow_right", "arrow_up", "button_round", "heart", "next",
+                         "next_down", "play", "play_down", "sparkle", "star", "star_white", "steam", "droplet", "dot"};
+    for (int i = 0; i < 57; ++i) {
+        float size = 0.4f + 0.1f * static_cast<float>(i % 11);
+        json sprite = {{"image", std::string("shared/") + art[i % 16] + ".svg"}, {"size", {size, size}}, {"order", 10 + i % 5}};
+        objects.push_back({{"name", "Piece" + std::to_string(i)},
+                           {"position", {-5.0 + 0.6 * (i % 17), -2.6 + 1.3 * (i / 17)}},
+                           {"rotation", (i % 4) * 15},
+                           {"sprite", sprite}});
+    }
+    for (int i = 0; i < 3; ++i)
+        objects.push_back({{"name", "Label" + std::to_string(i)}, {"position", {-3 + 3 * i, 0.3}},
+                           {"text", {{"text", "Well done!"}, {"size", 0.4}, {"order", 30}}}});
+    const char* fx[] = {"shared/confetti.svg", "shared/sparkle.svg", "shared/droplet.svg"};
+    for (int i = 0; i < 3; ++i)
+        objects.push_back({{"name", "Fx" + std::to_string(i)}, {"position", {-3 + 3 * i, 0}},
+                           {"particles", {{"image", fx[i]}, {"burst", 100}, {"lifetime", 30}, {"speed", 1.5},
+                                          {"speedSpread", 1}, {"spin", i == 0 ? 180 : 0}, {"sizeStart", 0.3}, {"sizeEnd", 0.15},
+                                          {"palette", {"#E84A3C", "#FFC93C", "#3DBE5A"}}}}});
+    return {{"objects", objects}};
+}
+
+/// A world with the busy scene, as the game would hold it.
+struct Stage {
+    eng::BehaviourRegistry registry;
+    eng::FileSceneLibrary library{dataDir() / "scenes"};
+    eng::SilentAudio audio;
+    eng::HeadlessPlatform platform;
+    eng::Preferences prefs;
+    eng::World world{{&registry, &library, &audio, &platform, &prefs}};
+
+    explicit Stage(const nlohmann::json& scene) {
+        eng::registerEngineBehaviours(registry);
+        eng::installAnimation(world);
+        world.setViewport(eng::Viewport::fit(1280, 720));
+        library.instantiateJson(world, scene, "bench.json");
+    }
+};
+
+void BM_DrawBusyFrame(benchmark::State& state) {
+    Stage stage(busyScene());
+    for (int i = 0; i < 3; ++i) stage.world.find("Fx" + std::to_string(i))->get<eng::ParticleEffect>()->play();
+    stage.world.advance(0.3f);
+    eng::OffscreenCanvas canvas(1280, 720);
+    eng::SceneRenderer renderer(canvas.renderer(), dataDir() / "scenes" / "art", fontFile(), &stage.world.trace());
+    renderer.warm(stage.world);
+    renderer.draw(stage.world);
+    SDL_RenderFlush(canvas.renderer());
+    std::size_t particles = 0;
+    for (int i = 0; i < 3; ++i) particles += stage.world.find("Fx" + std::to_string(i))->get<eng::ParticleEffect>()->particles.size();
+    for (auto _ : state) {
+        renderer.draw(stage.world);
+        SDL_RenderFlush(canvas.renderer());  // the software renderer draws when flushed
+    }
+    state.counters["particles"] = static_cast<double>(particles);
+    state.counters["rasterised"] = renderer.stats().rasterised;
+}
+BENCHMARK(BM_DrawBusyFrame)->Unit(benchmark::kMillisecond);
+
+void BM_SceneLoadCold(benchmark::State& state) {
+    nlohmann::json scene = busyScene();
+    eng::OffscreenCanvas canvas(1280, 720);
+    for (auto _ : state) {
+        eng::SceneRenderer renderer(canvas.renderer(), dataDir() / "scenes" / "art", fontFile(), nullptr);
+        Stage stage(scene);
+        renderer.warm(stage.world);
+        benchmark::DoNotOptimize(renderer.stats());
+    }
+}
+BENCHMARK(BM_SceneLoadCold)->Unit(benchmark::kMillisecond);
+
+void BM_SceneLoadWarm(benchmark::State& state) {
+    nlohmann::json scene = busyScene();
+    eng::OffscreenCanvas canvas(1280, 720);
+    eng::SceneRenderer renderer(canvas.renderer(), dataDir() / "scenes" / "art", fontFile(), nullptr);
+    {
+        Stage first(scene);
+        renderer.warm(first.world);
+    }
+    for (auto _ : state) {
+        Stage stage(scene);
+        renderer.warm(stage.world);
+        benchmark::DoNotOptimize(renderer.stats());
+    }
+    state.counters["rasterised"] = renderer.stats().rasterised;
+}
+BENCHMARK(BM_SceneLoadWarm)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,35 @@
+#include "engine/platform/lifecycle.h"
+
+#include <SDL.h>
+
+#include "engine/audio/audio.h"
+
+namespace eng {
+
+AppLifecycle::AppLifecycle(Audio& audio) : m_audio(audio) { SDL_AddEventWatch(&AppLifecycle::watch, this); }
+
+AppLifecycle::~AppLifecycle() { SDL_DelEventWatch(&AppLifecycle::watch, this); }
+
+int AppLifecycle::watch(void* self, SDL_Event* e) {
+    static_cast<AppLifecycle*>(self)->handle(*e);
+    return 0;  // the return value of a watch is ignored; the event stays in the queue
+}
+
+bool AppLifecycle::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            // Both arrive on the way out; only the first one pauses.
+            if (!m_background.exchange(true)) m_audio.pauseAll(true);
+            return true;
+        case SDL_APP_WILLENTERFOREGROUND:
+            return true;  // not back yet: the app may still be covered
+        case SDL_APP_DIDENTERFOREGROUND:
+            if (m_background.exchange(false)) m_audio.pauseAll(false);
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,34 @@
+#pragma once
+// The app's trips to the background. Phones send SDL_APP_* events and may suspend the app
+// right after, before the main loop polls again, so they are handled in an SDL event watch as
+// SDL delivers them (possibly on another thread): sound pauses at once, and the main loop
+// stops advancing game time while inBackground() is true.
+
+#include <atomic>
+
+union SDL_Event;
+
+namespace eng {
+
+class Audio;
+
+class AppLifecycle {
+public:
+    /// Starts watching SDL's events; `audio` must outlive this object.
+    explicit AppLifecycle(Audio& audio);
+    ~AppLifecycle();
+    AppLifecycle(const AppLifecycle&) = delete;
+    AppLifecycle& operator=(const AppLifecycle&) = delete;
+
+    bool inBackground() const { return m_background.load(); }
+    /// Reacts to one event; true when it was a lifecycle event. The watch calls it.
+    bool handle(const SDL_Event& e);
+
+private:
+    static int watch(void* self, SDL_Event* e);
+
+    Audio& m_audio;
+    std::atomic<bool> m_background{false};
+};
+
+}  // namespace eng

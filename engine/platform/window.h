@@ -1,0 +1,64 @@
+#pragma once
+// The game's window on the desktop: resizable, sharp on high-density screens (the game draws
+// in drawing pixels, not window coordinates), F11 for fullscreen, Escape as the back key.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "engine/platform/sdl_input.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace eng {
+
+class World;
+
+/// The window or its renderer cannot be had (no display, no video driver).
+struct PlatformError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Window {
+public:
+    /// What the events of one frame asked for besides input.
+    struct Events {
+        bool quit = false;          ///< the window was closed or the app is terminating
+        bool texturesLost = false;  ///< the render device or its targets were reset
+        bool resized = false;       ///< the drawing surface changed size
+        bool backHeld = false;      ///< the back key counts as held this frame
+    };
+
+    /// Opens a window of `width` x `height` window coordinates with an accelerated renderer
+    /// synced to the display, or a software renderer where there is none. Throws PlatformError.
+    Window(int width, int height, const std::string& title);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Renderer* renderer() const { return m_renderer; }
+    int pixelWidth() const { return m_pixelWidth; }
+    int pixelHeight() const { return m_pixelHeight; }
+
+    /// Drains SDL's event queue: pointer events go to the world's input (in drawing pixels),
+    /// the world's viewport is fitted to the drawing surface, F11 toggles fullscreen.
+    Events pollEvents(World& world);
+    /// Shows the drawn frame. Without vsync it also keeps the loop near 60 frames a second.
+    void present();
+    /// Sleeps until an event arrives or `milliseconds` pass (used while in the background).
+    void waitForEvents(int milliseconds);
+    void toggleFullscreen();
+
+private:
+    PixelMapping mapping();
+
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    bool m_vsync = false;
+    int m_pixelWidth = 0, m_pixelHeight = 0;
+    std::uint64_t m_lastPresent = 0;  // SDL ticks in milliseconds
+    BackKey m_back;
+};
+
+}  // namespace eng

@@ -1,0 +1,56 @@
+#pragma once
+// Where things land on the screen: the camera's view and an object's transform turned into
+// what SDL's copy calls take (a rectangle, a turn about a point and mirroring).
+
+#include "engine/core/math.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace eng {
+
+/// The camera's orthographic view in pixels; screen y grows downwards.
+struct View {
+    float centerX = 0, centerY = 0;  ///< the world point at the middle of the view
+    float pxPerUnit = 112.5f;
+    float originX = 640, originY = 360;  ///< the screen point of that middle
+
+    Vec2 toScreen(const Vec3& w) const {
+        return {originX + (w.x - centerX) * pxPerUnit, originY - (w.y - centerY) * pxPerUnit};
+    }
+};
+
+/// An object's local x/y plane as seen on the screen.
+struct Placement {
+    Vec2 origin;             ///< screen pixel of the local origin
+    float angle = 0;         ///< turn in SDL's sense: degrees, clockwise on the screen
+    float sx = 1, sy = 1;    ///< pixels per local unit along the turned axes; negative = mirrored
+    bool skewed = false;     ///< not a turn and axis scales (a turned child of a stretched parent)
+    float m[4] = {1, 0, 0, 1};  ///< screen pixels per local unit: x axis (m0, m1), y axis (m2, m3)
+
+    /// Zero scale on some axis: nothing shows.
+    bool flat() const { return sx == 0 || sy == 0; }
+    Vec2 apply(float x, float y) const { return {origin.x + m[0] * x + m[2] * y, origin.y + m[1] * x + m[3] * y}; }
+};
+
+Placement place(const View& view, const Affine& localToWorld);
+
+/// A part of an image drawn over a rectangle of local space: local units `x0..x1`, `y0..y1`
+/// (y up), from the image's 0..1 space `u0..u1`, `v0..v1` (origin at the bottom left).
+struct Piece {
+    float x0 = 0, x1 = 1, y0 = 0, y1 = 1;
+    float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+};
+
+/// Draws one piece of a texture `texW` x `texH` pixels with a tint (alpha included).
+void drawPiece(SDL_Renderer* r, const Placement& p, SDL_Texture* texture, int texW, int texH, const Piece& piece,
+               const Color& tint);
+
+/// The screen bounds of a local rectangle, for skipping what lies outside the view.
+struct Bounds {
+    float left, top, right, bottom;
+    bool overlaps(float l, float t, float r, float b) const { return left < r && right > l && top < b && bottom > t; }
+};
+Bounds screenBounds(const Placement& p, float x0, float x1, float y0, float y1);
+
+}  // namespace eng

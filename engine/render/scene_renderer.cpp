@@ -1,0 +1,297 @@
+#include "engine/render/scene_renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/render/particle_step.h"
+#include "engine/render/placement.h"
+#include "engine/render/svg_cache.h"
+#include "engine/render/text_cache.h"
+
+namespace eng {
+
+namespace {
+
+// Pixels per world unit at 1280x720 (720 px over the 6.4 units of the default view): art
+// without a stated sprite size is shown at its own pixel size there.
+constexpr float kArtPixelsPerUnit = 112.5f;
+constexpr Color kBars{0x2E / 255.0f, 0x2A / 255.0f, 0x24 / 255.0f, 1};
+// More pieces than this means tile sizes far too small for the area: drawn as one stretch.
+constexpr int kMaxTilesPerSide = 256;
+
+std::uint64_t keyOf(const Object& o) { return (std::uint64_t{o.id().index} << 32) | o.id().generation; }
+
+/// The pieces of a span `a..b` covered by repeats `tile` long, scrolled by `offset` repeats.
+struct Span {
+    float x0, x1, u0, u1;
+};
+std::vector<Span> tileSpans(float a, float b, float tile, float offset) {
+    float s0 = offset, s1 = (b - a) / tile + offset;
+    if (s1 - s0 > kMaxTilesPerSide) return {{a, b, 0, 1}};
+    std::vector<Span> out;
+    for (float k = std::floor(s0); k < s1; k += 1) {
+        float from = std::max(s0, k), to = std::min(s1, k + 1);
+        if (to <= from) continue;
+        out.push_back({a + (from - offset) * tile, a + (to - offset) * tile, from - k, to - k});
+    }
+    return out;
+}
+
+/// What one drawn object shows, found once per frame.
+struct Item {
+    int order;
+    Object* object;
+    enum Kind { Image, Label, Particles } kind;
+};
+
+}  // namespace
+
+struct SceneRenderer::Impl {
+    Impl(SDL_Renderer* r, std::filesystem::path artDir, std::filesystem::path font, const Trace* t)
+        : renderer(r), images(r, std::move(artDir), t), texts(r, std::move(font), t) {}
+
+    SDL_Renderer* renderer;
+    SvgCache images;
+    TextCache texts;
+    View view;
+    SDL_Rect viewRect{};  // the 16:9 view in pixels
+    bool warming = false;
+    // Raster size each object was drawn at, this frame and the one before: a size that holds
+    // still is rasterised exactly, one that changes (a tween, a pulse) uses a nearby texture.
+    std::unordered_map<std::uint64_t, int> sizeNow, sizeBefore;
+
+    void setView(World& world);
+    std::vector<Item> drawList(World& world) const;
+    void drawItem(const Item& item);
+    void drawSprite(Object& o, Sprite& s);
+    void warmSprite(Object& o, Sprite& s);
+    void drawText(Object& o, Text& t);
+    void drawParticles(const ParticleEffect& p);
+    bool steady(const Object& o, int size);
+    bool visible(const Placement& p, float x0, float x1, float y0, float y1) const;
+};
+
+void SceneRenderer::Impl::setView(World& world) {
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    Viewport vp = world.viewport();
+    // The world's viewport is for the window; another target (a screenshot) gets its own fit.
+    if (std::lround(vp.screenWidth) != outW || std::lround(vp.screenHeight) != outH)
+        vp = Viewport::fit(static_cast<float>(outW), static_cast<float>(outH));
+    Vec3 center;
+    if (Object* cam = world.mainCamera()) center = cam->position();
+    view.centerX = center.x;
+    view.centerY = center.y;
+    view.pxPerUnit = vp.height / (2 * world.viewHalfHeight());
+    view.originX = vp.x + vp.width / 2;
+    view.originY = vp.y + vp.height / 2;
+    int x0 = static_cast<int>(std::lround(vp.x)), y0 = static_cast<int>(std::lround(vp.y));
+    viewRect = {x0, y0, static_cast<int>(std::lround(vp.x + vp.width)) - x0, static_cast<int>(std::lround(vp.y + vp.height)) - y0};
+}
+
+std::vector<Item> SceneRenderer::Impl::drawList(World& world) const {
+    std::vector<Item> items;
+    for (Object* o : world.objects()) {
+        if (!o->activeInHierarchy()) continue;
+        if (auto* r = o->get<Renderer>(); r && r->enabled)
+            items.push_back({r->sortingOrder, o, dynamic_cast<Text*>(r) ? Item::Label : Item::Image});
+        if (auto* p = o->get<ParticleEffect>(); p && p->rendererEnabled && !p->particles.empty())
+            items.push_back({p->params.sortingOrder, o, Item::Particles});
+    }
+    // Scene order is kept among equal orders.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+    return items;
+}
+
+bool SceneRenderer::Impl::steady(const Object& o, int size) {
+    std::uint64_t key = keyOf(o);
+    sizeNow[key] = size;
+    auto it = sizeBefore.find(key);
+    return warming || it == sizeBefore.end() || it->second == size;
+}
+
+bool SceneRenderer::Impl::visible(const Placement& p, float x0, float x1, float y0, float y1) const {
+    if (warming) return true;
+    Bounds b = screenBounds(p, x0, x1, y0, y1);
+    return b.overlaps(static_cast<float>(viewRect.x), static_cast<float>(viewRect.y), static_cast<float>(viewRect.x + viewRect.w),
+                      static_cast<float>(viewRect.y + viewRect.h));
+}
+
+void SceneRenderer::Impl::drawItem(const Item& item) {
+    Object& o = *item.object;
+    if (item.kind == Item::Particles) drawParticles(*o.get<ParticleEffect>());
+    else if (item.kind == Item::Label) drawText(o, *o.get<Text>());
+    else drawSprite(o, *o.get<Sprite>());
+}
+
+void SceneRenderer::Impl::drawSprite(Object& o, Sprite& s) {
+    if (s.color.a <= 0) return;
+    const std::string& file = s.file();
+    if (file.empty()) return;
+    const SvgCache::Art* art = images.art(file);
+    if (!art) return;
+    float aspect = art->width / art->height;
+    Vec2 size = s.size;
+    if (size.x <= 0 && size.y <= 0) size = {art->width / kArtPixelsPerUnit, art->height / kArtPixelsPerUnit};
+    else if (size.x <= 0) size.x = size.y * aspect;
+    else if (size.y <= 0) size.y = size.x / aspect;
+
+    Placement p = place(view, o.localToWorld());
+    if (p.flat()) return;
+    float x0 = -s.pivot.x * size.x, y0 = -s.pivot.y * size.y;
+    float x1 = x0 + size.x, y1 = y0 + size.y;
+    if (!visible(p, x0, x1, y0, y1)) return;
+
+    // One repeat of the image covers `tile` (the whole sprite unless tiled); the raster is
+    // made for the larger of its two demands, as the loader keeps the image's shape.
+    auto* tiled = dynamic_cast<TiledSprite*>(&s);
+    Vec2 tile = tiled ? tiled->tile : size;
+    float want = std::max(std::fabs(tile.x * p.sx), std::fabs(tile.y * p.sy) * aspect);
+    int width = std::max(1, static_cast<int>(std::ceil(want - 0.01f)));
+    const SvgCache::Image* img = steady(o, width) ? images.exact(file, width) : images.near(file, width);
+    if (!img || warming) return;
+
+    if (auto* c = dynamic_cast<ClippedSprite*>(&s)) {
+        float u0 = std::clamp(c->clipX, 0.0f, 1.0f), u1 = std::clamp(c->clipX + c->clipWidth, 0.0f, 1.0f);
+        float v0 = std::clamp(c->clipY, 0.0f, 1.0f), v1 = std::clamp(c->clipY + c->clipHeight, 0.0f, 1.0f);
+        if (u1 <= u0 || v1 <= v0) return;
+        Piece q{x0 + u0 * size.x, x0 + u1 * size.x, y0 + v0 * size.y, y0 + v1 * size.y, u0, u1, v0, v1};
+        drawPiece(renderer, p, img->texture, img->width, img->height, q, s.color);
+        return;
+    }
+    if (!tiled && s.textureOffset == Vec2{}) {
+        drawPiece(renderer, p, img->texture, img->width, img->height, Piece{x0, x1, y0, y1, 0, 1, 0, 1}, s.color);
+        return;
+    }
+    for (const Span& sx : tileSpans(x0, x1, tile.x, s.textureOffset.x))
+        for (const Span& sy : tileSpans(y0, y1, tile.y, s.textureOffset.y))
+            drawPiece(renderer, p, img->texture, img->width, img->height,
+                      Piece{sx.x0, sx.x1, sy.x0, sy.x1, sx.u0, sx.u1, sy.u0, sy.u1}, s.color);
+}
+
+void SceneRenderer::Impl::drawText(Object& o, Text& t) {
+    if (t.color.a <= 0 || t.text.empty() || t.size <= 0) return;
+    Placement p = place(view, o.localToWorld());
+    if (p.flat()) return;
+    int px = std::max(1, static_cast<int>(std::lround(t.size * std::fabs(p.sy))));
+    TextCache::Layout layout{t.text, t.align, t.bold, t.wrap > 0 ? t.wrap / t.size : 0};
+    const TextCache::Image* img = steady(o, px) ? texts.exact(layout, px) : texts.near(layout, px);
+    if (!img || warming) return;
+    float unitsPerPx = t.size / static_cast<float>(img->pixelSize);
+    float w = static_cast<float>(img->width) * unitsPerPx, h = static_cast<float>(img->height) * unitsPerPx;
+    // The block sits on the object: centred, or starting (left) or ending (right) at it; with
+    // wrapping, aligned inside a box `wrap` wide centred on the object.
+    float half = t.wrap > 0 ? t.wrap / 2 : 0;
+    float x0 = t.align == "left" ? -half : t.align == "right" ? half - w : -w / 2;
+    if (!visible(p, x0, x0 + w, -h / 2, h / 2)) return;
+    drawPiece(renderer, p, img->texture, img->width, img->height, Piece{x0, x0 + w, -h / 2, h / 2, 0, 1, 0, 1}, t.color);
+}
+
+void SceneRenderer::Impl::drawParticles(const ParticleEffect& effect) {
+    const std::string& file = effect.params.image;
+    const SvgCache::Art* art = images.art(file);
+    if (!art) return;
+    float aspect = art->width / art->height;
+    const float k = view.pxPerUnit;
+    for (const auto& part : effect.particles) {
+        float life = std::clamp(part.age / part.lifetime, 0.0f, 1.0f);
+        Color c = particleColor(effect, part.tint, life);
+        float size = particleSize(effect, life);
+        if (c.a <= 0 || size <= 0) continue;
+        // The image fits a square `size` across.
+        float w = aspect >= 1 ? size : size * aspect, h = aspect >= 1 ? size / aspect : size;
+        Vec2 at = view.toScreen(part.position);
+        SDL_FRect dst{at.x - w * k / 2, at.y - h * k / 2, w * k, h * k};
+        if (dst.x > static_cast<float>(viewRect.x + viewRect.w) || dst.y > static_cast<float>(viewRect.y + viewRect.h) ||
+            dst.x + dst.w < static_cast<float>(viewRect.x) || dst.y + dst.h < static_cast<float>(viewRect.y))
+            continue;
+        const SvgCache::Image* img = images.near(file, std::max(1, static_cast<int>(std::ceil(dst.w))));
+        if (!img) return;
+        Placement flat;
+        flat.origin = at;
+        flat.sx = flat.sy = k;
+        flat.angle = -part.rotation;
+        drawPiece(renderer, flat, img->texture, img->width, img->height, Piece{-w / 2, w / 2, -h / 2, h / 2, 0, 1, 0, 1}, c);
+    }
+}
+
+void SceneRenderer::Impl::warmSprite(Object& o, Sprite& s) {
+    // Every sprite the object may switch to (button states, flip-book frames) is made now too.
+    std::string shown = s.image;
+    std::vector<std::string> names{shown};
+    for (const auto& [name, file] : s.collection) names.push_back(name);
+    if (auto* a = o.get<Animator>())
+        for (const auto& clip : a->clips)
+            for (const auto& track : clip.tracks)
+                if (track.property == "sprite" && track.path.empty())
+                    for (const auto& key : track.keys) names.push_back(key.sprite);
+    for (const std::string& n : names) {
+        s.image = n;
+        drawSprite(o, s);
+    }
+    s.image = shown;
+}
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path artDir, std::filesystem::path fontFile,
+                             const Trace* trace) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    m_impl = std::make_unique<Impl>(renderer, std::move(artDir), std::move(fontFile), trace);
+}
+
+SceneRenderer::~SceneRenderer() = default;
+
+void SceneRenderer::draw(World& world) {
+    Impl& m = *m_impl;
+    SDL_Renderer* r = m.renderer;
+    m.setView(world);
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    auto setColor = [r](const Color& c) {
+        auto ch = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+        SDL_SetRenderDrawColor(r, ch(c.r), ch(c.g), ch(c.b), 255);
+    };
+    setColor(kBars);
+    SDL_RenderClear(r);
+    Color background = Camera{}.background;
+    if (Object* cam = world.mainCamera())
+        if (auto* c = cam->get<Camera>()) background = c->background;
+    setColor(background);
+    SDL_RenderFillRect(r, &m.viewRect);
+    SDL_RenderSetClipRect(r, &m.viewRect);
+    for (const Item& item : m.drawList(world)) m.drawItem(item);
+    SDL_RenderSetClipRect(r, nullptr);
+    std::swap(m.sizeBefore, m.sizeNow);
+    m.sizeNow.clear();
+    m.images.endFrame();
+}
+
+void SceneRenderer::warm(World& world) {
+    Impl& m = *m_impl;
+    m.setView(world);
+    m.warming = true;
+    for (Object* o : world.objects()) {
+        if (auto* s = o->get<Sprite>(); s && s->enabled) m.warmSprite(*o, *s);
+        if (auto* t = o->get<Text>(); t && t->enabled) m.drawText(*o, *t);
+        if (auto* p = o->get<ParticleEffect>()) {
+            // A few of the sizes its particles pass through, at the widths they snap to.
+            float k = m.view.pxPerUnit;
+            for (float f : {0.0f, 0.5f, 1.0f})
+                if (int w = static_cast<int>(std::ceil(particleSize(*p, f) * k)); w > 0) m.images.near(p->params.image, w);
+        }
+    }
+    m.warming = false;
+}
+
+void SceneRenderer::invalidate() {
+    m_impl->images.dropTextures();
+    m_impl->texts.dropTextures();
+}
+
+SceneRenderer::Stats SceneRenderer::stats() const { return {m_impl->images.rasterised(), m_impl->texts.rendered()}; }
+
+}  // namespace eng

@@ -1,0 +1,78 @@
+#pragma once
+// SVG art rasterised into textures, cached by (file, width in pixels). The file's bytes and
+// its own size are read once; each (file, width) is rasterised once until `dropTextures`.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace eng {
+
+class Trace;
+
+/// Nothing is rasterised larger than this on either side; bigger sprites are stretched.
+inline constexpr int kMaxRasterSide = 2048;
+
+class SvgCache {
+public:
+    struct Image {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+    };
+    struct Art {
+        std::string bytes;
+        float width = 0, height = 0;  ///< the file's own size in its pixels
+        bool usable = false;
+    };
+
+    SvgCache(SDL_Renderer* renderer, std::filesystem::path artDir, const Trace* trace);
+    ~SvgCache();
+    SvgCache(const SvgCache&) = delete;
+    SvgCache& operator=(const SvgCache&) = delete;
+
+    /// The file's data, or nullptr when it cannot be read or has no size (reported once per file).
+    const Art* art(const std::string& file);
+    /// The image rasterised exactly `width` pixels wide (its height follows the file's shape).
+    const Image* exact(const std::string& file, int width);
+    /// An image between about `width` and 1.5 times it, for art whose size keeps changing: an
+    /// existing one when it fits, else one of a few fixed widths, so a growing sprite is not
+    /// rasterised anew every frame.
+    const Image* near(const std::string& file, int width);
+
+    /// Drops every texture (the renderer's device was reset); file data stays.
+    void dropTextures();
+    /// Called after each frame: drops the least recently used textures when over budget.
+    void endFrame();
+    /// How many rasterisations were made so far.
+    int rasterised() const { return m_rasterised; }
+
+private:
+    struct Entry {
+        Image image;
+        std::uint64_t lastUsed = 0;
+    };
+    const Image* use(Entry& e);
+    const Image* rasterise(const std::string& file, const Art& a, int width);
+    void fail(const std::string& file, const std::string& why);
+
+    SDL_Renderer* m_renderer;
+    std::filesystem::path m_artDir;
+    const Trace* m_trace;
+    std::unordered_map<std::string, Art> m_art;
+    std::unordered_map<std::string, std::map<int, Entry>> m_images;  // file -> width -> texture
+    std::uint64_t m_frame = 1;
+    std::size_t m_bytes = 0;
+    int m_rasterised = 0;
+};
+
+/// The width and height a file states in its `<svg>` tag (its viewBox when those are missing
+/// or relative); zeros when it states neither.
+void svgOwnSize(const std::string& text, float& width, float& height);
+
+}  // namespace eng

@@ -1,0 +1,113 @@
+#include "engine/render/text_cache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/trace.h"
+
+namespace eng {
+
+namespace {
+// Far more texts than any scene shows; past it the cache starts over rather than grow.
+constexpr std::size_t kMaxTexts = 512;
+constexpr int kMaxPixelSize = 512;
+}  // namespace
+
+TextCache::TextCache(SDL_Renderer* renderer, std::filesystem::path fontFile, const Trace* trace)
+    : m_renderer(renderer), m_fontFile(std::move(fontFile)), m_trace(trace) {}
+
+TextCache::~TextCache() {
+    dropTextures();
+    for (auto& [k, f] : m_fonts) TTF_CloseFont(f);
+    if (m_ttfStarted) TTF_Quit();
+}
+
+TTF_Font* TextCache::font(int pixelSize, bool bold) {
+    if (m_fontFailed) return nullptr;
+    if (!m_ttfStarted) {
+        if (TTF_Init() != 0) {
+            m_fontFailed = true;
+            if (m_trace) m_trace->error(std::string("text cannot be drawn: ") + TTF_GetError());
+            return nullptr;
+        }
+        m_ttfStarted = true;
+    }
+    auto key = std::make_pair(pixelSize, bold);
+    if (auto it = m_fonts.find(key); it != m_fonts.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(m_fontFile.string().c_str(), pixelSize);
+    if (!f) {
+        m_fontFailed = true;
+        if (m_trace) m_trace->error("font " + m_fontFile.string() + " cannot be read: " + TTF_GetError());
+        return nullptr;
+    }
+    if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+    m_fonts[key] = f;
+    return f;
+}
+
+std::string TextCache::keyOf(const Layout& l) {
+    return l.text + '\x1f' + l.align + (l.bold ? "|b|" : "|r|") + std::to_string(std::lround(l.wrapPerSize * 1000));
+}
+
+const TextCache::Image* TextCache::exact(const Layout& layout, int pixelSize) {
+    if (layout.text.empty() || pixelSize < 1) return nullptr;
+    pixelSize = std::min(pixelSize, kMaxPixelSize);
+    std::string key = keyOf(layout);
+    auto& sizes = m_images[key];
+    if (auto it = sizes.find(pixelSize); it != sizes.end()) return it->second.texture ? &it->second : nullptr;
+    return render(layout, key, pixelSize);
+}
+
+const TextCache::Image* TextCache::near(const Layout& layout, int pixelSize) {
+    if (layout.text.empty() || pixelSize < 1) return nullptr;
+    pixelSize = std::min(pixelSize, kMaxPixelSize);
+    std::string key = keyOf(layout);
+    auto& sizes = m_images[key];
+    auto it = sizes.lower_bound(pixelSize);
+    if (it != sizes.end() && static_cast<float>(it->first) <= static_cast<float>(pixelSize) * 1.5f)
+        return it->second.texture ? &it->second : nullptr;
+    int snapped = std::min(kMaxPixelSize, static_cast<int>(std::ceil(static_cast<float>(pixelSize) * 1.25f)));
+    if (auto s = sizes.find(snapped); s != sizes.end()) return s->second.texture ? &s->second : nullptr;
+    return render(layout, key, snapped);
+}
+
+const TextCache::Image* TextCache::render(const Layout& layout, const std::string& key, int pixelSize) {
+    if (m_images.size() > kMaxTexts) {
+        dropTextures();
+        return exact(layout, pixelSize);
+    }
+    Image& img = m_images[key][pixelSize];
+    img.pixelSize = pixelSize;
+    TTF_Font* f = font(pixelSize, layout.bold);
+    if (!f) return nullptr;
+    ++m_rendered;
+    TTF_SetFontWrappedAlign(f, layout.align == "left"    ? TTF_WRAPPED_ALIGN_LEFT
+                               : layout.align == "right" ? TTF_WRAPPED_ALIGN_RIGHT
+                                                         : TTF_WRAPPED_ALIGN_CENTER);
+    auto wrap = static_cast<Uint32>(std::lround(std::max(0.0f, layout.wrapPerSize) * static_cast<float>(pixelSize)));
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, layout.text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
+    if (!s) {
+        if (m_trace) m_trace->error("text '" + layout.text + "' cannot be drawn: " + TTF_GetError());
+        return nullptr;
+    }
+    img.texture = SDL_CreateTextureFromSurface(m_renderer, s);
+    img.width = s->w;
+    img.height = s->h;
+    SDL_FreeSurface(s);
+    if (!img.texture) return nullptr;
+    SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(img.texture, SDL_ScaleModeLinear);
+    return &img;
+}
+
+void TextCache::dropTextures() {
+    for (auto& [k, sizes] : m_images)
+        for (auto& [px, img] : sizes)
+            if (img.texture) SDL_DestroyTexture(img.texture);
+    m_images.clear();
+}
+
+}  // namespace eng

@@ -1,0 +1,60 @@
+#pragma once
+// Text rendered with the game's font into white textures (tinted when drawn, so a colour
+// change costs nothing), cached by text, layout and pixel size.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace eng {
+
+class Trace;
+
+class TextCache {
+public:
+    struct Layout {
+        std::string text;
+        std::string align = "center";  ///< of lines within the block: left, center, right
+        bool bold = false;
+        float wrapPerSize = 0;         ///< wrap width over letter height; 0 = lines break at '\n' only
+    };
+    struct Image {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        int pixelSize = 0;  ///< the font size it was rendered at
+    };
+
+    TextCache(SDL_Renderer* renderer, std::filesystem::path fontFile, const Trace* trace);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    /// The text rendered at exactly `pixelSize`, or nullptr (empty text, no font).
+    const Image* exact(const Layout& layout, int pixelSize);
+    /// A rendering between about `pixelSize` and 1.5 times it, for text whose size keeps changing.
+    const Image* near(const Layout& layout, int pixelSize);
+    void dropTextures();
+    int rendered() const { return m_rendered; }
+
+private:
+    TTF_Font* font(int pixelSize, bool bold);
+    const Image* render(const Layout& layout, const std::string& key, int pixelSize);
+    static std::string keyOf(const Layout& layout);
+
+    SDL_Renderer* m_renderer;
+    std::filesystem::path m_fontFile;
+    const Trace* m_trace;
+    bool m_fontFailed = false;
+    bool m_ttfStarted = false;
+    std::map<std::pair<int, bool>, TTF_Font*> m_fonts;
+    std::unordered_map<std::string, std::map<int, Image>> m_images;  // layout -> pixel size -> texture
+    int m_rendered = 0;
+};
+
+}  // namespace eng

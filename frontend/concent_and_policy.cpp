@@ -1,0 +1,50 @@
+#include "frontend/concent_and_policy.h"
+
+#include "engine/core/preferences.h"
+#include "engine/core/world.h"
+#include "frontend/mob_ads_network.h"
+
+namespace frontend {
+
+void ConcentAndPolicy::operations(eng::Operations<ConcentAndPolicy>& ops) {
+    ops.add("Accept", &ConcentAndPolicy::Accept)
+        .add("Decline", &ConcentAndPolicy::Decline)
+        .add("ShowPrivacy", &ConcentAndPolicy::ShowPrivacy)
+        .add("PrivacyOkay", &ConcentAndPolicy::PrivacyOkay);
+}
+
+void ConcentAndPolicy::fields(eng::Fields<ConcentAndPolicy>& f) {
+    f.add("consentPanel", &ConcentAndPolicy::consentPanel).add("privacyPanel", &ConcentAndPolicy::privacyPanel);
+}
+
+void ConcentAndPolicy::initializeAds() {
+    if (MobAdsNetwork::instance) MobAdsNetwork::instance->InitializeAds();
+    else world().trace().error("ConcentAndPolicy: no advertising manager (MobAdsNetwork) in this scene, so advertising stays off");
+}
+
+void ConcentAndPolicy::Start() {
+    if (!world().prefs().hasKey("ConsentSet")) {
+        consentPanel->setActive(true);
+        return;
+    }
+    initializeAds();
+    consentPanel->setActive(false);
+}
+
+void ConcentAndPolicy::Accept() {
+    world().prefs().setInt("ConsentSet", 1);
+    consentPanel->setActive(false);
+    initializeAds();
+}
+
+void ConcentAndPolicy::Decline() {
+    world().prefs().setInt("ConsentSet", 0);
+    consentPanel->setActive(false);
+    initializeAds();
+}
+
+void ConcentAndPolicy::ShowPrivacy() { privacyPanel->setActive(true); }
+
+void ConcentAndPolicy::PrivacyOkay() { privacyPanel->setActive(false); }
+
+}  // namespace frontend

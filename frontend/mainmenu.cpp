@@ -1,0 +1,120 @@
+#include "frontend/mainmenu.h"
+
+#include "engine/core/button.h"
+#include "engine/core/preferences.h"
+#include "engine/core/tween.h"
+#include "engine/core/world.h"
+#include "engine/platform/platform.h"
+#include "frontend/exit_dialog.h"
+#include "frontend/mob_ads_network.h"
+#include "shell/game_manager.h"
+
+namespace frontend {
+
+using shell::GameManager;
+
+void mainmenu::operations(eng::Operations<mainmenu>& ops) {
+    ops.add("Stopani", &mainmenu::Stopani)
+        .add("PlayBtn", &mainmenu::PlayBtn)
+        .add("privacyBtn", &mainmenu::privacyBtn)
+        .add("okBtn", &mainmenu::okBtn)
+        .add("PrivacyOk", &mainmenu::PrivacyOk);
+}
+
+void mainmenu::fields(eng::Fields<mainmenu>& f) {
+    shell::LoadingBar::addFields(f);
+    f.add("start_Privacy", &mainmenu::start_Privacy).add("privacyBtnCheck", &mainmenu::privacyBtnCheck);
+}
+
+MobAdsNetwork* mainmenu::ads(const char* step) {
+    if (!MobAdsNetwork::instance)
+        world().trace().error(std::string("mainmenu ") + step + ": no advertising manager (MobAdsNetwork) in this scene");
+    return MobAdsNetwork::instance;
+}
+
+void mainmenu::enableButton(const char* name, bool on) {
+    if (auto* b = find(name).behaviour<eng::Button>()) b->setEnabled(on);
+}
+
+void mainmenu::Start() {
+    resetLoadingBar();
+    world().platform().setMultiTouch(false);
+    eng::moveTo(find("Title"), eng::Tween()
+                                   .setX(-1.21f)
+                                   .setY(0.86f)
+                                   .local(false)
+                                   .setDelay(0.1f)
+                                   .setTime(1)
+                                   .setEase(eng::Ease::EaseOutElastic)
+                                   .onComplete("Stopani", object()));
+    eng::Preferences& prefs = world().prefs();
+    if (!prefs.hasKey(PRIVACY)) start_Privacy->setActive(true);
+    if (!world().platform().networkReachable()) return;
+    if (!prefs.hasKey(PRIVACY)) {
+        log("Not initialize");
+        return;
+    }
+    MobAdsNetwork* manager = ads("start");
+    if (!manager) return;
+    if (GameManager::Ads_Intialize) {
+        manager->InitializeAds();
+        GameManager::Ads_Intialize = false;
+        prefs.setInt(PRIVACY, 1);
+        log("initialize");
+    }
+    manager->showBanner();
+}
+
+void mainmenu::Update() {
+    SceneScript::Update();
+    if (!stepLoadingBar(deltaTime())) return;
+    world().loadScene("farming");
+    if (MobAdsNetwork* manager = ads("loading done")) {
+        manager->HideBanner();
+        manager->ShowInterstitial();
+    }
+}
+
+void mainmenu::Stopani() {
+    eng::moveTo(find("Play"),
+                eng::Tween().setX(0.22f).setY(-1.47f).local(false).setDelay(0.3f).setTime(1.5f).setEase(eng::Ease::EaseOutElastic));
+}
+
+void mainmenu::PlayBtn() {
+    if (start_Privacy->activeSelf()) return;
+    runLoadingBar();
+    enableButton("Play", false);
+}
+
+void mainmenu::privacyBtn() {
+    if (start_Privacy->activeSelf()) return;
+    privacyBtnCheck->setActive(true);
+    enableButton("privacybtn", false);
+    enableButton("Play", false);
+    ExitDialog::exitcheck = false;
+}
+
+void mainmenu::okBtn() {
+    privacyBtnCheck->setActive(false);
+    enableButton("privacybtn", true);
+    enableButton("Play", true);
+    ExitDialog::exitcheck = true;
+}
+
+// Accepting the notice starts the advertising whatever the network says; the manager copes
+// with loads that fail.
+void mainmenu::PrivacyOk() {
+    if (GameManager::Ads_Intialize) {
+        world().prefs().setInt(PRIVACY, 1);
+        world().prefs().setInt("ConsentSet", 1);
+        if (MobAdsNetwork* manager = ads("PrivacyOk")) {
+            manager->InitializeAds();
+            log("initialize");
+            GameManager::Ads_Intialize = false;
+            manager->showBanner();
+        }
+    }
+    start_Privacy->setActive(false);
+}
+
+}  // namespace frontend

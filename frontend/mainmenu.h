@@ -1,0 +1,41 @@
+#pragma once
+// The title screen "mainmenu": the title and the Play button slide in, the privacy notice
+// shows on the first run, the advertising manager and its banner start once per run, and
+// Play runs the loading bar into "farming" with a full-screen advertisement.
+
+#include "engine/core/behaviour.h"
+#include "shell/loading_bar.h"
+#include "shell/scene_script.h"
+
+namespace frontend {
+
+class MobAdsNetwork;
+
+class mainmenu : public shell::SceneScript<mainmenu>, public shell::LoadingBar {
+public:
+    /// The privacy notice shown on the first run; its OK button calls `PrivacyOk`.
+    eng::ObjectRef start_Privacy;
+    /// The privacy policy panel behind the privacy button; its OK button calls `okBtn`.
+    eng::ObjectRef privacyBtnCheck;
+    /// Stored once the notice has been accepted.
+    static constexpr const char* PRIVACY = "PRIVACY";
+
+    static void operations(eng::Operations<mainmenu>& ops);
+    static void fields(eng::Fields<mainmenu>& f);
+
+    void Start() override;
+    void Update() override;
+
+    void Stopani();
+    void PlayBtn();
+    void privacyBtn();
+    void okBtn();
+    void PrivacyOk();
+
+private:
+    /// The advertising manager, or nullptr after one error line saying it is missing.
+    MobAdsNetwork* ads(const char* step);
+    void enableButton(const char* name, bool on);
+};
+
+}  // namespace frontend

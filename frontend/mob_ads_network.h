@@ -1,0 +1,93 @@
+#pragma once
+// The advertising manager: wraps the advertising SDK (frontend/ads) for the rest of the game.
+// One manager lives for the whole run: the first one that wakes is kept across scene loads and
+// becomes `instance`; later copies (the title scene loaded again) remove themselves.
+//
+// SDK events arrive through the SDK's queue, which the manager drains at the start of its
+// every-frame hook, so no handler ever runs inside an SDK call. A failed load is retried with
+// the next interstitial id (or the same rewarded id), spaced out by RetryBackoff.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "frontend/ads/ad_types.h"
+#include "frontend/retry_backoff.h"
+
+namespace frontend {
+
+namespace ads {
+class AdSdk;
+}
+
+class MobAdsNetwork : public eng::Script<MobAdsNetwork> {
+public:
+    using Callback = std::function<void()>;
+
+    // Settings from the scene data.
+    std::string BannerID = "ca-app-pub-3940256099942544/6300978111";        // the SDK's test banner
+    std::string RewardedVideoId = "ca-app-pub-3940256099942544/5224354917";  // the SDK's test rewarded
+    /// In rotation order. Scene data gives them as one text, separated by commas.
+    std::vector<std::string> InterstitialIds;
+    std::string PackageName;
+    bool bannerUsed = true;
+    bool intersitialUsed = true;
+    bool rewardedAdUsed = true;
+
+    // Run-time state.
+    bool initialized = false;
+    int interstitialCounter = -1;
+    Callback successAction;
+    Callback failAction;
+
+    static inline MobAdsNetwork* instance = nullptr;
+    static inline ads::AdHandle bannerView = 0;
+    static inline ads::AdHandle interstitial = 0;
+    static inline ads::AdHandle rewardedAd = 0;
+
+    static void operations(eng::Operations<MobAdsNetwork>& ops);
+    static void fields(eng::Fields<MobAdsNetwork>& f);
+    ~MobAdsNetwork() override;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    void InitializeAds();
+    void showBanner();
+    void HideBanner();
+    void ShowInterstitial();
+    void ShowRewardedAd(Callback Success, Callback Fail);
+    void RateUs();
+
+    ads::AdRequest CreateAdRequest();
+    void loadBanner();
+    void LoadInterstitial(int id);
+    void LoadInterstitial();
+    void CreateAndLoadRewardedAd();
+    void RemoveRewardedEvents();
+
+    /// Runs the SDK events queued since the last frame (the every-frame hook does this).
+    void drainEvents();
+
+private:
+    ads::AdSdk& sdk();
+    void readInterstitialIds();
+    void ShowRewardedAdFromData();
+    void onEvent(const ads::AdEvent& e);
+    void onInitialized();
+    void onBanner(const ads::AdEvent& e);
+    void onInterstitial(const ads::AdEvent& e);
+    void onRewarded(const ads::AdEvent& e);
+    void tickRetries(float dt);
+
+    std::string m_interstitialIdsText;
+    bool m_interstitialSubscribed = false, m_rewardedSubscribed = false, m_bannerSubscribed = false;
+    bool m_reportedNoIds = false;
+    RetryBackoff m_interstitialBackoff, m_rewardedBackoff;
+    std::optional<float> m_interstitialRetry, m_rewardedRetry;  // seconds until the retry
+};
+
+}  // namespace frontend

@@ -1,0 +1,21 @@
+#include "shell/scene_objects.h"
+
+#include "engine/core/world.h"
+
+namespace shell {
+
+void showSprite(eng::Object& obj) { component<eng::Sprite>(obj, "sprite").color = {1, 1, 1, 1}; }
+
+void hideSprite(eng::Object& obj) { component<eng::Sprite>(obj, "sprite").color = {1, 1, 1, 0}; }
+
+void setSortingOrder(eng::Object& obj, int order) { component<eng::Sprite>(obj, "sprite").sortingOrder = order; }
+
+void playSound(eng::World& world, std::string_view name) {
+    component<eng::SoundSource>(world.require(name), "sound").play();
+}
+
+void playParticles(eng::World& world, std::string_view name) {
+    component<eng::ParticleEffect>(world.require(name), "particles").play();
+}
+
+}  // namespace shell

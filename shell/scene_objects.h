@@ -1,0 +1,37 @@
+#pragma once
+// Small steps on named scene objects that every script repeats: showing and hiding a sprite
+// by its alpha, playing a sound or a particle effect by the object's name. A name that finds
+// nothing, or an object without the component, throws eng::MissingObject: the calling step
+// stops there and the engine writes one `miss` line.
+
+#include <string_view>
+
+#include "engine/core/components.h"
+#include "engine/core/errors.h"
+#include "engine/core/object.h"
+
+namespace eng {
+class World;
+}
+
+namespace shell {
+
+/// The object's component of kind T; MissingObject naming "Object (what)" when it has none.
+template <class T>
+T& component(eng::Object& obj, std::string_view what) {
+    if (T* c = obj.get<T>()) return *c;
+    throw eng::MissingObject(obj.name() + " (" + std::string(what) + ")");
+}
+
+/// Colour (1, 1, 1, 1): the sprite draws.
+void showSprite(eng::Object& obj);
+/// Colour (1, 1, 1, 0): the sprite draws nothing but the object stays active and findable.
+void hideSprite(eng::Object& obj);
+void setSortingOrder(eng::Object& obj, int order);
+
+/// Plays the sound source of the active object `name` from its start.
+void playSound(eng::World& world, std::string_view name);
+/// Plays the particle effect of the active object `name`.
+void playParticles(eng::World& world, std::string_view name);
+
+}  // namespace shell

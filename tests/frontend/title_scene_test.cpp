@@ -1,0 +1,234 @@
+// The title scene "mainmenu" as a parent meets it: first run, later runs with and without
+// network, the back key in every state, Play and the loading bar. Driven through the real
+// scene data with a fixed frame time.
+
+#include "frontend/mainmenu.h"
+
+#include "engine/core/button.h"
+#include "engine/core/errors.h"
+#include "frontend/mob_ads_network.h"
+#include "tests/frontend/frontend_fixture.h"
+
+namespace test {
+namespace {
+
+using frontend::ads::AdKind;
+
+class TitleSceneTest : public FrontendTest {
+protected:
+    bool active(const std::string& name) {
+        for (eng::Object* o : t->world.objects())
+            if (o->name() == name) return o->activeInHierarchy();
+        return false;
+    }
+    bool buttonEnabled(const std::string& name) { return t->get(name).behaviour<eng::Button>()->enabled(); }
+    bool loading() { return active("Loading"); }
+    float dialogX() { return t->get("ExitDialog").position().x; }
+    void holdBack(int frameCount) {
+        t->world.input().setBackHeld(true);
+        frames(frameCount);
+        t->world.input().setBackHeld(false);
+        frames(30);
+    }
+    /// Lets the SDK finish initializing, then the events come in.
+    void sdkReady() {
+        sdk->finishInitialize();
+        frames(2);
+    }
+};
+
+TEST_F(TitleSceneTest, FirstRunShowsTheNoticeAndOkStartsAdvertisingEvenOffline) {
+    for (bool online : {true, false}) {
+        SCOPED_TRACE(online ? "online" : "offline");
+        title({}, online);
+        EXPECT_TRUE(active("PrivacyNotice"));
+        EXPECT_EQ(count("log", "Not initialize"), online ? 1 : 0);
+        EXPECT_EQ(sdk->initializeCalls, 0);
+        frames(240);
+        // The notice takes every touch; even a call that got through would do nothing.
+        EXPECT_NE(t->world.hitTest({-5.0f, -2.55f})->name(), "privacybtn");
+        t->world.sendMessage(t->get("MainMenu"), "PlayBtn");
+        t->world.sendMessage(t->get("MainMenu"), "privacyBtn");
+        EXPECT_FALSE(loading());
+        EXPECT_FALSE(active("PrivacyPolicy"));
+
+        tap("NoticeOk");
+        EXPECT_FALSE(active("PrivacyNotice"));
+        EXPECT_EQ(t->prefs.getInt("PRIVACY"), 1);
+        EXPECT_EQ(t->prefs.getInt("ConsentSet"), 1);
+        EXPECT_EQ(sdk->initializeCalls, 1);
+        EXPECT_EQ(count("log", "initialize"), 1);
+        EXPECT_FALSE(shell::GameManager::Ads_Intialize);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(TitleSceneTest, FirstRunAsksForTheAdvertisingChoiceOnceTheNoticeIsClosed) {
+    title();
+    EXPECT_TRUE(active("ConsentPanel"));
+    // The notice lies over the choice and takes the touches until it is closed.
+    EXPECT_EQ(t->world.hitTest({-1.6f, -2.15f})->name(), "NoticeScrim");
+    tap("NoticeOk");
+    tap("ConsentDecline");
+    EXPECT_FALSE(active("ConsentPanel"));
+    EXPECT_EQ(t->prefs.getInt("ConsentSet"), 0);
+    sdkReady();
+    EXPECT_EQ(sdk->lastLoad(AdKind::Interstitial)->request.extras.count("npa"), 1u);
+}
+
+TEST_F(TitleSceneTest, LaterRunOnlineShowsTheBannerAndStartsTheManagerOnce) {
+    title({{"PRIVACY", 1}, {"ConsentSet", 1}});
+    EXPECT_FALSE(active("PrivacyNotice"));
+    EXPECT_FALSE(active("ConsentPanel"));
+    EXPECT_EQ(count("log", "initialize"), 1);
+    EXPECT_EQ(count("pref", "PRIVACY 1"), 1);
+    EXPECT_TRUE(sdk->lastConsent);
+    sdkReady();
+    ASSERT_EQ(sdk->unitsLoaded(AdKind::Banner).size(), 1u);
+
+    // Home from the closing scene brings the title back within the same run.
+    int calls = sdk->initializeCalls;
+    t->world.loadSceneNow("mainmenu");
+    frames(2);
+    EXPECT_EQ(sdk->initializeCalls, calls);
+    EXPECT_EQ(count("log", "initialize"), 1);
+    EXPECT_EQ(count("ad", "banner show"), 1);
+    EXPECT_EQ(sdk->unitsLoaded(AdKind::Banner).size(), 1u);
+    EXPECT_TRUE(frontend::MobAdsNetwork::instance->initialized);
+}
+
+TEST_F(TitleSceneTest, LaterRunOfflineShowsNoBannerAndWritesNoPrivacy) {
+    title({{"PRIVACY", 1}, {"ConsentSet", 0}}, false);
+    sdkReady();
+    EXPECT_EQ(count("pref", "PRIVACY 1"), 0);
+    EXPECT_EQ(count("log", "initialize"), 0);
+    EXPECT_EQ(count("log", "Not initialize"), 0);
+    EXPECT_EQ(count("ad", "banner show"), 0);
+    frames(240);
+    tap("Play");
+    EXPECT_TRUE(loading());
+}
+
+TEST_F(TitleSceneTest, TheTitleAndThenPlaySlideIn) {
+    title({{"PRIVACY", 1}, {"ConsentSet", 1}});
+    frames(70);
+    EXPECT_NEAR(t->get("Title").position().x, -1.21f, 1e-3);
+    EXPECT_NEAR(t->get("Title").position().y, 0.86f, 1e-3);
+    EXPECT_LT(t->get("Play").position().y, -3.2f);  // still waiting below the view
+    frames(120);
+    EXPECT_NEAR(t->get("Play").position().x, 0.22f, 1e-3);
+    EXPECT_NEAR(t->get("Play").position().y, -1.47f, 1e-3);
+}
+
+TEST_F(TitleSceneTest, BackKeyInEveryTitleState) {
+    enum class Enter { Nothing, Policy, Play };
+    struct Row {
+        const char* state;
+        std::map<std::string, int> stored;
+        Enter enter;
+        bool opens;
+    };
+    for (const Row& c : {Row{"notice shown", {}, Enter::Nothing, false},
+                         Row{"idle", {{"PRIVACY", 1}, {"ConsentSet", 1}}, Enter::Nothing, true},
+                         Row{"policy open", {{"PRIVACY", 1}, {"ConsentSet", 1}}, Enter::Policy, false},
+                         Row{"loading", {{"PRIVACY", 1}, {"ConsentSet", 1}}, Enter::Play, true}}) {
+        SCOPED_TRACE(c.state);
+        title(c.stored);
+        frames(200);
+        if (c.enter == Enter::Policy) tap("privacybtn");
+        if (c.enter == Enter::Play) tap("Play");
+        float before = dialogX();
+        holdBack(45);  // held for many frames: one slide, not a restarted one
+        if (!c.opens) {
+            EXPECT_FLOAT_EQ(dialogX(), before);
+        } else {
+            EXPECT_NEAR(dialogX(), 0, 1e-3);
+            EXPECT_FALSE(buttonEnabled("Play"));
+            EXPECT_FALSE(buttonEnabled("privacybtn"));
+        }
+        if (std::string(c.state) == "loading") {
+            EXPECT_TRUE(loading());
+        } else if (c.opens) {
+            tap("ExitNo");
+            frames(30);
+            EXPECT_NEAR(dialogX(), 10, 1e-3);
+            EXPECT_TRUE(buttonEnabled("Play"));
+            EXPECT_TRUE(buttonEnabled("privacybtn"));
+            holdBack(1);  // and it opens again at once
+            EXPECT_NEAR(dialogX(), 0, 1e-3);
+            tap("ExitYes");
+            EXPECT_TRUE(t->world.quitRequested());
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(TitleSceneTest, PolicyPanelTakesTheButtonsAwayUntilOk) {
+    title({{"PRIVACY", 1}, {"ConsentSet", 1}});
+    frames(200);
+    tap("privacybtn");
+    EXPECT_TRUE(active("PrivacyPolicy"));
+    EXPECT_FALSE(buttonEnabled("Play"));
+    EXPECT_FALSE(frontend::ExitDialog::exitcheck);
+    tap("PolicyOk");
+    EXPECT_FALSE(active("PrivacyPolicy"));
+    EXPECT_TRUE(buttonEnabled("Play"));
+    EXPECT_TRUE(buttonEnabled("privacybtn"));
+    EXPECT_TRUE(frontend::ExitDialog::exitcheck);
+    EXPECT_EQ(t->prefs.getInt("PRIVACY"), 1);
+}
+
+TEST_F(TitleSceneTest, PlayRunsTheBarOnceThenHidesTheBannerAndShowsAnInterstitial) {
+    title({{"PRIVACY", 1}, {"ConsentSet", 1}});
+    sdk->answer = frontend::ads::RecordingAdSdk::Answer::Fill;
+    sdkReady();
+    frames(200);
+    tap("Play");
+    EXPECT_TRUE(loading());
+    EXPECT_FALSE(buttonEnabled("Play"));
+    // About 3.3 s; the next scene is asked for on the frame after the bar passes its end. The
+    // "farming" scene may not be in the tree yet, so its load is allowed to fail here.
+    bool switched = false;
+    for (int i = 0; i < 300 && !switched; ++i) {
+        try {
+            t->frame(kDt);
+        } catch (const eng::DataError&) {
+            switched = true;
+        }
+        switched = switched || t->world.sceneName() == "farming";
+    }
+    EXPECT_TRUE(switched);
+    EXPECT_EQ(count("ad", "banner hide"), 1);
+    EXPECT_EQ(count("ad", "interstitial show"), 1);
+}
+
+TEST_F(TitleSceneTest, SoundSwitchIsRememberedAcrossRuns) {
+    title({{"PRIVACY", 1}, {"ConsentSet", 1}});
+    tap("SoundSwitch");
+    EXPECT_EQ(t->prefs.getInt("sound"), 0);
+    EXPECT_EQ(t->get("SoundSwitch").get<eng::Sprite>()->image, "off");
+    TearDown();
+    SetUp();
+    title({{"PRIVACY", 1}, {"ConsentSet", 1}, {"sound", 0}});
+    EXPECT_EQ(t->get("SoundSwitch").get<eng::Sprite>()->image, "off");
+}
+
+TEST_F(TitleSceneTest, EveryButtonIsLargeEnoughAndClearOfTheBanner) {
+    title({{"PRIVACY", 1}, {"ConsentSet", 1}});
+    for (eng::Object* o : t->world.objects()) {
+        if (!o->behaviour<eng::Button>()) continue;
+        SCOPED_TRACE(o->name());
+        auto* c = o->get<eng::Collider>();
+        ASSERT_NE(c, nullptr);
+        EXPECT_GE(c->size.x * o->localScale().x, 0.9f);
+        EXPECT_GE(c->size.y * o->localScale().y, 0.9f);
+        // Where the button rests once shown; the exit dialog's rest is at x 0.
+        float y = o->name() == "Play" ? -1.47f : o->position().y;
+        EXPECT_LT(y + c->size.y / 2, 3.2f - 0.7f);
+    }
+}
+
+}  // namespace
+}  // namespace test

@@ -1,0 +1,170 @@
+// The `olive` binary as the tools and the end-to-end tests use it: exit statuses, messages,
+// headless screenshots, walkthroughs, and the window under SDL's offscreen driver.
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tests/platform/olive_process.h"
+
+using test::OliveRun;
+using test::runOlive;
+using test::TempDir;
+
+namespace {
+
+/// A display-less, sound-less environment for runs that open the window.
+const std::map<std::string, std::string> kOffscreen{{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}};
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string writeScript(const TempDir& dir, const std::string& text) {
+    std::string file = dir.file("play.txt");
+    std::ofstream(file) << text;
+    return file;
+}
+
+struct Png {
+    int width = 0, height = 0;
+    bool uniform = true;  ///< every pixel the same colour
+};
+
+Png readPng(const std::string& file) {
+    Png p;
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) return p;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    p.width = s->w;
+    p.height = s->h;
+    auto* px = static_cast<const Uint8*>(s->pixels);
+    for (int y = 0; y < s->h && p.uniform; ++y)
+        for (int x = 0; x < s->w && p.uniform; ++x)
+            p.uniform = std::memcmp(px + y * s->pitch + x * 4, px, 4) == 0;
+    SDL_FreeSurface(s);
+    return p;
+}
+
+bool offscreenVideoAvailable() {
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+        if (std::string(SDL_GetVideoDriver(i)) == "offscreen") return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(CommandLine, UnusableArgumentsAndDataEndWithStatusTwoAndOneLineSayingWhat) {
+    TempDir prefs;
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {{"--bogus"}, "'--bogus'"},
+        {{"--scene"}, "--scene needs a value"},
+        {{"--dt", "0"}, "--dt"},
+        {{"--dt", "fast"}, "'fast'"},
+        {{"--dt", "2"}, "--dt"},
+        {{"--seconds", "-1"}, "--seconds"},
+        {{"--size", "1280"}, "--size"},
+        {{"--size", "10x10"}, "--size"},
+        {{"--size", "800x600x2"}, "--size"},
+        {{"--network", "maybe"}, "'maybe'"},
+        {{"--screenshot", "1.png"}, "T:FILE"},
+        {{"--screenshot", "soon:/tmp/a.png"}, "--screenshot"},
+        {{"--screenshot", "1:"}, "T:FILE"},
+        {{"--seed", "-3"}, "--seed"},
+        {{"--headless", "--scene", "no_such_scene", "--seconds", "1"}, "scenes/no_such_scene.json"},
+        {{"--headless", "--scene", "../fixture", "--seconds", "1"}, "not a scene name"},
+        {{"--headless", "--scene", "fixture", "--play", "/no/such/play.txt"}, "/no/such/play.txt"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--prefs", prefs.path().string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        OliveRun r = runOlive(args);
+        std::string shown;
+        for (auto& a : c.args) shown += a + " ";
+        EXPECT_EQ(r.status, 2) << shown;
+        ASSERT_EQ(r.errLines().size(), 1u) << shown << "\n" << r.err;
+        EXPECT_TRUE(contains(r.err, c.says)) << shown << "\n" << r.err;
+    }
+}
+
+TEST(CommandLine, HelpListsTheOptions) {
+    OliveRun r = runOlive({"--help"});
+    EXPECT_EQ(r.status, 0);
+    for (const char* opt : {"--headless", "--scene", "--screenshot", "--size", "--play", "--trace"})
+        EXPECT_TRUE(contains(r.out, opt)) << opt;
+}
+
+TEST(CommandLine, HeadlessWalkthroughTapsThroughTheRealInputPath) {
+    TempDir dir;
+    std::string play = writeScript(dir, "wait 0.3\ntap Next\n");
+    OliveRun r = runOlive({"--headless", "--scene", "fixture", "--play", play, "--trace", "--seed", "7", "--prefs", dir.path().string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(r.out, "0.000 scene fixture\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, " press Next\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, " release Next\n")) << r.out;
+}
+
+TEST(CommandLine, AWalkthroughThatGivesUpEndsWithStatusOneNamingTheAction) {
+    TempDir dir;
+    std::string play = writeScript(dir, "tap Nowhere\n");
+    OliveRun r = runOlive({"--headless", "--scene", "fixture", "--play", play, "--dt", "0.5", "--prefs", dir.path().string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.err, "tap Nowhere")) << r.err;
+}
+
+TEST(CommandLine, HeadlessScreenshotsArePngsOfTheRenderSizeAndTheRunEndsAfterTheLast) {
+    TempDir dir;
+    std::string late = dir.file("late.png"), early = dir.file("early.png");
+    // Given out of order on purpose; no --seconds, so the last screenshot ends the run.
+    OliveRun r = runOlive({"--headless", "--scene", "fixture", "--size", "320x180", "--screenshot", "0.5:" + late,
+                           "--screenshot", "0.1:" + early, "--prefs", dir.path().string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const std::string& file : {early, late}) {
+        Png p = readPng(file);
+        EXPECT_EQ(p.width, 320) << file;
+        EXPECT_EQ(p.height, 180) << file;
+        EXPECT_FALSE(p.uniform) << file << " shows nothing but one colour";
+    }
+}
+
+TEST(CommandLine, ScreenshotsThatCannotBeTakenEndWithStatusTwo) {
+    TempDir dir;
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {{"--screenshot", "0.1:/no/such/folder/x.png"}, "/no/such/folder/x.png"},
+        {{"--seconds", "0.2", "--screenshot", "5:" + dir.file("never.png")}, "before that time"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--headless", "--scene", "fixture", "--size", "160x90", "--prefs", dir.path().string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        OliveRun r = runOlive(args);
+        EXPECT_EQ(r.status, 2) << c.says;
+        ASSERT_EQ(r.errLines().size(), 1u) << r.err;
+        EXPECT_TRUE(contains(r.err, c.says)) << r.err;
+    }
+}
+
+TEST(CommandLine, TheWindowOpensRunsAWalkthroughAndEndsCleanly) {
+    if (!offscreenVideoAvailable()) GTEST_SKIP() << "this SDL has no offscreen video driver";
+    TempDir dir;
+    std::string play = writeScript(dir, "tap Next\nwait 0.2\n");
+    std::string shot = dir.file("window.png");
+    OliveRun r = runOlive({"--scene", "fixture", "--play", play, "--dt", "0.05", "--size", "640x360", "--trace",
+                           "--screenshot", "0.1:" + shot, "--prefs", dir.path().string()},
+                          kOffscreen);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(r.out, "0.000 scene fixture\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, " press Next\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, " release Next\n")) << r.out;
+    Png p = readPng(shot);
+    EXPECT_EQ(p.width, 640);
+    EXPECT_EQ(p.height, 360);
+}
