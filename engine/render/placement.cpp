@@ -64,8 +64,13 @@ Bounds screenBounds(const Placement& p, float x0, float x1, float y0, float y1) 
     return b;
 }
 
+Painter::Painter(SDL_Renderer* renderer) : m_renderer(renderer) {
+    SDL_RendererInfo info{};
+    m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
 /// Any linear map: the piece as two textured triangles.
-static void drawSkewed(SDL_Renderer* r, const Placement& p, SDL_Texture* texture, const Piece& q, const Color& tint) {
+void Painter::drawTriangles(const Placement& p, const TextureView& t, const Piece& q, const Color& tint) const {
     SDL_Color col{channel(tint.r), channel(tint.g), channel(tint.b), channel(tint.a)};
     auto vertex = [&](float x, float y, float u, float v) {
         Vec2 s = p.apply(x, y);
@@ -74,39 +79,42 @@ static void drawSkewed(SDL_Renderer* r, const Placement& p, SDL_Texture* texture
     SDL_Vertex v[4] = {vertex(q.x0, q.y0, q.u0, q.v0), vertex(q.x1, q.y0, q.u1, q.v0), vertex(q.x1, q.y1, q.u1, q.v1),
                        vertex(q.x0, q.y1, q.u0, q.v1)};
     const int index[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-    SDL_RenderGeometry(r, texture, v, 4, index, 6);
+    SDL_SetTextureColorMod(t.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t.texture, 255);
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(m_renderer, t.texture, v, 4, index, 6);
 }
 
-void drawPiece(SDL_Renderer* r, const Placement& p, SDL_Texture* texture, int texW, int texH, const Piece& q,
-               const Color& tint) {
-    if (p.flat() || q.x1 <= q.x0 || q.y1 <= q.y0) return;
-    // Turned pieces go as two triangles: SDL's software renderer turns a copy by making and
-    // rotating a temporary surface every time, far slower than drawing the triangles.
-    if (p.skewed || p.angle != 0) return drawSkewed(r, p, texture, q, tint);
+void Painter::draw(const Placement& p, const TextureView& t, const Piece& q, const Color& tint) const {
+    if (p.flat() || q.x1 <= q.x0 || q.y1 <= q.y0 || !t.texture) return;
+    if (p.skewed) return drawTriangles(p, t, q, tint);
     // In the turned frame the piece is an upright rectangle around the origin.
     float xa = p.sx * q.x0, xb = p.sx * q.x1;
     float ya = p.sy * q.y0, yb = p.sy * q.y1;
     SDL_FRect dst{p.origin.x + std::min(xa, xb), p.origin.y - std::max(ya, yb), std::fabs(xb - xa), std::fabs(yb - ya)};
-    SDL_FPoint pivot{p.origin.x - dst.x, p.origin.y - dst.y};
-    int sx0 = static_cast<int>(std::lround(q.u0 * static_cast<float>(texW)));
-    int sx1 = static_cast<int>(std::lround(q.u1 * static_cast<float>(texW)));
-    int sy0 = static_cast<int>(std::lround((1 - q.v1) * static_cast<float>(texH)));
-    int sy1 = static_cast<int>(std::lround((1 - q.v0) * static_cast<float>(texH)));
+    int sx0 = static_cast<int>(std::lround(q.u0 * static_cast<float>(t.width)));
+    int sx1 = static_cast<int>(std::lround(q.u1 * static_cast<float>(t.width)));
+    int sy0 = static_cast<int>(std::lround((1 - q.v1) * static_cast<float>(t.height)));
+    int sy1 = static_cast<int>(std::lround((1 - q.v0) * static_cast<float>(t.height)));
     if (sx1 <= sx0 || sy1 <= sy0) return;
     SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
     int flip = (p.sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (p.sy < 0 ? SDL_FLIP_VERTICAL : 0);
-    SDL_SetTextureColorMod(texture, channel(tint.r), channel(tint.g), channel(tint.b));
-    SDL_SetTextureAlphaMod(texture, channel(tint.a));
-    // A whole image shown at (within a pixel of) its raster size is copied pixel for pixel:
-    // crisp, and a plain blit rather than a stretch.
-    if (src.w == texW && src.h == texH && std::fabs(dst.w - static_cast<float>(texW)) < 1.5f &&
-        std::fabs(dst.h - static_cast<float>(texH)) < 1.5f) {
-        dst = {std::round(dst.x + (dst.w - static_cast<float>(texW)) / 2), std::round(dst.y + (dst.h - static_cast<float>(texH)) / 2),
-               static_cast<float>(texW), static_cast<float>(texH)};
-    }
-    SDL_RenderCopyExF(r, texture, &src, &dst, 0, &pivot, static_cast<SDL_RendererFlip>(flip));
+    // A whole image shown upright at (within a pixel of) its raster size is copied pixel for
+    // pixel: crisp, and a plain blit rather than a stretch.
+    float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
+    if (p.angle == 0 && src.w == t.width && src.h == t.height && std::fabs(dst.w - w) < 1.5f && std::fabs(dst.h - h) < 1.5f)
+        dst = {std::round(dst.x + (dst.w - w) / 2), std::round(dst.y + (dst.h - h) / 2), w, h};
+    SDL_FPoint pivot{p.origin.x - dst.x, p.origin.y - dst.y};
+    Uint8 alpha = channel(tint.a);
+    SDL_SetTextureColorMod(t.texture, channel(tint.r), channel(tint.g), channel(tint.b));
+    SDL_SetTextureAlphaMod(t.texture, alpha);
+    SDL_SetTextureBlendMode(t.texture, t.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    // SDL's software renderer turns a smoothed copy several times slower than a plain one;
+    // its frames are for screenshots, so turned pieces give up the smoothing there.
+    bool plainTurn = m_software && p.angle != 0;
+    if (plainTurn) SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeNearest);
+    SDL_RenderCopyExF(m_renderer, t.texture, &src, &dst, p.angle, &pivot, static_cast<SDL_RendererFlip>(flip));
+    if (plainTurn) SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
 }
 
 }  // namespace eng

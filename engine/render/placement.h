@@ -42,9 +42,26 @@ struct Piece {
     float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
 };
 
-/// Draws one piece of a texture `texW` x `texH` pixels with a tint (alpha included).
-void drawPiece(SDL_Renderer* r, const Placement& p, SDL_Texture* texture, int texW, int texH, const Piece& piece,
-               const Color& tint);
+/// A texture as the painter needs it.
+struct TextureView {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    bool opaque = false;  ///< no transparent pixel at all: may be copied without blending
+};
+
+/// Puts pieces of textures on the screen, choosing for each the copy its renderer does fastest.
+class Painter {
+public:
+    explicit Painter(SDL_Renderer* renderer);
+    SDL_Renderer* renderer() const { return m_renderer; }
+    /// Draws one piece with a tint (alpha included).
+    void draw(const Placement& p, const TextureView& t, const Piece& piece, const Color& tint) const;
+
+private:
+    void drawTriangles(const Placement& p, const TextureView& t, const Piece& q, const Color& tint) const;
+    SDL_Renderer* m_renderer;
+    bool m_software;
+};
 
 /// The screen bounds of a local rectangle, for skipping what lies outside the view.
 struct Bounds {

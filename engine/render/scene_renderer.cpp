@@ -53,9 +53,10 @@ struct Item {
 
 struct SceneRenderer::Impl {
     Impl(SDL_Renderer* r, std::filesystem::path artDir, std::filesystem::path font, const Trace* t)
-        : renderer(r), images(r, std::move(artDir), t), texts(r, std::move(font), t) {}
+        : renderer(r), painter(r), images(r, std::move(artDir), t), texts(r, std::move(font), t) {}
 
     SDL_Renderer* renderer;
+    Painter painter;
     SvgCache images;
     TextCache texts;
     View view;
@@ -161,11 +162,11 @@ void SceneRenderer::Impl::drawSprite(Object& o, Sprite& s) {
         float v0 = std::clamp(c->clipY, 0.0f, 1.0f), v1 = std::clamp(c->clipY + c->clipHeight, 0.0f, 1.0f);
         if (u1 <= u0 || v1 <= v0) return;
         Piece q{x0 + u0 * size.x, x0 + u1 * size.x, y0 + v0 * size.y, y0 + v1 * size.y, u0, u1, v0, v1};
-        drawPiece(renderer, p, img->texture, img->width, img->height, q, s.color);
+        painter.draw(p, *img, q, s.color);
         return;
     }
     if (!tiled && s.textureOffset == Vec2{}) {
-        drawPiece(renderer, p, img->texture, img->width, img->height, Piece{x0, x1, y0, y1, 0, 1, 0, 1}, s.color);
+        painter.draw(p, *img, Piece{x0, x1, y0, y1, 0, 1, 0, 1}, s.color);
         return;
     }
     for (const Span& sx : tileSpans(x0, x1, tile.x, s.textureOffset.x))
@@ -179,7 +180,7 @@ void SceneRenderer::Impl::drawText(Object& o, Text& t) {
     Placement p = place(view, o.localToWorld());
     if (p.flat()) return;
     int px = std::max(1, static_cast<int>(std::lround(t.size * std::fabs(p.sy))));
-    TextCache::Layout layout{t.text, t.align, t.bold, t.wrap > 0 ? t.wrap / t.size : 0};
+    TextCache::Layout layout{t.text, t.align, t.bold, t.wrap > 0 ? t.wrap / t.size : 0, t.color};
     const TextCache::Image* img = steady(o, px) ? texts.exact(layout, px) : texts.near(layout, px);
     if (!img || warming) return;
     float unitsPerPx = t.size / static_cast<float>(img->pixelSize);
@@ -189,7 +190,7 @@ void SceneRenderer::Impl::drawText(Object& o, Text& t) {
     float half = t.wrap > 0 ? t.wrap / 2 : 0;
     float x0 = t.align == "left" ? -half : t.align == "right" ? half - w : -w / 2;
     if (!visible(p, x0, x0 + w, -h / 2, h / 2)) return;
-    drawPiece(renderer, p, img->texture, img->width, img->height, Piece{x0, x0 + w, -h / 2, h / 2, 0, 1, 0, 1}, t.color);
+    painter.draw(p, *img, Piece{x0, x0 + w, -h / 2, h / 2, 0, 1, 0, 1}, Color{1, 1, 1, t.color.a});
 }
 
 void SceneRenderer::Impl::drawParticles(const ParticleEffect& effect) {
@@ -216,7 +217,7 @@ void SceneRenderer::Impl::drawParticles(const ParticleEffect& effect) {
         flat.origin = at;
         flat.sx = flat.sy = k;
         flat.angle = -part.rotation;
-        drawPiece(renderer, flat, img->texture, img->width, img->height, Piece{-w / 2, w / 2, -h / 2, h / 2, 0, 1, 0, 1}, c);
+        painter.draw(flat, *img, Piece{-w / 2, w / 2, -h / 2, h / 2, 0, 1, 0, 1}, c);
     }
 }
 
@@ -255,8 +256,12 @@ void SceneRenderer::draw(World& world) {
         auto ch = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
         SDL_SetRenderDrawColor(r, ch(c.r), ch(c.g), ch(c.b), 255);
     };
-    setColor(kBars);
-    SDL_RenderClear(r);
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(r, &outW, &outH);
+    if (m.viewRect.x > 0 || m.viewRect.y > 0 || m.viewRect.w < outW || m.viewRect.h < outH) {
+        setColor(kBars);
+        SDL_RenderClear(r);
+    }
     Color background = Camera{}.background;
     if (Object* cam = world.mainCamera())
         if (auto* c = cam->get<Camera>()) background = c->background;

@@ -49,6 +49,16 @@ int snappedWidth(int width) {
     return std::min(kMaxRasterSide, static_cast<int>(std::ceil(w)));
 }
 
+/// True when every pixel of an ARGB surface is fully opaque.
+bool opaque(SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void svgOwnSize(const std::string& text, float& width, float& height) {
@@ -141,10 +151,18 @@ const SvgCache::Image* SvgCache::rasterise(const std::string& file, const Art& a
         m_art[file].usable = false;  // one report per file, not one per size
         return use(e);
     }
-    e.image.texture = SDL_CreateTextureFromSurface(m_renderer, surface);
-    e.image.width = surface->w;
-    e.image.height = surface->h;
+    // ARGB is what SDL's renderers draw from fastest (the software one blends it twice as fast).
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(surface);
+    if (!argb) {
+        fail(file, std::string("no surface: ") + SDL_GetError());
+        return use(e);
+    }
+    e.image.opaque = opaque(argb);
+    e.image.texture = SDL_CreateTextureFromSurface(m_renderer, argb);
+    e.image.width = argb->w;
+    e.image.height = argb->h;
+    SDL_FreeSurface(argb);
     if (!e.image.texture) {
         fail(file, std::string("no texture: ") + SDL_GetError());
         return use(e);

@@ -9,8 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/placement.h"
+
 struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace eng {
 
@@ -21,10 +22,7 @@ inline constexpr int kMaxRasterSide = 2048;
 
 class SvgCache {
 public:
-    struct Image {
-        SDL_Texture* texture = nullptr;
-        int width = 0, height = 0;
-    };
+    using Image = TextureView;
     struct Art {
         std::string bytes;
         float width = 0, height = 0;  ///< the file's own size in its pixels

@@ -49,7 +49,9 @@ TTF_Font* TextCache::font(int pixelSize, bool bold) {
 }
 
 std::string TextCache::keyOf(const Layout& l) {
-    return l.text + '\x1f' + l.align + (l.bold ? "|b|" : "|r|") + std::to_string(std::lround(l.wrapPerSize * 1000));
+    auto byte = [](float v) { return std::to_string(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    return l.text + '\x1f' + l.align + (l.bold ? "|b|" : "|r|") + std::to_string(std::lround(l.wrapPerSize * 1000)) + "|" +
+           byte(l.color.r) + "," + byte(l.color.g) + "," + byte(l.color.b);
 }
 
 const TextCache::Image* TextCache::exact(const Layout& layout, int pixelSize) {
@@ -87,8 +89,10 @@ const TextCache::Image* TextCache::render(const Layout& layout, const std::strin
     TTF_SetFontWrappedAlign(f, layout.align == "left"    ? TTF_WRAPPED_ALIGN_LEFT
                                : layout.align == "right" ? TTF_WRAPPED_ALIGN_RIGHT
                                                          : TTF_WRAPPED_ALIGN_CENTER);
+    auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    SDL_Color colour{byte(layout.color.r), byte(layout.color.g), byte(layout.color.b), 255};
     auto wrap = static_cast<Uint32>(std::lround(std::max(0.0f, layout.wrapPerSize) * static_cast<float>(pixelSize)));
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, layout.text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, layout.text.c_str(), colour, wrap);
     if (!s) {
         if (m_trace) m_trace->error("text '" + layout.text + "' cannot be drawn: " + TTF_GetError());
         return nullptr;

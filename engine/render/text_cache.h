@@ -1,6 +1,6 @@
 #pragma once
-// Text rendered with the game's font into white textures (tinted when drawn, so a colour
-// change costs nothing), cached by text, layout and pixel size.
+// Text rendered with the game's font into textures, cached by text, layout, colour and pixel
+// size. The colour is rendered in rather than tinted on: tinting is slow in software.
 
 #include <cstdint>
 #include <filesystem>
@@ -8,8 +8,10 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/core/math.h"
+#include "engine/render/placement.h"
+
 struct SDL_Renderer;
-struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
 namespace eng {
@@ -23,10 +25,9 @@ public:
         std::string align = "center";  ///< of lines within the block: left, center, right
         bool bold = false;
         float wrapPerSize = 0;         ///< wrap width over letter height; 0 = lines break at '\n' only
+        Color color;                   ///< alpha is left to the drawing
     };
-    struct Image {
-        SDL_Texture* texture = nullptr;
-        int width = 0, height = 0;
+    struct Image : TextureView {
         int pixelSize = 0;  ///< the font size it was rendered at
     };
 

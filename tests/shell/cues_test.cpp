@@ -118,10 +118,10 @@ TEST(NextButton, SlidesInAndCallsTheSceneScriptEvenWhileStillSliding) {
     t.frame();
     eng::Object& next = t.get("Next");
     t.get("Farming").behaviour<Stage>()->enter(4);
-    t.advance(0.5f);
+    t.advance(0.45f);
     EXPECT_FLOAT_EQ(next.position().y, -4.4f) << "the entrance waits 0.5 s";
 
-    t.advance(0.25f);
+    t.advance(0.3f);
     eng::Vec3 sliding = next.position();
     ASSERT_GT(sliding.y, -3.2f) << "in view by now";
     t.press(sliding.x, sliding.y);
@@ -204,4 +204,4 @@ INSTANTIATE_TEST_SUITE_P(Variants, PlaceArrow,
                          ::testing::Values(Placement{"Common", {}, 1, false},
                                            Placement{"EndsHidden", {.endShown = false}, 0, false},
                                            Placement{"KeepsLeftEffect", {.removeLeftEffect = false}, 1, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });

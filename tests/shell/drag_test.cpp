@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         Steps{"washing_drag", {"touch"}, {"touch", "click"}, 1, 0, 50, 8, true},
         Steps{"Drag", {}, {}, kUntouched, kUntouched, 3, 3, false},
         Steps{"DragMixIngredients", {}, {}, kUntouched, kUntouched, 3, 3, false}),
-    [](const auto& info) { return std::string(info.param.cls); });
+    [](const auto& p) { return std::string(p.param.cls); });
 
 // --- The watering can ---
 
@@ -170,7 +170,7 @@ TEST_P(WateringCan, ShowsTheArrowsOfTheSeedsStillToWater) {
 INSTANTIATE_TEST_SUITE_P(Flags, WateringCan,
                          ::testing::Values(Trees{"NoneWatered", false, false, false}, Trees{"FirstWatered", true, false, false},
                                            Trees{"LastTwoWatered", false, true, true}, Trees{"AllWatered", true, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // --- Taken over by a target while held ---
 

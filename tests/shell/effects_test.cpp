@@ -63,7 +63,7 @@ TEST_P(Bobbing, BobsTwoTenthsOneWayFromWhereItStoodAndBack) {
 INSTANTIATE_TEST_SUITE_P(Arrows, Bobbing,
                          ::testing::Values(Bob{"RightArrowEffect", -0.2f, 0}, Bob{"LeftArrowEffect", 0.2f, 0},
                                            Bob{"UpArrowEffect", 0, 0.2f}, Bob{"DownArrowEffect", 0, -0.2f}),
-                         [](const auto& info) { return std::string(info.param.cls); });
+                         [](const auto& p) { return std::string(p.param.cls); });
 
 TEST(Bobbing, AnArrowStandingOffTheGroundPlaneIsPulledToZZero) {
     EffectScene t("DownArrowEffect", {0, 0, 3});
@@ -105,7 +105,7 @@ TEST_P(Spinning, KeepsItsSpeedAndNeverJumps) {
 
 INSTANTIATE_TEST_SUITE_P(Wheels, Spinning,
                          ::testing::Values(Spin{"Rootate", 200}, Spin{"LoopRotate", -200}, Spin{"Rotation", -20}),
-                         [](const auto& info) { return std::string(info.param.cls); });
+                         [](const auto& p) { return std::string(p.param.cls); });
 
 TEST(ButtonEffect, RocksBetweenFiveDegreesEitherSide) {
     EffectScene t("ButtonEffect");

@@ -64,4 +64,4 @@ TEST_P(LoadingBarFrames, CompletesOnceOnTheFirstFrameThatStartsAboveOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, LoadingBarFrames, ::testing::Values(1.0f / 60, 1.0f / 7, 0.333f, 0.25f, 1.0f / 30),
-                         [](const auto& info) { return "dt" + std::to_string(static_cast<int>(info.param * 1000)) + "ms"; });
+                         [](const auto& p) { return "dt" + std::to_string(static_cast<int>(p.param * 1000)) + "ms"; });

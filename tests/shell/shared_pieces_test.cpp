@@ -33,7 +33,9 @@ TEST_P(SharedPiece, LoadsWithItsArtAndSoundsAndHoldsItsNamedObjects) {
         EXPECT_TRUE(found) << name;
     }
     for (eng::Object* o : t.world.objects()) {
-        if (auto* s = o->get<eng::SoundSource>()) EXPECT_FALSE(s->clip.empty()) << o->name();
+        if (auto* s = o->get<eng::SoundSource>()) {
+            EXPECT_FALSE(s->clip.empty()) << o->name();
+        }
         if (auto* col = o->get<eng::Collider>(); col && o->name() != "Loading") {
             EXPECT_GE(col->size.x * o->localScale().x, 0.9f) << o->name() << " is too small for a finger";
             EXPECT_GE(col->size.y * o->localScale().y, 0.9f) << o->name() << " is too small for a finger";
@@ -48,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Piece{"ui_sounds", {"touch", "click"}}, Piece{"next", {"Next"}},
                       Piece{"arrows", {"Arrow", "Arrow1", "Arrow2", "Arrow3", "Arrow4"}}, Piece{"arrow", {"Arrow"}},
                       Piece{"loading", {"Loading", "fill"}}, Piece{"music", {"Music"}}),
-    [](const auto& info) { return std::string(info.param.file); });
+    [](const auto& p) { return std::string(p.param.file); });
 
 TEST(SharedPieces, StartAsTheCuesExpect) {
     ShellWorld t;

@@ -1,0 +1,86 @@
+// The rate-us box behind its grown-ups' gate, and the test advertisements' close button.
+
+#include "engine/core/button.h"
+#include "frontend/ads/test_ad_sdk.h"
+#include "frontend/mob_ads_network.h"
+#include "frontend/parental_gate.h"
+#include "tests/frontend/frontend_fixture.h"
+
+namespace test {
+namespace {
+
+class RateUsTest : public FrontendTest {
+protected:
+    void SetUp() override {
+        FrontendTest::SetUp();
+        makeWorld({}, true, OLIVE_SOURCE_DIR "/scenes");
+        t->build({{{"include", "shared/next"}}, {{"include", "frontend/rateus"}}});
+        t->get("Next").behaviour<eng::Button>()->setEnabled(false);
+        for (eng::Object* o : t->world.objects())
+            if (o->name() == "RateUsBox") o->setActive(true);
+        frames(1);
+    }
+    void hold(const std::string& name, float seconds) {
+        eng::Vec3 p = t->get(name).position();
+        t->pointer(eng::PointerEvent::Type::Down, p.x, p.y);
+        t->advance(seconds);
+        t->pointer(eng::PointerEvent::Type::Up, p.x, p.y);
+        frames(1);
+    }
+    bool gateOpen() { return t->world.find("GatePanel") != nullptr; }
+};
+
+TEST_F(RateUsTest, YesReachesTheStoreOnlyAfterAGrownUpHolds) {
+    tap("RateUsYes");
+    ASSERT_TRUE(gateOpen());
+    for (float seconds : {0.1f, 1.0f, 2.8f}) {  // taps and short holds start over
+        hold("GatePad", seconds);
+        EXPECT_TRUE(gateOpen());
+        EXPECT_TRUE(t->platform.openedLinks().empty());
+    }
+    hold("GatePad", 3.1f);
+    EXPECT_FALSE(gateOpen());
+    EXPECT_EQ(t->platform.openedLinks(), std::vector<std::string>{"market://details?id=com.olivegrove.oilfactory"});
+    EXPECT_EQ(t->prefs.getInt("rated"), 1);
+    auto prefLine = std::find(t->lines.begin(), t->lines.end(), "pref rated 1");
+    auto linkLine = std::find(t->lines.begin(), t->lines.end(), "link market://details?id=com.olivegrove.oilfactory");
+    EXPECT_LT(prefLine, linkLine);
+    EXPECT_EQ(t->world.find("RateUsBox"), nullptr);
+    EXPECT_TRUE(t->get("Next").behaviour<eng::Button>()->enabled());
+}
+
+TEST_F(RateUsTest, NoAndCancelLeaveTheStoreAlone) {
+    tap("RateUsYes");
+    tap("GateCancel");
+    EXPECT_FALSE(gateOpen());
+    tap("RateUsNo");
+    EXPECT_EQ(t->world.find("RateUsBox"), nullptr);
+    EXPECT_TRUE(t->get("Next").behaviour<eng::Button>()->enabled());
+    EXPECT_FALSE(t->prefs.hasKey("rated"));
+    EXPECT_TRUE(t->platform.openedLinks().empty());
+}
+
+class TestAdsTest : public FrontendTest {};
+
+TEST_F(TestAdsTest, AFullScreenTestAdvertisementClosesWithItsButton) {
+    makeWorld({{"ConsentSet", 1}}, true, OLIVE_SOURCE_DIR "/scenes");
+    frontend::ads::install("test", t->world);
+    t->build({{{"name", "Main Camera"}, {"position", {0, 0, -10}}, {"camera", nlohmann::json::object()}},
+              {{"name", "Ads"}, {"behaviours", {{{"class", "MobAdsNetwork"}, {"InterstitialIds", "i0,i1"}}}}}});
+    frames(1);
+    frontend::MobAdsNetwork::instance->InitializeAds();
+    frames(3);
+    ASSERT_NE(t->world.find("TestAdBanner"), nullptr);
+    frontend::MobAdsNetwork::instance->ShowInterstitial();
+    frames(2);
+    ASSERT_NE(t->world.find("TestAdClose"), nullptr);
+    EXPECT_EQ(t->world.hitTest({0, 0})->name(), "TestAdScreen");  // the game underneath is out of reach
+    tap("TestAdClose");
+    frames(2);
+    EXPECT_EQ(t->world.find("TestAdInterstitial"), nullptr);
+    EXPECT_EQ(count("log", "HandleInterstitialClosed event received"), 1);
+    EXPECT_EQ(count("ad", "interstitial load id=i1"), 1);
+}
+
+}  // namespace
+}  // namespace test
