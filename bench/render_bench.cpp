@@ -36,8 +36,9 @@ fs::path fontFile() {
     return fs::exists(copied, ec) ? copied : fs::path("/usr/share/fonts/truetype/andika/Andika-Regular.ttf");
 }
 
-/// A menu-like scene: a full-screen backdrop, a title, a panel and 57 smaller pieces of the
-/// shared art at assorted sizes and turns, a few labels, and three particle effects.
+/// A busy scene: a full-screen backdrop, a title, a panel and 57 smaller pieces of the shared
+/// art 0.4 to 1.4 units across (one in five turned, as gears and tilted leaves are), three
+/// labels, and three effects of 100 particles each (confetti spinning, all tinted).
 nlohmann::json busyScene() {
     using nlohmann::json;
     json objects = json::array();
@@ -52,7 +53,7 @@ nlohmann::json busyScene() {
         json sprite = {{"image", std::string("shared/") + art[i % 16] + ".svg"}, {"size", {size, size}}, {"order", 10 + i % 5}};
         objects.push_back({{"name", "Piece" + std::to_string(i)},
                            {"position", {-5.0 + 0.6 * (i % 17), -2.6 + 1.3 * (i / 17)}},
-                           {"rotation", (i % 4) * 15},
+                           {"rotation", i % 5 == 0 ? 20 * (i % 3 + 1) : 0},
                            {"sprite", sprite}});
     }
     for (int i = 0; i < 3; ++i)

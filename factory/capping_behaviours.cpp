@@ -1,8 +1,9 @@
 #include "app/scene_behaviours.h"
 #include "engine/core/registry.h"
+#include "factory/bottelcover.h"
 
 namespace factory {
 
-void registerCappingBehaviours(eng::BehaviourRegistry&) {}
+void registerCappingBehaviours(eng::BehaviourRegistry& r) { r.add<bottelcover>("bottelcover"); }
 
 }  // namespace factory

@@ -1,8 +1,12 @@
 #include "app/scene_behaviours.h"
 #include "engine/core/registry.h"
+#include "factory/oilmaking.h"
+#include "factory/putting_olive.h"
 
 namespace factory {
 
-void registerExtractionBehaviours(eng::BehaviourRegistry&) {}
+void registerExtractionBehaviours(eng::BehaviourRegistry& r) {
+    r.add<Oilmaking>("Oilmaking").add<PuttingOlive>("PuttingOlive");
+}
 
 }  // namespace factory

@@ -1,8 +1,9 @@
 #include "app/scene_behaviours.h"
 #include "engine/core/registry.h"
+#include "factory/finalscene.h"
 
 namespace factory {
 
-void registerFinalBehaviours(eng::BehaviourRegistry&) {}
+void registerFinalBehaviours(eng::BehaviourRegistry& r) { r.add<finalscene>("finalscene"); }
 
 }  // namespace factory

@@ -1,8 +1,13 @@
 #include "app/scene_behaviours.h"
 #include "engine/core/registry.h"
+#include "factory/separate_leaves.h"
+#include "factory/trash_can.h"
 
 namespace factory {
 
-void registerLeavesBehaviours(eng::BehaviourRegistry&) {}
+void registerLeavesBehaviours(eng::BehaviourRegistry& r) {
+    r.add<separateLeaves>("separateLeaves");
+    r.add<TrashCan>("TrashCan");
+}
 
 }  // namespace factory

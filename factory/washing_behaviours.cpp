@@ -1,8 +1,12 @@
 #include "app/scene_behaviours.h"
 #include "engine/core/registry.h"
+#include "factory/placing.h"
+#include "factory/washing.h"
 
 namespace factory {
 
-void registerWashingBehaviours(eng::BehaviourRegistry&) {}
+void registerWashingBehaviours(eng::BehaviourRegistry& r) {
+    r.add<washing>("washing").add<Placing>("Placing");
+}
 
 }  // namespace factory

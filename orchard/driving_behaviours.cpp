@@ -1,8 +1,13 @@
 #include "app/scene_behaviours.h"
 #include "engine/core/registry.h"
+#include "orchard/driving.h"
+#include "orchard/truck_load.h"
 
 namespace orchard {
 
-void registerDrivingBehaviours(eng::BehaviourRegistry&) {}
+void registerDrivingBehaviours(eng::BehaviourRegistry& r) {
+    r.add<driving>("driving");
+    r.add<truckLoad>("truckLoad");
+}
 
 }  // namespace orchard

@@ -27,6 +27,7 @@ bool LoadingBar::stepLoadingBar(float dt) {
         clip.clipX = 0, clip.clipY = 0, clip.clipWidth = w + dt * kFillPerSecond, clip.clipHeight = 1;
         return false;
     }
+    isok = false;
     return true;
 }
 

@@ -54,6 +54,8 @@ class Painter {
 public:
     explicit Painter(SDL_Renderer* renderer);
     SDL_Renderer* renderer() const { return m_renderer; }
+    /// SDL's software renderer: tinting and smooth turns cost it dearly.
+    bool software() const { return m_software; }
     /// Draws one piece with a tint (alpha included).
     void draw(const Placement& p, const TextureView& t, const Piece& piece, const Color& tint) const;
 

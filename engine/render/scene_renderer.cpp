@@ -171,8 +171,7 @@ void SceneRenderer::Impl::drawSprite(Object& o, Sprite& s) {
     }
     for (const Span& sx : tileSpans(x0, x1, tile.x, s.textureOffset.x))
         for (const Span& sy : tileSpans(y0, y1, tile.y, s.textureOffset.y))
-            drawPiece(renderer, p, img->texture, img->width, img->height,
-                      Piece{sx.x0, sx.x1, sy.x0, sy.x1, sx.u0, sx.u1, sy.u0, sy.u1}, s.color);
+            painter.draw(p, *img, Piece{sx.x0, sx.x1, sy.x0, sy.x1, sx.u0, sx.u1, sy.u0, sy.u1}, s.color);
 }
 
 void SceneRenderer::Impl::drawText(Object& o, Text& t) {
@@ -211,7 +210,19 @@ void SceneRenderer::Impl::drawParticles(const ParticleEffect& effect) {
         if (dst.x > static_cast<float>(viewRect.x + viewRect.w) || dst.y > static_cast<float>(viewRect.y + viewRect.h) ||
             dst.x + dst.w < static_cast<float>(viewRect.x) || dst.y + dst.h < static_cast<float>(viewRect.y))
             continue;
-        const SvgCache::Image* img = images.near(file, std::max(1, static_cast<int>(std::ceil(dst.w))));
+        int width = std::max(1, static_cast<int>(std::ceil(dst.w)));
+        if (painter.software()) {
+            // Tinting and stretching each copy is what costs the software renderer most: the
+            // tint goes into the texture, and the particle is shown at the texture's own size
+            // (sizes snap to steps of a twelfth or so, which nobody sees on a flying speck).
+            if (const SvgCache::Image* img = images.tinted(file, width, c)) {
+                float snap = static_cast<float>(img->width) / (w * k);
+                Placement flat{at, -part.rotation, k * snap, k * snap};
+                painter.draw(flat, *img, Piece{-w / 2, w / 2, -h / 2, h / 2, 0, 1, 0, 1}, Color{});
+            }
+            continue;
+        }
+        const SvgCache::Image* img = images.near(file, width);
         if (!img) return;
         Placement flat;
         flat.origin = at;

@@ -137,32 +137,31 @@ const SvgCache::Image* SvgCache::near(const std::string& file, int width) {
     return rasterise(file, *a, snapped);
 }
 
-const SvgCache::Image* SvgCache::rasterise(const std::string& file, const Art& a, int width) {
+SDL_Surface* SvgCache::surface(const std::string& file, const Art& a, int width) {
     // The loader keeps the file's shape, so a tall image is limited by its height.
     float aspect = a.width / a.height;
     if (static_cast<float>(width) / aspect > kMaxRasterSide) width = std::max(1, static_cast<int>(kMaxRasterSide * aspect));
-    Entry& e = m_images[file][width];
     ++m_rasterised;
     SDL_RWops* rw = SDL_RWFromConstMem(a.bytes.data(), static_cast<int>(a.bytes.size()));
-    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, 0) : nullptr;
+    SDL_Surface* loaded = rw ? IMG_LoadSizedSVG_RW(rw, width, 0) : nullptr;
     if (rw) SDL_RWclose(rw);
-    if (!surface) {
+    if (!loaded) {
         fail(file, std::string("rasterising failed: ") + IMG_GetError());
         m_art[file].usable = false;  // one report per file, not one per size
-        return use(e);
+        return nullptr;
     }
     // ARGB is what SDL's renderers draw from fastest (the software one blends it twice as fast).
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(surface);
-    if (!argb) {
-        fail(file, std::string("no surface: ") + SDL_GetError());
-        return use(e);
-    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!argb) fail(file, std::string("no surface: ") + SDL_GetError());
+    return argb;
+}
+
+const SvgCache::Image* SvgCache::upload(Entry& e, SDL_Surface* argb, const std::string& file) {
     e.image.opaque = opaque(argb);
     e.image.texture = SDL_CreateTextureFromSurface(m_renderer, argb);
     e.image.width = argb->w;
     e.image.height = argb->h;
-    SDL_FreeSurface(argb);
     if (!e.image.texture) {
         fail(file, std::string("no texture: ") + SDL_GetError());
         return use(e);
@@ -173,11 +172,51 @@ const SvgCache::Image* SvgCache::rasterise(const std::string& file, const Art& a
     return use(e);
 }
 
+const SvgCache::Image* SvgCache::rasterise(const std::string& file, const Art& a, int width) {
+    Entry& e = m_images[file][width];
+    SDL_Surface* argb = surface(file, a, width);
+    if (!argb) return use(e);
+    const Image* img = upload(e, argb, file);
+    SDL_FreeSurface(argb);
+    return img;
+}
+
+const SvgCache::Image* SvgCache::tinted(const std::string& file, int width, const Color& tint) {
+    const Art* a = art(file);
+    if (!a || width < 1) return nullptr;
+    width = snappedWidth(width);
+    auto step = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 15)); };
+    int q[4] = {step(tint.r), step(tint.g), step(tint.b), step(tint.a)};
+    if (q[3] == 0) return nullptr;
+    std::string key = file + '\x1f' + std::to_string(((q[0] * 16 + q[1]) * 16 + q[2]) * 16 + q[3]);
+    auto& sizes = m_images[key];
+    if (auto it = sizes.find(width); it != sizes.end()) return use(it->second);
+    SDL_Surface*& base = m_surfaces[file][width];
+    if (!base) base = surface(file, *a, width);
+    if (!base) return use(sizes[width]);
+    SDL_Surface* copy = SDL_ConvertSurfaceFormat(base, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!copy) return use(sizes[width]);
+    for (int y = 0; y < copy->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(copy->pixels) + y * copy->pitch);
+        for (int x = 0; x < copy->w; ++x) {
+            Uint32 p = row[x];
+            auto scaled = [&](int shift, int level) { return ((((p >> shift) & 0xFF) * static_cast<Uint32>(level) + 7) / 15) << shift; };
+            row[x] = scaled(24, q[3]) | scaled(16, q[0]) | scaled(8, q[1]) | scaled(0, q[2]);
+        }
+    }
+    const Image* img = upload(sizes[width], copy, file);
+    SDL_FreeSurface(copy);
+    return img;
+}
+
 void SvgCache::dropTextures() {
     for (auto& [file, sizes] : m_images)
         for (auto& [w, e] : sizes)
             if (e.image.texture) SDL_DestroyTexture(e.image.texture);
     m_images.clear();
+    for (auto& [file, sizes] : m_surfaces)
+        for (auto& [w, surface] : sizes) SDL_FreeSurface(surface);
+    m_surfaces.clear();
     m_bytes = 0;
 }
 

@@ -9,9 +9,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/render/placement.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace eng {
 
@@ -43,6 +45,11 @@ public:
     /// rasterised anew every frame.
     const Image* near(const std::string& file, int width);
 
+    /// The image about `width` wide with `tint` multiplied into its pixels, for a renderer
+    /// whose own tinting is slow (software): it is drawn untinted. Each channel of the tint is
+    /// kept to steps of 1/15, so a fading stream of particles shares a few dozen textures.
+    const Image* tinted(const std::string& file, int width, const Color& tint);
+
     /// Drops every texture (the renderer's device was reset); file data stays.
     void dropTextures();
     /// Called after each frame: drops the least recently used textures when over budget.
@@ -57,13 +64,17 @@ private:
     };
     const Image* use(Entry& e);
     const Image* rasterise(const std::string& file, const Art& a, int width);
+    /// The file rasterised `width` wide as an ARGB surface (owned by the cache), or nullptr.
+    SDL_Surface* surface(const std::string& file, const Art& a, int width);
+    const Image* upload(Entry& e, SDL_Surface* argb, const std::string& file);
     void fail(const std::string& file, const std::string& why);
 
     SDL_Renderer* m_renderer;
     std::filesystem::path m_artDir;
     const Trace* m_trace;
     std::unordered_map<std::string, Art> m_art;
-    std::unordered_map<std::string, std::map<int, Entry>> m_images;  // file -> width -> texture
+    std::unordered_map<std::string, std::map<int, Entry>> m_images;  // file (and tint) -> width -> texture
+    std::unordered_map<std::string, std::map<int, SDL_Surface*>> m_surfaces;  // what tinted images start from
     std::uint64_t m_frame = 1;
     std::size_t m_bytes = 0;
     int m_rasterised = 0;

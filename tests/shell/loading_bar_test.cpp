@@ -26,16 +26,22 @@ struct BarScene : shell::SceneScript<BarScene>, shell::LoadingBar {
 
 class LoadingBarFrames : public ::testing::TestWithParam<float> {};
 
+struct BarWorld : ShellWorld {
+    BarWorld() {
+        registry.add<BarScene>("BarScene");
+        addCamera();
+        build(R"([{"include": "shared/loading"},
+                  {"name": "Driving", "behaviours": [{"class": "BarScene", "Loading": "Loading", "fill": "Loading/fill"}]}])"_json);
+    }
+    BarScene& bar() { return *get("Driving").behaviour<BarScene>(); }
+};
+
 }  // namespace
 
 TEST_P(LoadingBarFrames, CompletesOnceOnTheFirstFrameThatStartsAboveOne) {
     const float dt = GetParam();
-    ShellWorld t;
-    t.registry.add<BarScene>("BarScene");
-    t.addCamera();
-    t.build(R"([{"include": "shared/loading"},
-                {"name": "Driving", "behaviours": [{"class": "BarScene", "Loading": "Loading", "fill": "Loading/fill"}]}])"_json);
-    auto& bar = *t.get("Driving").behaviour<BarScene>();
+    BarWorld t;
+    auto& bar = t.bar();
     auto& clip = *bar.fill->get<eng::ClippedSprite>();
     EXPECT_FALSE(bar.Loading->activeSelf()) << "the panel waits inactive";
 
@@ -65,3 +71,15 @@ TEST_P(LoadingBarFrames, CompletesOnceOnTheFirstFrameThatStartsAboveOne) {
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, LoadingBarFrames, ::testing::Values(1.0f / 60, 1.0f / 7, 0.333f, 0.25f, 1.0f / 30),
                          [](const auto& p) { return "dt" + std::to_string(static_cast<int>(p.param * 1000)) + "ms"; });
+
+TEST(LoadingBar, AFrameThatStartsAtExactlyOneStillFills) {
+    BarWorld t;
+    t.frame(0.25f);
+    auto& clip = *t.bar().fill->get<eng::ClippedSprite>();
+    clip.clipWidth = 1;
+    t.frame(0.25f);
+    EXPECT_EQ(t.bar().completions, 0);
+    EXPECT_FLOAT_EQ(clip.clipWidth, 1.075f);
+    t.frame(0.25f);
+    EXPECT_EQ(t.bar().completions, 1);
+}

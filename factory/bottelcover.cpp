@@ -1,0 +1,194 @@
+#include "factory/bottelcover.h"
+
+#include <array>
+#include <string>
+
+#include "engine/core/button.h"
+#include "engine/core/tween.h"
+#include "engine/core/world.h"
+#include "shell/game_manager.h"
+#include "shell/scene_objects.h"
+
+namespace factory {
+
+namespace {
+
+using shell::component;
+
+eng::Button& buttonOf(eng::Object& obj) {
+    if (auto* b = obj.behaviour<eng::Button>()) return *b;
+    throw eng::MissingObject(obj.name() + " (button)");
+}
+
+void setGearsTurning(eng::Object& gear, bool on) {
+    for (eng::ObjectId id : gear.children())
+        if (eng::Object* child = gear.world().get(id)) on ? eng::resumeTweens(*child) : eng::pauseTweens(*child);
+}
+
+void playBelts(eng::World& world, bool on) {
+    for (const char* name : {"beltani", "beltani1"}) {
+        auto& belt = component<eng::SpriteAnimator>(world.require(name), "sprite animator");
+        on ? belt.play() : belt.stop();
+    }
+}
+
+void turnTo(eng::Object& obj, float z, float time) {
+    eng::rotateTo(obj, eng::Tween().setZ(z).setTime(time).setEase(eng::Ease::Linear));
+}
+
+/// "b" repeated: b3 -> "b33" for the capped bottle 3, "b333" for the stamped one.
+std::string finish(int bottle, int digits) {
+    std::string name = "b";
+    for (int i = 0; i < digits; ++i) name += std::to_string(bottle);
+    return name;
+}
+
+/// The row's stops after pull 1 to 9; the fifth is the change-over to the stamping machine.
+constexpr std::array<float, 9> kStops{1.42f, 3.42f, 5.44f, 7.42f, 9.68f, 11.72f, 13.72f, 15.72f, 17.72f};
+constexpr int kChangeOver = 5;
+constexpr int kPulls = 10;
+
+}  // namespace
+
+void bottelcover::operations(eng::Operations<bottelcover>& ops) {
+    ops.add("CapLiver", &bottelcover::CapLiver)
+        .add("CoverLiver", &bottelcover::CoverLiver)
+        .add("nextBtn", &bottelcover::nextBtn)
+        .add("OilValve", &bottelcover::OilValve)
+        .add("ShowBottelCap", &bottelcover::ShowBottelCap)
+        .add("nextBottel", &bottelcover::nextBottel)
+        .add("StartBelt", &bottelcover::StartBelt)
+        .add("aajaNext", &bottelcover::aajaNext);
+}
+
+void bottelcover::fields(eng::Fields<bottelcover>& f) {
+    f.add("count", &bottelcover::count).add("covercount", &bottelcover::covercount);
+}
+
+void bottelcover::Start() {
+    levelStartCue();
+    shell::playSound(world(), "conveyersound");
+    shell::GameManager::Instance().LiverBtnz = false;
+    count = 0;
+    covercount = 0;
+    playBelts(world(), true);
+    MoveBottel(-0.61f, 0, 2, 1);
+}
+
+void bottelcover::MoveBottel(float x, float y, float tim, float dela) {
+    eng::moveTo(find("Bottels"), eng::Tween()
+                                     .setX(x)
+                                     .setY(y)
+                                     .local()
+                                     .setDelay(dela)
+                                     .setTime(tim)
+                                     .setEase(eng::Ease::Linear)
+                                     .onComplete("OilValve", object()));
+}
+
+void bottelcover::stopConveyor() {
+    component<eng::SoundSource>(find("conveyersound"), "sound").stop();
+    setGearsTurning(find("Gear"), false);
+    playBelts(world(), false);
+}
+
+void bottelcover::OilValve() {
+    stopConveyor();
+    if (!shell::GameManager::Instance().LiverBtnz) {
+        eng::Object& lever = find("liver1");
+        buttonOf(lever).setEnabled(true);
+        shell::showSprite(lever);
+        shell::hideSprite(find("liver11"));
+    } else {
+        eng::Object& lever = find("liver2");
+        buttonOf(lever).setEnabled(true);
+        shell::showSprite(lever);
+        shell::hideSprite(find("liver22"));
+        praiseVoice();
+    }
+    shell::showSprite(find("Arrow"));
+}
+
+void bottelcover::CapLiver() {
+    shell::playSound(world(), "machinesound");
+    turnTo(find("needl1"), -180, 2);
+    turnTo(find("needl3"), -270, 2);
+    turnTo(find("g1"), 720, 2);
+    ++count;
+    eng::Object& lever = find("liver1");
+    shell::hideSprite(lever);
+    shell::showSprite(find("liver11"));
+    shell::hideSprite(find("Arrow"));
+    buttonOf(lever).setEnabled(false);
+    // Down onto the bottle, then back up once the first move has ended.
+    eng::Object& head = find("capmachine");
+    eng::moveTo(head, eng::Tween().setX(-0.21f).setY(-1.66f).local().setDelay(0.2f).setTime(0.7f)
+                          .setEase(eng::Ease::Linear).onComplete("ShowBottelCap", object()));
+    eng::moveTo(head, eng::Tween().setX(-0.21f).setY(-1.25f).local().setDelay(1.2f).setTime(0.7f)
+                          .setEase(eng::Ease::Linear).onComplete("nextBottel", object()));
+}
+
+void bottelcover::ShowBottelCap() {
+    shell::hideSprite(find(finish(count, 1)));
+    shell::showSprite(find(finish(count, 2)));
+    shell::playParticles(world(), "1");
+    praiseVoice();
+}
+
+void bottelcover::CoverLiver() {
+    ++count;
+    turnTo(find("needl2"), -270, 2);
+    turnTo(find("g2"), 720, 2);
+    ++covercount;
+    shell::hideSprite(find("Arrow"));
+    eng::Object& lever = find("liver2");
+    buttonOf(lever).setEnabled(false);
+    shell::hideSprite(lever);
+    shell::showSprite(find("liver22"));
+    shell::hideSprite(find(finish(covercount, 2)));
+    shell::showSprite(find(finish(covercount, 3)));
+    invoke("nextBottel", 1);
+    shell::playSound(world(), "Stampsound");
+    shell::playParticles(world(), "2");
+}
+
+void bottelcover::nextBottel() {
+    for (const char* needle : {"needl1", "needl3", "needl2"}) turnTo(find(needle), 250, 1);
+    component<eng::SoundSource>(find("machinesound"), "sound").stop();
+
+    if (count == kChangeOver) {
+        MoveCamera(9.4f);
+        downArrow(9.88f, -1.35f);
+        shell::GameManager::Instance().LiverBtnz = true;
+        MoveBottel(kStops[kChangeOver - 1], 0, 1, 4);
+    } else if (count >= 1 && count < kPulls) {
+        MoveBottel(kStops[static_cast<std::size_t>(count - 1)], 0, 1, 1);
+    }
+
+    if (count < kPulls) invoke("StartBelt", 1);
+    if (count == kPulls) {
+        stopConveyor();
+        eng::moveTo(find("Bottels"), eng::Tween().setX(23.72f).setY(0).local().setDelay(1).setTime(3)
+                                         .setEase(eng::Ease::Linear).onComplete("aajaNext", object()));
+        log("Next Button");
+    }
+}
+
+void bottelcover::StartBelt() {
+    shell::playSound(world(), "conveyersound");
+    setGearsTurning(find("Gear"), true);
+    playBelts(world(), true);
+}
+
+void bottelcover::MoveCamera(float x) {
+    eng::moveTo(find(eng::kCameraName),
+                eng::Tween().setX(x).setY(0).local().setDelay(1).setTime(2).setEase(eng::Ease::Linear));
+}
+
+void bottelcover::downArrow(float pX, float pY) { placeHintArrow(pX, pY, {.endShown = false}); }
+
+void bottelcover::aajaNext() { nextButtonEntrance(13.08f); }
+
+void bottelcover::nextBtn() { world().loadScene("packing"); }
+
+}  // namespace factory

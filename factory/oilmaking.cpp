@@ -1,0 +1,146 @@
+#include "factory/oilmaking.h"
+
+#include "engine/core/button.h"
+#include "engine/core/tween.h"
+#include "engine/core/world.h"
+#include "shell/game_manager.h"
+#include "shell/scene_objects.h"
+#include "shell/washing_drag.h"
+
+namespace factory {
+
+using shell::GameManager;
+
+namespace {
+
+eng::Tween linear(float delay, float time) {
+    return eng::Tween().setDelay(delay).setTime(time).setEase(eng::Ease::Linear);
+}
+
+eng::Button& button(eng::Object& obj) {
+    if (auto* b = obj.behaviour<eng::Button>()) return *b;
+    throw eng::MissingObject(obj.name() + " (button)");
+}
+
+}  // namespace
+
+void Oilmaking::operations(eng::Operations<Oilmaking>& ops) {
+    ops.add("aajaOlives", &Oilmaking::aajaOlives)
+        .add("add_drag", &Oilmaking::add_drag)
+        .add("ValveBtnz", &Oilmaking::ValveBtnz)
+        .add("PlayTank2Ani", &Oilmaking::PlayTank2Ani)
+        .add("PressureAni", &Oilmaking::PressureAni)
+        .add("OnValve4", &Oilmaking::OnValve4)
+        .add("aajaNext", &Oilmaking::aajaNext)
+        .add("nextBtn", &Oilmaking::nextBtn);
+}
+
+void Oilmaking::Start() {
+    levelStartCue();
+    shell::playSound(world(), "conveyersound");
+    GameManager::Instance().mudcount = 3;
+    aajaOlives();
+}
+
+void Oilmaking::aajaOlives() {
+    eng::moveTo(find("Olives"), linear(1, 2).local().setX(-5.06f).setY(0).onComplete("add_drag", object()));
+    shell::component<eng::SpriteAnimator>(find("beltani"), "sprite animator").play();
+}
+
+void Oilmaking::add_drag() {
+    shell::component<eng::SoundSource>(find("conveyersound"), "sound").stop();
+    for (int i = 1; i <= GameManager::Instance().mudcount; ++i) {
+        eng::Object& olive = find("olive" + std::to_string(i));
+        olive.addBehaviour<shell::washing_drag>();
+        shell::component<eng::Collider>(olive, "collider").enabled = true;
+    }
+    // The gears stay still from here to the end of the scene.
+    eng::Object& gears = find("Gear");
+    for (int i = 0; i < gears.childCount(); ++i) eng::pauseTweens(gears.child(i));
+    shell::component<eng::SpriteAnimator>(find("beltani"), "sprite animator").stop();
+}
+
+void Oilmaking::enableValve(int n) { button(find("valve" + std::to_string(n))).setEnabled(true); }
+
+void Oilmaking::ValveBtnz(int n) {
+    shell::playSound(world(), "valvesound");
+    shell::hideSprite(find("Arrow"));
+    eng::Object& valve = find("valve" + std::to_string(n));
+    eng::rotateTo(valve, linear(0, 2).setZ(-710));
+    button(valve).setEnabled(false);
+
+    switch (n) {
+        case 1: {
+            shell::playParticles(world(), "2");
+            shell::playSound(world(), "amazing");
+            MoveCamera(6.92f);
+            downArrow(4.61f, 0.84f);
+            // Upside down from here on: the later controls sit above the arrow.
+            find("Arrow").setLocalScale({1, -1, 1});
+            enableValve(2);
+            eng::rotateTo(find("ndl2"), linear(0, 4).setZ(-180));
+            eng::rotateTo(find("ndl3"), linear(0, 4).setZ(-180));
+            break;
+        }
+        case 2:
+            invoke("PlayTank2Ani", 2);
+            ScalingMaterial("material1", 1, 1, 1);
+            ScalingMaterial("material2", 0.7f, 2, 2);
+            ScalingMaterial("material3", 0.8f, 2, 4);
+            invoke("PressureAni", 6);
+            break;
+        case 3:
+            ScalingMaterial("material4", 1, 2, 3);
+            invoke("OnValve4", 6);
+            break;
+        case 4:
+            MoveCamera(9.53f);
+            invoke("aajaNext", 2);
+            break;
+        default:
+            break;
+    }
+}
+
+void Oilmaking::MoveCamera(float x) {
+    eng::moveTo(find(eng::kCameraName), linear(0.5f, 2).local().setX(x).setY(0).onComplete("", object()));
+}
+
+void Oilmaking::ScalingMaterial(const std::string& name1, float y, float tim, float dela) {
+    eng::scaleTo(find(name1), linear(dela, tim).setX(1).setY(y).onComplete("", object()));
+}
+
+void Oilmaking::PlayTank2Ani() {
+    eng::Object& tank = find("ani1");
+    shell::showSprite(tank);
+    shell::component<eng::SpriteAnimator>(tank, "sprite animator").play();
+}
+
+void Oilmaking::PressureAni() {
+    shell::playParticles(world(), "2");
+    shell::playSound(world(), "rbest");
+    shell::component<eng::Animator>(find("pressure"), "animator").setEnabled(true);
+    shell::component<eng::Animator>(find("material3"), "animator").setEnabled(true);
+    downArrow(6.72f, -2.05f);
+    enableValve(3);
+}
+
+void Oilmaking::OnValve4() {
+    shell::playParticles(world(), "3");
+    shell::playSound(world(), "didit");
+    shell::playSound(world(), "rbest");
+    downArrow(8.99f, -2.59f);
+    enableValve(4);
+}
+
+void Oilmaking::downArrow(float pX, float pY) { placeHintArrow(pX, pY); }
+
+void Oilmaking::aajaNext() {
+    shell::playParticles(world(), "3");
+    shell::playSound(world(), "goodwork");
+    nextButtonEntrance(13.08f);
+}
+
+void Oilmaking::nextBtn() { world().loadScene("fillingbottel"); }
+
+}  // namespace factory

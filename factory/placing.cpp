@@ -1,0 +1,114 @@
+#include "factory/placing.h"
+
+#include <string>
+
+#include "engine/core/tween.h"
+#include "engine/core/world.h"
+#include "factory/washing.h"
+#include "shell/button_effect.h"
+#include "shell/cues.h"
+#include "shell/game_manager.h"
+#include "shell/scene_objects.h"
+#include "shell/washing_drag.h"
+
+namespace factory {
+
+using shell::GameManager;
+
+namespace {
+
+eng::Tween linearLocal(float delay, float time) {
+    return eng::Tween().local().setDelay(delay).setTime(time).setEase(eng::Ease::Linear);
+}
+
+}  // namespace
+
+void Placing::operations(eng::Operations<Placing>& ops) {
+    ops.add("showwapis", &Placing::showwapis)
+        .add("add_drag", &Placing::add_drag)
+        .add("moveForDry", &Placing::moveForDry)
+        .add("OnAirBtn", &Placing::OnAirBtn);
+}
+
+void Placing::fields(eng::Fields<Placing>& f) { f.add("count", &Placing::count); }
+
+void Placing::Start() { count = 0; }
+
+washing& Placing::scene() const {
+    if (auto* s = find("Washing").behaviour<washing>()) return *s;
+    throw eng::MissingObject("Washing (washing)");
+}
+
+void Placing::OnTriggerEnter(eng::Object& other) {
+    // An object has one name, so at most one of the two matches.
+    if (object().name() == "Box" && other.tag() == "Place") intoWasher(other);
+    if (object().name() == "Box1" && other.tag() == "Place") intoDryer(other);
+}
+
+void Placing::takeOver(eng::Object& olive, const char* burst) {
+    shell::playParticles(world(), burst);
+    shell::praiseVoice(world());
+    shell::hideSprite(find("Arrow"));
+    ++count;
+    olive.destroyBehaviour<shell::washing_drag>();
+    washingBelt::enableCollider(olive, false);
+}
+
+void Placing::intoWasher(eng::Object& olive) {
+    takeOver(olive, "1");
+    olive.setLocalPosition({6.56f, 0.18f, 0});
+    shell::setSortingOrder(olive, 8);
+    eng::moveTo(olive, linearLocal(0.5f, 1).setX(static_cast<float>(count) + 4.27f).setY(-1.82f).onComplete("", object()));
+    if (count == 3) invoke("showwapis", 2);
+}
+
+void Placing::intoDryer(eng::Object& olive) {
+    takeOver(olive, "2");
+    olive.setLocalPosition({11.37f, 0.46f, 0});
+    shell::setSortingOrder(olive, 8);
+    eng::moveTo(olive, linearLocal(0.5f, 1).setX(static_cast<float>(count) + 9.46f).setY(-1.71f).onComplete("", object()));
+    if (count == 3) {
+        washingBelt::enableCollider(object(), false);
+        invoke("moveForDry", 2);
+    }
+}
+
+void Placing::showwapis() {
+    for (int i = 1; i <= GameManager::Instance().mudcount; ++i) {
+        washingBelt::enableCollider(find("Box"), false);
+        eng::Object& olive = find(washingBelt::olive(i));
+        washingBelt::enableCollider(olive, true);
+        eng::moveTo(olive, linearLocal(0, 1).setY(-1).onComplete("", object()));
+        shell::showSprite(find("water" + std::to_string(i)));
+        shell::hideSprite(find("dust" + std::to_string(i)));
+        olive.addBehaviour<shell::ButtonEffect>();
+    }
+    invoke("add_drag", 1.5f);
+}
+
+void Placing::add_drag() {
+    count = 0;
+    eng::moveTo(find(eng::kCameraName), linearLocal(0, 1).setX(4.03f).setY(0).onComplete("", object()));
+    washingBelt::enableCollider(find("Box1"), true);
+    scene().downArrow(6.27f, -0.69f);
+    for (int i = 1; i <= GameManager::Instance().mudcount; ++i)
+        find(washingBelt::olive(i)).addBehaviour<shell::washing_drag>();
+}
+
+void Placing::moveForDry() {
+    count = 0;
+    eng::moveTo(find(eng::kCameraName), linearLocal(0, 1).setX(9.47f).setY(0).onComplete("", object()));
+    eng::moveTo(find("Olives"), linearLocal(0.5f, 2).setX(-2.07f).setY(0).onComplete("OnAirBtn", object()));
+    washingBelt::run(world(), true);
+    washingBelt::resumeGears(world());
+}
+
+void Placing::OnAirBtn() {
+    washingBelt::run(world(), false);
+    washingBelt::pauseGears(world());
+    scene().downArrow(8.23f, 0);
+    shell::showSprite(find("Arrow"));
+    washingBelt::enableButton(find("Onbtn"), true);
+}
+
+}  // namespace factory

@@ -1,0 +1,51 @@
+#include "factory/putting_olive.h"
+
+#include "engine/core/button.h"
+#include "engine/core/tween.h"
+#include "engine/core/world.h"
+#include "factory/oilmaking.h"
+#include "shell/cues.h"
+#include "shell/scene_objects.h"
+#include "shell/washing_drag.h"
+
+namespace factory {
+
+void PuttingOlive::fields(eng::Fields<PuttingOlive>& f) { f.add("count", &PuttingOlive::count); }
+
+void PuttingOlive::Start() { count = 0; }
+
+void PuttingOlive::OnTriggerEnter(eng::Object& other) {
+    if (object().name() != "Box" || other.tag() != "Put") return;
+    shell::playParticles(world(), "1");
+    shell::praiseVoice(world());
+    shell::hideSprite(find("Arrow"));
+    ++count;
+    // The olive is still held: without its drag it gets no release step.
+    other.destroyBehaviour<shell::washing_drag>();
+    shell::component<eng::Collider>(other, "collider").enabled = false;
+    other.setLocalPosition({6.09f, 0.35f, 0});
+    shell::setSortingOrder(other, 6);
+    eng::moveTo(other, eng::Tween()
+                           .setX(6.09f)
+                           .setY(-1.17f)
+                           .local()
+                           .setDelay(0.5f)
+                           .setTime(1)
+                           .setEase(eng::Ease::Linear)
+                           .onComplete("", object()));
+    if (count == 3) startPress();
+}
+
+void PuttingOlive::startPress() {
+    shell::component<eng::SpriteAnimator>(find("machine1"), "sprite animator").play();
+    eng::rotateTo(find("ndl1"), eng::Tween().setZ(-270).setTime(4).setEase(eng::Ease::Linear));
+    eng::Object& valve = find("valve1");
+    auto* b = valve.behaviour<eng::Button>();
+    if (!b) throw eng::MissingObject("valve1 (button)");
+    b->setEnabled(true);
+    auto* script = find("OilExtraction").behaviour<Oilmaking>();
+    if (!script) throw eng::MissingObject("OilExtraction (Oilmaking)");
+    script->downArrow(2.51f, 0.6f);
+}
+
+}  // namespace factory

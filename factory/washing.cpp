@@ -1,0 +1,161 @@
+#include "factory/washing.h"
+
+#include <string>
+
+#include "engine/core/button.h"
+#include "engine/core/tween.h"
+#include "engine/core/world.h"
+#include "shell/game_manager.h"
+#include "shell/scene_objects.h"
+#include "shell/washing_drag.h"
+
+namespace factory {
+
+using shell::GameManager;
+
+namespace washingBelt {
+
+namespace {
+void forEachGear(eng::World& world, void (*fn)(eng::Object&)) {
+    eng::Object& gears = world.require("Gear");
+    for (int i = 0; i < gears.childCount(); ++i) fn(gears.child(i));
+}
+}  // namespace
+
+void pauseGears(eng::World& world) { forEachGear(world, eng::pauseTweens); }
+void resumeGears(eng::World& world) { forEachGear(world, eng::resumeTweens); }
+
+void run(eng::World& world, bool on) {
+    for (const char* belt : {"beltani", "beltani1"}) {
+        auto& anim = shell::component<eng::SpriteAnimator>(world.require(belt), "sprite animator");
+        if (on) anim.play();
+        else anim.stop();
+    }
+}
+
+std::string olive(int i) { return "olive" + std::to_string(i); }
+
+void enableButton(eng::Object& obj, bool on) {
+    auto* b = obj.behaviour<eng::Button>();
+    if (!b) throw eng::MissingObject(obj.name() + " (button)");
+    b->setEnabled(on);
+}
+
+void enableCollider(eng::Object& obj, bool on) { shell::component<eng::Collider>(obj, "collider").enabled = on; }
+
+}  // namespace washingBelt
+
+namespace {
+
+eng::Tween linearLocal(float delay, float time) {
+    return eng::Tween().local().setDelay(delay).setTime(time).setEase(eng::Ease::Linear);
+}
+
+}  // namespace
+
+void washing::operations(eng::Operations<washing>& ops) {
+    ops.add("StopGear", &washing::StopGear)
+        .add("valvebtn", &washing::valvebtn)
+        .add("aajaOlives", &washing::aajaOlives)
+        .add("add_drag", &washing::add_drag)
+        .add("Onbtn", &washing::Onbtn)
+        .add("DryWater", &washing::DryWater)
+        .add("ShowStart", &washing::ShowStart)
+        .add("aajaNext", &washing::aajaNext)
+        .add("nextBtn", &washing::nextBtn);
+}
+
+void washing::fields(eng::Fields<washing>& f) { f.add("count", &washing::count); }
+
+void washing::Start() {
+    levelStartCue();
+    GameManager& gm = GameManager::Instance();
+    gm.CheckProcess = false;
+    gm.mudcount = 3;
+    invoke("StopGear", 0.3f);
+}
+
+void washing::StopGear() { washingBelt::pauseGears(world()); }
+
+void washing::valvebtn() {
+    washingBelt::resumeGears(world());
+    shell::hideSprite(find("Arrow1"));
+    eng::Object& valve = find("valve");
+    washingBelt::enableButton(valve, false);
+    eng::rotateTo(valve, eng::Tween().setZ(-710).setTime(2).setEase(eng::Ease::Linear));
+    shell::playSound(world(), "conveyersound");
+    shell::playSound(world(), "showersound");
+    shell::playParticles(world(), "water");
+    eng::scaleTo(find("waterf"), eng::Tween().setX(1).setY(1).setTime(3).setEase(eng::Ease::Linear).onComplete("", object()));
+    aajaOlives();
+}
+
+void washing::aajaOlives() {
+    count = 1;
+    eng::moveTo(find("Olives"), linearLocal(1, 2).setX(-5.06f).setY(0).onComplete("add_drag", object()));
+    washingBelt::run(world(), true);
+    for (int i = 1; i <= GameManager::Instance().mudcount; ++i) shell::showSprite(find("dust" + std::to_string(i)));
+}
+
+void washing::add_drag() {
+    shell::component<eng::SoundSource>(find("showersound"), "sound").stop();
+    shell::component<eng::ParticleEffect>(find("water"), "particles").stop();
+    shell::component<eng::SoundSource>(find("conveyersound"), "sound").stop();
+    for (int i = count; i <= GameManager::Instance().mudcount; ++i) {
+        eng::Object& olive = find(washingBelt::olive(i));
+        olive.addBehaviour<shell::washing_drag>();
+        washingBelt::enableCollider(olive, true);
+    }
+    washingBelt::pauseGears(world());
+    washingBelt::enableCollider(find("Box"), true);
+    washingBelt::run(world(), false);
+}
+
+void washing::Onbtn() {
+    shell::hideSprite(find("Arrow"));
+    eng::Object& on = find("Onbtn");
+    washingBelt::enableButton(on, false);
+    shell::hideSprite(on);
+    shell::showSprite(find("Offbtn"));
+    shell::playParticles(world(), "Steam");
+    shell::playSound(world(), "dryersound");
+    shell::playParticles(world(), "3");
+    praiseVoice();
+    invoke("DryWater", 3);
+}
+
+void washing::DryWater() {
+    shell::component<eng::SoundSource>(find("dryersound"), "sound").stop();
+    shell::component<eng::ParticleEffect>(find("Steam"), "particles").stop();
+    for (int i = 1; i <= GameManager::Instance().mudcount; ++i) shell::hideSprite(find("water" + std::to_string(i)));
+    washingBelt::run(world(), true);
+    washingBelt::resumeGears(world());
+    eng::moveTo(find("Olives"), linearLocal(1, 2).setX(5.72f).setY(0).onComplete("ShowStart", object()));
+}
+
+void washing::ShowStart() {
+    washingBelt::run(world(), false);
+    washingBelt::pauseGears(world());
+    GameManager& gm = GameManager::Instance();
+    if (gm.CheckProcess) {
+        aajaNext();
+        return;
+    }
+    gm.CheckProcess = true;
+    downArrow(1.37f, 0.34f);
+    shell::showSprite(find("Onbtn"));
+    shell::hideSprite(find("Offbtn"));
+    // Always the three olives of the scene, whatever the batch size says.
+    for (int k = 1; k <= 3; ++k)
+        find(washingBelt::olive(k)).setLocalPosition({4 - 1.5f * static_cast<float>(k - 1), -1.78f, 0});
+    find("Olives").setLocalPosition({-9.46f, 0, 0});
+    eng::moveTo(find(eng::kCameraName), linearLocal(0, 1).setX(0).setY(0).onComplete("aajaOlives", object()));
+}
+
+void washing::downArrow(float pX, float pY) { placeHintArrow(pX, pY, {.endShown = false}); }
+
+void washing::aajaNext() { nextButtonEntrance(13.08f); }
+
+void washing::nextBtn() { world().loadScene("oilextraction"); }
+
+}  // namespace factory

@@ -1,0 +1,112 @@
+#include "orchard/driving.h"
+
+#include "engine/core/button.h"
+#include "engine/core/tween.h"
+#include "frontend/mob_ads_network.h"
+#include "shell/leaves_drag.h"
+#include "shell/loop_rotate.h"
+#include "shell/scene_objects.h"
+
+namespace orchard {
+
+namespace {
+
+/// Where each basket waits to be dragged, in world units.
+constexpr float kBasketX = -3.22f, kBasketY = -2.29f;
+/// Where the drive ends: the camera's centre and the truck, in world units.
+constexpr float kCameraEndX = 47.8f;
+constexpr float kTruckEndX = 47.68f, kTruckEndY = -0.33f;
+constexpr float kDriveSeconds = 10;
+/// The Next button's local x, in view of the camera at its final x.
+constexpr float kNextX = 51.19f;
+
+template <class T>
+T& behaviourOf(eng::Object& obj, std::string_view what) {
+    if (T* b = obj.behaviour<T>()) return *b;
+    throw eng::MissingObject(obj.name() + " (" + std::string(what) + ")");
+}
+
+}  // namespace
+
+void driving::operations(eng::Operations<driving>& ops) {
+    ops.add("Add_drag", &driving::Add_drag)
+        .add("doorBtn", &driving::doorBtn)
+        .add("StopTire", &driving::StopTire)
+        .add("aajaNext", &driving::aajaNext)
+        .add("nextBtn", &driving::nextBtn);
+}
+
+void driving::fields(eng::Fields<driving>& f) {
+    f.add("name1", &driving::name1);
+    shell::LoadingBar::addFields(f);
+}
+
+// The level-start cue with the truck's engine started in the same step; it runs until the
+// truck arrives.
+void driving::Start() {
+    resetLoadingBar();
+    runLoadingBar();
+    shell::playSound(world(), "letsplay");
+    shell::playSound(world(), "trucksound");
+    shell::playParticles(world(), "4");
+}
+
+void driving::Update() {
+    SceneScript::Update();
+    if (stepLoadingBar(deltaTime())) loadingDone();
+}
+
+void driving::loadingDone() {
+    aajabasket("Basket1");
+    Loading->setActive(false);
+    // The title scene owns the manager; a scene started on its own has none.
+    if (auto* ads = frontend::MobAdsNetwork::instance) ads->ShowInterstitial();
+    else world().trace().error("driving loading done: no advertising manager (MobAdsNetwork) in this run");
+}
+
+void driving::aajabasket(const std::string& name) {
+    name1 = name;
+    eng::moveTo(find(name), eng::Tween()
+                                .setX(kBasketX)
+                                .setY(kBasketY)
+                                .setDelay(0.5f)
+                                .setTime(1)
+                                .setEase(eng::Ease::Linear)
+                                .onComplete("Add_drag", object()));
+}
+
+// Springs back to the loading spot when let go anywhere but the door.
+void driving::Add_drag() { find(name1).addBehaviour<shell::leaves_Drag>(); }
+
+void driving::doorBtn() {
+    shell::hideSprite(find("Arrow"));
+    eng::Object& door = find("door");
+    shell::hideSprite(door);
+    behaviourOf<eng::Button>(door, "button").setEnabled(false);
+    behaviourOf<shell::LoopRotate>(find("fronttire"), "LoopRotate").setEnabled(true);
+    behaviourOf<shell::LoopRotate>(find("backtire"), "LoopRotate").setEnabled(true);
+    eng::moveTo(find(eng::kCameraName),
+                eng::Tween().setX(kCameraEndX).setY(0).setTime(kDriveSeconds).setEase(eng::Ease::Linear).onComplete("", object()));
+    eng::moveTo(find("Truck"), eng::Tween()
+                                   .setX(kTruckEndX)
+                                   .setY(kTruckEndY)
+                                   .setTime(kDriveSeconds)
+                                   .setEase(eng::Ease::Linear)
+                                   .onComplete("StopTire", object()));
+}
+
+void driving::StopTire() {
+    shell::component<eng::SoundSource>(find("trucksound"), "sound").stop();
+    eng::stopTweens(find("fronttire"));
+    eng::stopTweens(find("backtire"));
+    aajaNext();
+}
+
+void driving::aajaNext() {
+    praiseCue();
+    nextButtonEntrance(kNextX);
+}
+
+void driving::nextBtn() { world().loadScene("separatleaves"); }
+
+}  // namespace orchard
