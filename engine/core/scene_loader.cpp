@@ -1,11 +1,13 @@
 #include "engine/core/scene_loader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/button.h"
 #include "engine/core/errors.h"
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
@@ -118,6 +120,7 @@ public:
         try {
             for (auto& entry : expand(data["objects"], file, 0)) object(entry.first, entry.second, nullptr);
             resolveReferences();
+            checkBindings();
         } catch (...) {
             // Nothing half-built stays behind.
             for (Object* o : m_created) m_world.destroy(*o);
@@ -201,6 +204,7 @@ private:
         if (w.object.empty()) w.fail("name", "must not be empty");
         Object& obj = m_world.create(w.object, parent);
         m_created.push_back(&obj);
+        m_fileOf[&obj] = file;
         std::string comp;  // the one renderer an object may carry
         auto oneRenderer = [&](const std::string& k) {
             if (!comp.empty()) w.fail(k, "an object draws one thing; it already has '" + comp + "'");
@@ -503,6 +507,37 @@ private:
         }
     }
 
+    /// True when some behaviour the data put on `target` has an operation of that name.
+    bool answers(const Object& target, const std::string& operation) const {
+        for (auto& b : target.behaviours()) {
+            const BehaviourRegistry::Entry* e = m_world.registry().find(b->className());
+            if (e && std::find(e->operations.begin(), e->operations.end(), operation) != e->operations.end()) return true;
+        }
+        return false;
+    }
+
+    /// A button or an animation event that calls a name nobody on its target answers is a
+    /// misspelt binding: fail now rather than let a press do nothing.
+    void checkBindings() const {
+        for (Object* o : m_created) {
+            Where w{m_fileOf.at(o), o->name()};
+            for (auto& b : o->behaviours()) {
+                auto* button = dynamic_cast<Button*>(b.get());
+                if (!button) continue;
+                for (auto [field, op] : {std::pair{"Button.TouchDown", &button->TouchDown}, std::pair{"Button.TouchUp", &button->TouchUp}}) {
+                    if (op->empty()) continue;
+                    if (!button->targetObject) continue;  // pointed at its target in play (the Next button)
+                    if (!answers(*button->targetObject, *op))
+                        w.fail(field, "no behaviour on " + button->targetObject->name() + " has an operation " + *op);
+                }
+            }
+            if (auto* a = o->get<Animator>())
+                for (auto& clip : a->clips)
+                    for (auto& e : clip.events)
+                        if (!answers(*o, e.operation)) w.fail("animator.events", "no behaviour on " + o->name() + " has an operation " + e.operation);
+        }
+    }
+
     struct PendingRef {
         ObjectRef* slot;
         std::string target;
@@ -512,6 +547,7 @@ private:
     World& m_world;
     fs::path m_root;
     std::vector<Object*> m_created;
+    std::map<const Object*, std::string> m_fileOf;
     std::vector<PendingRef> m_refs;
 };
 

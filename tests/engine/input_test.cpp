@@ -126,13 +126,12 @@ namespace {
 struct ButtonTest : InputTest {
     void SetUp() override {
         InputTest::SetUp();
-        t.build(R"([{"name": "Script"},
+        t.build(R"([{"name": "Script", "behaviours": [{"class": "Recorder"}]},
                     {"name": "Valve", "position": [0, 0], "scale": [1, 1, 1], "collider": {},
                      "sprite": {"image": "up", "sprites": {"up": "box.svg", "down": "box.svg", "done": "box.svg"}},
                      "behaviours": [{"class": "Button", "targetObject": "Script", "TouchDown": "ping", "TouchUp": "number",
                                      "ObjectNumber": 3, "buttonDownSprite": "down", "buttonPressedSprite": "done",
                                      "buttonUpSprite": "up", "targetScale": 1.2}]}])"_json);
-        t.get("Script").addBehaviour<Recorder>();
         t.frame();
         calls.clear();
     }

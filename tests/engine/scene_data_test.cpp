@@ -47,13 +47,14 @@ TEST_F(SceneDataTest, ReferencesReachInactiveObjectsAndPaths) {
 }
 
 TEST_F(SceneDataTest, IncludesAndRepeatsKeepFilesShort) {
-    t.build(R"([{"include": "shared/pair"},
+    t.build(R"([{"name": "Script", "behaviours": [{"class": "Recorder"}]},
+                {"include": "shared/pair"},
                 {"include": "shared/button", "position": [4, 1]},
                 {"repeat": 3, "name": "Olive{i}", "position": [0, 1], "step": [0.5, 0, 0], "tag": "olive",
-                 "behaviours": [{"class": "Button", "ObjectNumber": "{i}", "TouchUp": "pick"}]}])"_json);
+                 "behaviours": [{"class": "Button", "ObjectNumber": "{i}", "TouchUp": "number", "targetObject": "Script"}]}])"_json);
     EXPECT_FLOAT_EQ(t.get("Left").localPosition().x, -1);
     EXPECT_FLOAT_EQ(t.get("Next").localPosition().x, 4) << "keys beside an include override the included object";
-    EXPECT_EQ(t.get("Next").behaviour<eng::Button>()->TouchUp, "nextBtn");
+    EXPECT_EQ(t.get("Next").behaviour<eng::Button>()->TouchUp, "ping");
     EXPECT_FLOAT_EQ(t.get("Olive3").localPosition().x, 1);
     EXPECT_FLOAT_EQ(t.get("Olive3").localPosition().y, 1);
     EXPECT_EQ(t.get("Olive2").behaviour<eng::Button>()->ObjectNumber, 2);
@@ -80,6 +81,11 @@ TEST_F(SceneDataTest, BadDataNamesTheFileTheObjectAndTheField) {
         {R"([{"name": "A", "sound": {"clip": "/etc/passwd"}}])", "field 'sound.clip': must be a file inside scenes/sounds"},
         {R"([{"name": "A", "sprite": {"image": "box.svg"}, "text": {"text": "hi"}}])", "field 'text': an object draws one thing"},
         {R"([{"name": "A", "animator": {"clips": [{"tracks": [{"property": "wobble"}]}]}}])", "field 'animator.clips.tracks.property'"},
+        {R"([{"name": "S", "behaviours": [{"class": "Panel"}]},
+             {"name": "B", "collider": {}, "behaviours": [{"class": "Button", "targetObject": "S", "TouchUp": "nextBtn"}]}])",
+         "object 'B': field 'Button.TouchUp': no behaviour on S has an operation nextBtn"},
+        {R"([{"name": "Rambi", "animator": {"clips": [{"events": [[0.5, "digg"]]}]}}])",
+         "object 'Rambi': field 'animator.events': no behaviour on Rambi has an operation digg"},
     };
     for (const Case& c : cases) {
         std::string err = errorOf(nlohmann::json::parse(c.objects));

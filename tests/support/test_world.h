@@ -17,11 +17,33 @@
 
 namespace test {
 
+/// A behaviour that records every call it receives as "Object.operation[:n]".
+struct Recorder : eng::Script<Recorder> {
+    static inline std::vector<std::string>* sink = nullptr;
+    static void operations(eng::Operations<Recorder>& ops) {
+        ops.add("ping", &Recorder::ping).add("pong", &Recorder::pong).add("number", &Recorder::number);
+    }
+    void note(const std::string& what) {
+        if (sink) sink->push_back(object().name() + "." + what);
+    }
+    void ping() { note("ping"); }
+    void pong() { note("pong"); }
+    void number(int n) { note("number:" + std::to_string(n)); }
+    void Awake() override { note("Awake"); }
+    void Start() override { note("Start"); }
+    void OnMouseDown() override { note("down"); }
+    void OnMouseDrag() override { note("drag"); }
+    void OnMouseUp() override { note("up"); }
+    void OnTriggerEnter(eng::Object& other) override { note("enter:" + other.name()); }
+    void OnDisable() override { note("disable"); }
+};
+
 class TestWorld {
 public:
     explicit TestWorld(std::filesystem::path scenesDir = OLIVE_SOURCE_DIR "/tests/fixtures/scenes")
         : library(std::move(scenesDir)), world({&registry, &library, &audio, &platform, &prefs}) {
         app::registerBehaviours(registry);  // every class the game's scene data may name
+        registry.add<Recorder>("Recorder");
         world.trace().setSink([this](double, std::string_view kind, std::string_view text) {
             lines.push_back(std::string(kind) + (text.empty() ? "" : " ") + std::string(text));
         });
@@ -61,25 +83,6 @@ public:
     std::vector<std::string> lines;
 };
 
-/// A behaviour that records every call it receives as "Object.operation[:n]".
-struct Recorder : eng::Script<Recorder> {
-    static inline std::vector<std::string>* sink = nullptr;
-    static void operations(eng::Operations<Recorder>& ops) {
-        ops.add("ping", &Recorder::ping).add("pong", &Recorder::pong).add("number", &Recorder::number);
-    }
-    void note(const std::string& what) {
-        if (sink) sink->push_back(object().name() + "." + what);
-    }
-    void ping() { note("ping"); }
-    void pong() { note("pong"); }
-    void number(int n) { note("number:" + std::to_string(n)); }
-    void Awake() override { note("Awake"); }
-    void Start() override { note("Start"); }
-    void OnMouseDown() override { note("down"); }
-    void OnMouseDrag() override { note("drag"); }
-    void OnMouseUp() override { note("up"); }
-    void OnTriggerEnter(eng::Object& other) override { note("enter:" + other.name()); }
-    void OnDisable() override { note("disable"); }
-};
+
 
 }  // namespace test
