@@ -25,6 +25,7 @@
 #include "engine/platform/window.h"
 #include "engine/render/animation.h"
 #include "engine/render/scene_renderer.h"
+#include "frontend/ads/ad_install.h"
 
 namespace app {
 
@@ -140,34 +141,49 @@ private:
     std::unique_ptr<eng::SceneRenderer> m_view;
 };
 
+/// Whether the run has reached its end: --seconds, the walkthrough's last action (and then
+/// --seconds), or with neither the last screenshot. A run with none of them goes on.
+bool reachedEnd(const Options& o, const eng::World& world, const WalkthroughPlayer* player, const Screenshots& shots) {
+    bool timeUp = o.seconds && world.time() + kTimeSlack >= *o.seconds;
+    if (player) return player->finished() && (!o.seconds || timeUp);
+    if (o.seconds) return timeUp;
+    return shots.any() && shots.allTaken();
+}
+
+/// Handles the window's events. False when no frame is to run now: the window closed (then
+/// `quit` is set) or the app is in the background.
+bool pumpWindow(Display& d, eng::World& world, eng::FrameClock& clock, bool* backHeld, bool* quit) {
+    eng::Window::Events ev = d.window->pollEvents(world);
+    if (ev.quit) {
+        *quit = true;
+        return false;
+    }
+    // Textures are rasterised for the drawing size, so a new size needs new ones too.
+    if (ev.texturesLost || ev.resized) d.view->invalidate();
+    if (d.lifecycle->inBackground()) {
+        d.window->waitForEvents(100);
+        clock.restart();  // the time away is no frame time
+        return false;
+    }
+    *backHeld = ev.backHeld;
+    return true;
+}
+
 /// Runs frames until the run ends; returns the exit status.
 int frameLoop(const Options& o, eng::World& world, WalkthroughPlayer* player, Screenshots& shots, Display* display,
               bool& sceneChanged) {
-    const bool endsAfterShots = !o.seconds && !player && shots.any();
     eng::FrameClock clock;
     for (;;) {
-        bool backHeld = false;
-        if (display) {
-            eng::Window::Events ev = display->window->pollEvents(world);
-            if (ev.quit) {
-                world.quit();
-                return 0;
-            }
-            // Textures are rasterised for the drawing size, so a new size needs new ones too.
-            if (ev.texturesLost || ev.resized) display->view->invalidate();
-            if (display->lifecycle->inBackground()) {
-                display->window->waitForEvents(100);
-                clock.restart();
-                continue;
-            }
-            backHeld = ev.backHeld;
+        bool backHeld = false, closed = false;
+        if (display && !pumpWindow(*display, world, clock, &backHeld, &closed)) {
+            if (!closed) continue;
+            world.quit();
+            return 0;
         }
         // The end is judged before the walkthrough's next step, so the input of its last
         // action still gets the frame that handles it.
         if (world.quitRequested()) return 0;
-        bool timeUp = o.seconds && world.time() + kTimeSlack >= *o.seconds;
-        bool done = player ? player->finished() && (!o.seconds || timeUp) : o.seconds ? timeUp : endsAfterShots && shots.allTaken();
-        if (done) return shots.reportMissed(world.time()) ? 2 : 0;
+        if (reachedEnd(o, world, player, shots)) return shots.reportMissed(world.time()) ? 2 : 0;
 
         float dt = o.dt ? static_cast<float>(*o.dt) : display ? static_cast<float>(clock.tick()) : 1.0f / 60;
         if (player && !player->step(world, dt)) {
@@ -176,7 +192,6 @@ int frameLoop(const Options& o, eng::World& world, WalkthroughPlayer* player, Sc
         }
         // The walkthrough sets the back key for its own frames; the keyboard's adds to that.
         if (display) world.input().setBackHeld(backHeld || (player && world.input().backHeld()));
-
         try {
             world.advance(dt);
         } catch (const eng::DataError& e) {
@@ -190,6 +205,37 @@ int frameLoop(const Options& o, eng::World& world, WalkthroughPlayer* player, Sc
             display->window->present();
         }
     }
+}
+
+/// Trace lines go to standard output with --trace; without it only errors show, on standard
+/// error. `sceneChanged` is set whenever a scene becomes current.
+void setTraceSink(eng::World& world, bool trace, bool& sceneChanged) {
+    eng::Trace::Sink sink = printTrace;
+    if (!trace) sink = [](double, std::string_view kind, std::string_view text) {
+        if (kind == "error") std::cerr << text << "\n";
+    };
+    world.trace().setSink([&sceneChanged, sink](double t, std::string_view kind, std::string_view text) {
+        if (kind == "scene") sceneChanged = true;
+        sink(t, kind, text);
+    });
+}
+
+/// Opens the window, its renderer and the sound device. Nothing, after one line on standard
+/// error, when there is no window to be had.
+std::optional<Display> openDisplay(const Options& o, eng::World& world, Backends& backends, const fs::path& scenesDir,
+                                   const fs::path& font) {
+    Display d;
+    try {
+        d.window = std::make_unique<eng::Window>(o.width, o.height, kTitle);
+    } catch (const eng::PlatformError& e) {
+        std::cerr << "olive: " << e.what() << " (--headless runs without a window)\n";
+        return std::nullopt;
+    }
+    d.view = std::make_unique<eng::SceneRenderer>(d.window->renderer(), scenesDir / "art", font, &world.trace());
+    d.lifecycle = std::make_unique<eng::AppLifecycle>(*backends.audio);
+    backends.sound->open(&world.trace());
+    world.addFrameStep([sound = backends.sound](eng::World&, float) { sound->update(); });
+    return d;
 }
 
 }  // namespace
@@ -230,15 +276,11 @@ int run(const Options& o) {
     backends.platform->attach(world);
 
     bool sceneChanged = false;  // a new scene's art is rasterised before its first frame shows
-    eng::Trace::Sink sink = printTrace;
-    if (!o.trace) sink = [](double, std::string_view kind, std::string_view text) {
-        if (kind == "error") std::cerr << text << "\n";
-    };
-    world.trace().setSink([&sceneChanged, sink](double t, std::string_view kind, std::string_view text) {
-        if (kind == "scene") sceneChanged = true;
-        sink(t, kind, text);
-    });
-
+    setTraceSink(world, o.trace, sceneChanged);
+    frontend::ads::install(o.ads, world);  // the mode was checked with the options
+    struct AdsGone {
+        ~AdsGone() { frontend::ads::uninstall(); }  // before the world it is attached to goes
+    } adsGone;
     fs::path prefsDir = o.prefsDir.empty() ? eng::defaultPreferencesDir() : fs::path(o.prefsDir);
     prefs.open(prefsDir / "preferences.txt", &world.trace());
     world.random().seed(o.seed.value_or(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
@@ -247,19 +289,7 @@ int run(const Options& o) {
 
     const fs::path font = findFontFile();
     std::optional<Display> display;
-    if (!o.headless) {
-        display.emplace();
-        try {
-            display->window = std::make_unique<eng::Window>(o.width, o.height, kTitle);
-        } catch (const eng::PlatformError& e) {
-            std::cerr << "olive: " << e.what() << " (--headless runs without a window)\n";
-            return 2;
-        }
-        display->view = std::make_unique<eng::SceneRenderer>(display->window->renderer(), scenesDir / "art", font, &world.trace());
-        display->lifecycle = std::make_unique<eng::AppLifecycle>(*backends.audio);
-        backends.sound->open(&world.trace());
-        world.addFrameStep([sound = backends.sound](eng::World&, float) { sound->update(); });
-    }
+    if (!o.headless && !(display = openDisplay(o, world, backends, scenesDir, font))) return 2;
 
     try {
         world.loadSceneNow(o.scene);

@@ -10,6 +10,7 @@ const char* usageText() {
            "  --scene NAME          start in scene NAME instead of \"mainmenu\"\n"
            "  --prefs DIR           keep stored preferences in DIR\n"
            "  --network on|off      what network reachability reports (default: detected)\n"
+           "  --ads test|off|fail   which advertising stand-in runs (default: test)\n"
            "  --dt SECONDS          fixed frame time (headless default 1/60)\n"
            "  --seconds S           stop after S seconds of game time\n"
            "  --play FILE           run a walkthrough script\n"
@@ -48,6 +49,10 @@ Options parseOptions(const std::vector<std::string>& args) {
             const std::string& v = value();
             if (v != "on" && v != "off") throw UsageError("--network: expected on or off, got '" + v + "'");
             o.network = v == "on";
+        } else if (a == "--ads") {
+            o.ads = value();
+            if (o.ads != "test" && o.ads != "off" && o.ads != "fail")
+                throw UsageError("--ads: expected test, off or fail, got '" + o.ads + "'");
         } else if (a == "--dt") {
             o.dt = positive(a, value(), false);
             if (*o.dt > 1) throw UsageError("--dt: a frame of more than 1 s makes no sense");

@@ -19,6 +19,7 @@ struct Options {
     std::string scene = "mainmenu";
     std::string prefsDir;                 ///< empty: the platform's per-user folder
     std::optional<bool> network;          ///< unset: detected
+    std::string ads = "test";             ///< the advertising stand-in: test, off or fail
     std::optional<double> dt;             ///< unset: 1/60 headless, real time with a window
     std::optional<double> seconds;
     std::string play;

@@ -115,7 +115,7 @@ void BM_SceneLoadCold(benchmark::State& state) {
         benchmark::DoNotOptimize(renderer.stats());
     }
 }
-BENCHMARK(BM_SceneLoadCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneLoadCold)->Unit(benchmark::kMillisecond)->UseRealTime();  // rasterising uses every core
 
 void BM_SceneLoadWarm(benchmark::State& state) {
     nlohmann::json scene = busyScene();
@@ -132,6 +132,6 @@ void BM_SceneLoadWarm(benchmark::State& state) {
     }
     state.counters["rasterised"] = renderer.stats().rasterised;
 }
-BENCHMARK(BM_SceneLoadWarm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneLoadWarm)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -150,6 +150,15 @@ void bottelcover::CoverLiver() {
     invoke("nextBottel", 1);
     shell::playSound(world(), "Stampsound");
     shell::playParticles(world(), "2");
+    pressLabel();
+}
+
+// The label press pushes in against the bottle and springs back, so the child sees the pull
+// put the label on. Last in the step: the chain never waits on it.
+void bottelcover::pressLabel() {
+    eng::Object& press = find("LabelPress");
+    eng::moveTo(press, eng::Tween().setX(0.62f).local().setTime(0.15f).setEase(eng::Ease::EaseOutQuad));
+    eng::moveTo(press, eng::Tween().setX(0.75f).local().setDelay(0.35f).setTime(0.3f).setEase(eng::Ease::EaseOutQuad));
 }
 
 void bottelcover::nextBottel() {

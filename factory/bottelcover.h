@@ -44,6 +44,7 @@ public:
 
 private:
     void stopConveyor();
+    void pressLabel();
 };
 
 }  // namespace factory

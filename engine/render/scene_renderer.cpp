@@ -62,6 +62,8 @@ struct SceneRenderer::Impl {
     View view;
     SDL_Rect viewRect{};  // the 16:9 view in pixels
     bool warming = false;
+    bool collecting = false;  // warming, first pass: note the images wanted, make none
+    std::vector<std::pair<std::string, int>> wanted;
     // Raster size each object was drawn at, this frame and the one before: a size that holds
     // still is rasterised exactly, one that changes (a tween, a pulse) uses a nearby texture.
     std::unordered_map<std::uint64_t, int> sizeNow, sizeBefore;
@@ -131,7 +133,7 @@ void SceneRenderer::Impl::drawItem(const Item& item) {
 }
 
 void SceneRenderer::Impl::drawSprite(Object& o, Sprite& s) {
-    if (s.color.a <= 0) return;
+    if (s.color.a <= 0 && !warming) return;  // what fades in later is warmed all the same
     const std::string& file = s.file();
     if (file.empty()) return;
     const SvgCache::Art* art = images.art(file);
@@ -154,6 +156,10 @@ void SceneRenderer::Impl::drawSprite(Object& o, Sprite& s) {
     Vec2 tile = tiled ? tiled->tile : size;
     float want = std::max(std::fabs(tile.x * p.sx), std::fabs(tile.y * p.sy) * aspect);
     int width = std::max(1, static_cast<int>(std::ceil(want - 0.01f)));
+    if (collecting) {
+        wanted.emplace_back(file, width);
+        return;
+    }
     const SvgCache::Image* img = steady(o, width) ? images.exact(file, width) : images.near(file, width);
     if (!img || warming) return;
 
@@ -175,7 +181,7 @@ void SceneRenderer::Impl::drawSprite(Object& o, Sprite& s) {
 }
 
 void SceneRenderer::Impl::drawText(Object& o, Text& t) {
-    if (t.color.a <= 0 || t.text.empty() || t.size <= 0) return;
+    if ((t.color.a <= 0 && !warming) || t.text.empty() || t.size <= 0) return;
     Placement p = place(view, o.localToWorld());
     if (p.flat()) return;
     int px = std::max(1, static_cast<int>(std::lround(t.size * std::fabs(p.sy))));
@@ -290,14 +296,23 @@ void SceneRenderer::warm(World& world) {
     Impl& m = *m_impl;
     m.setView(world);
     m.warming = true;
+    // First the sprites' images, all at once over the cores; then text and particles.
+    m.collecting = true;
+    for (Object* o : world.objects())
+        if (auto* s = o->get<Sprite>()) m.warmSprite(*o, *s);
+    m.collecting = false;
+    m.images.prepare(m.wanted);
+    m.wanted.clear();
     for (Object* o : world.objects()) {
-        if (auto* s = o->get<Sprite>(); s && s->enabled) m.warmSprite(*o, *s);
-        if (auto* t = o->get<Text>(); t && t->enabled) m.drawText(*o, *t);
+        if (auto* t = o->get<Text>()) m.drawText(*o, *t);
         if (auto* p = o->get<ParticleEffect>()) {
             // A few of the sizes its particles pass through, at the widths they snap to.
             float k = m.view.pxPerUnit;
             for (float f : {0.0f, 0.5f, 1.0f})
-                if (int w = static_cast<int>(std::ceil(particleSize(*p, f) * k)); w > 0) m.images.near(p->params.image, w);
+                if (int w = static_cast<int>(std::ceil(particleSize(*p, f) * k)); w > 0) {
+                    if (m.painter.software()) m.images.tinted(p->params.image, w, particleColor(*p, Color{}, f));
+                    else m.images.near(p->params.image, w);
+                }
         }
     }
     m.warming = false;

@@ -2,11 +2,16 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/trace.h"
 
@@ -16,31 +21,6 @@ namespace {
 
 // Textures kept before the least recently used ones go: a scene shows far less than this.
 constexpr std::size_t kTextureBudget = std::size_t{256} << 20;
-
-/// The value of attribute `name` inside one tag, or "".
-std::string attribute(const std::string& tag, const std::string& name) {
-    for (std::size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
-        bool separate = at > 0 && std::isspace(static_cast<unsigned char>(tag[at - 1]));
-        std::size_t eq = tag.find_first_not_of(" \t\r\n", at + name.size());
-        if (!separate || eq == std::string::npos || tag[eq] != '=') continue;
-        std::size_t q = tag.find_first_not_of(" \t\r\n", eq + 1);
-        if (q == std::string::npos || (tag[q] != '"' && tag[q] != '\'')) continue;
-        std::size_t end = tag.find(tag[q], q + 1);
-        if (end == std::string::npos) return "";
-        return tag.substr(q + 1, end - q - 1);
-    }
-    return "";
-}
-
-/// A length in user units; 0 for relative ones (percentages, em) and for nonsense.
-float length(const std::string& v) {
-    char* end = nullptr;
-    float f = std::strtof(v.c_str(), &end);
-    std::string unit = end ? std::string(end) : "";
-    unit.erase(std::remove_if(unit.begin(), unit.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }), unit.end());
-    if (end == v.c_str() || !(unit.empty() || unit == "px")) return 0;
-    return f > 0 ? f : 0;
-}
 
 /// Widths that a changing size snaps to: eight steps per doubling keep the stretch small.
 int snappedWidth(int width) {
@@ -59,27 +39,41 @@ bool opaque(SDL_Surface* s) {
     return true;
 }
 
-}  // namespace
-
-void svgOwnSize(const std::string& text, float& width, float& height) {
-    width = height = 0;
-    std::size_t start = text.find("<svg");
-    if (start == std::string::npos) return;
-    std::size_t end = text.find('>', start);
-    std::string tag = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    width = length(attribute(tag, "width"));
-    height = length(attribute(tag, "height"));
-    if (width > 0 && height > 0) return;
-    std::istringstream box(attribute(tag, "viewBox"));
-    float x = 0, y = 0, w = 0, h = 0;
-    box >> x >> y >> w >> h;
-    if (!box.fail() && w > 0 && h > 0) {
-        width = w;
-        height = h;
-    } else {
-        width = height = 0;
-    }
+/// Cores this process may run on (a container or `taskset` may allow fewer than the machine has).
+int usableCores() {
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+#endif
+    return static_cast<int>(std::thread::hardware_concurrency());
 }
+
+/// The width the loader can be asked for: the loader keeps the file's shape, so a tall
+/// image is limited by its height.
+int rasterWidth(const SvgCache::Art& a, int width) {
+    float aspect = a.width / a.height;
+    if (static_cast<float>(width) / aspect > kMaxRasterSide) width = std::max(1, static_cast<int>(kMaxRasterSide * aspect));
+    return std::min(width, kMaxRasterSide);
+}
+
+/// SVG text rasterised `width` wide as ARGB, or nullptr with the reason in `error`. Touches
+/// nothing shared, so several may run at once.
+SDL_Surface* loadSurface(const std::string& text, int width, std::string& error) {
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+    SDL_Surface* loaded = rw ? IMG_LoadSizedSVG_RW(rw, width, 0) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!loaded) {
+        error = std::string("rasterising failed: ") + IMG_GetError();
+        return nullptr;
+    }
+    // ARGB is what SDL's renderers draw from fastest (the software one blends it twice as fast).
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!argb) error = std::string("no surface: ") + SDL_GetError();
+    return argb;
+}
+
+}  // namespace
 
 SvgCache::SvgCache(SDL_Renderer* renderer, std::filesystem::path artDir, const Trace* trace)
     : m_renderer(renderer), m_artDir(std::move(artDir)), m_trace(trace) {}
@@ -101,7 +95,9 @@ const SvgCache::Art* SvgCache::art(const std::string& file) {
             std::ostringstream bytes;
             bytes << in.rdbuf();
             a.bytes = bytes.str();
-            svgOwnSize(a.bytes, a.width, a.height);
+            a.root = svgRoot(a.bytes);
+            a.width = a.root.width;
+            a.height = a.root.height;
             a.usable = a.width > 0 && a.height > 0;
             if (!a.usable) fail(file, "not an SVG image with a size");
         }
@@ -138,23 +134,104 @@ const SvgCache::Image* SvgCache::near(const std::string& file, int width) {
 }
 
 SDL_Surface* SvgCache::surface(const std::string& file, const Art& a, int width) {
-    // The loader keeps the file's shape, so a tall image is limited by its height.
-    float aspect = a.width / a.height;
-    if (static_cast<float>(width) / aspect > kMaxRasterSide) width = std::max(1, static_cast<int>(kMaxRasterSide * aspect));
     ++m_rasterised;
-    SDL_RWops* rw = SDL_RWFromConstMem(a.bytes.data(), static_cast<int>(a.bytes.size()));
-    SDL_Surface* loaded = rw ? IMG_LoadSizedSVG_RW(rw, width, 0) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    if (!loaded) {
-        fail(file, std::string("rasterising failed: ") + IMG_GetError());
+    std::string error;
+    SDL_Surface* argb = loadSurface(a.bytes, rasterWidth(a, width), error);
+    if (!argb) {
+        fail(file, error);
         m_art[file].usable = false;  // one report per file, not one per size
-        return nullptr;
     }
-    // ARGB is what SDL's renderers draw from fastest (the software one blends it twice as fast).
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!argb) fail(file, std::string("no surface: ") + SDL_GetError());
     return argb;
+}
+
+void SvgCache::prepare(const std::vector<std::pair<std::string, int>>& wanted) {
+    struct Target {
+        std::string file;
+        int key, width, height;  // the cache's width, and the pixel size made
+        const Art* art;
+        SDL_Surface* surface = nullptr;
+    };
+    struct Band {
+        std::size_t target;
+        int top, rows;
+        SDL_Surface* surface = nullptr;
+        std::string error;
+    };
+    std::vector<Target> targets;
+    for (const auto& [file, w] : wanted) {
+        const Art* a = art(file);
+        int key = std::min(w, kMaxRasterSide);
+        if (!a || key < 1 || m_images[file].count(key)) continue;
+        if (std::none_of(targets.begin(), targets.end(), [&](const Target& t) { return t.file == file && t.key == key; })) {
+            int width = rasterWidth(*a, key);
+            float scale = static_cast<float>(width) / a->width;  // as the loader computes it
+            targets.push_back({file, key, width, static_cast<int>(std::ceil(a->height * scale)), a, nullptr});
+        }
+    }
+    // A big image is cut into bands of rows, so that a scene load waits for a share of its
+    // largest image rather than all of it.
+    int cores = m_maxBands > 0 ? m_maxBands : std::clamp(usableCores(), 1, 8);
+    std::vector<Band> bands;
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+        const Target& x = targets[t];
+        long area = long{x.width} * x.height;
+        int n = x.art->root.bandable && cores > 1 ? static_cast<int>(std::clamp<long>(area / m_bandArea, 1, cores)) : 1;
+        for (int i = 0; i < n; ++i) bands.push_back({t, x.height * i / n, x.height * (i + 1) / n - x.height * i / n, nullptr, {}});
+    }
+    std::sort(bands.begin(), bands.end(), [&](const Band& a, const Band& b) {
+        return long{targets[a.target].width} * a.rows > long{targets[b.target].width} * b.rows;
+    });
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next++) < bands.size();) {
+            Band& b = bands[i];
+            const Target& x = targets[b.target];
+            if (b.rows == x.height) {
+                b.surface = loadSurface(x.art->bytes, x.width, b.error);
+            } else if (auto text = svgBand(x.art->bytes, x.art->root, x.width, b.top, b.rows)) {
+                b.surface = loadSurface(*text, x.width, b.error);
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < std::min<int>(cores, static_cast<int>(bands.size())); ++i) helpers.emplace_back(work);
+    work();
+    for (auto& h : helpers) h.join();
+
+    // Textures belong to the renderer's thread: they are made here, in order.
+    for (Band& b : bands) {
+        Target& x = targets[b.target];
+        if (b.rows == x.height) {
+            x.surface = b.surface;
+            continue;
+        }
+        if (!x.surface) x.surface = SDL_CreateRGBSurfaceWithFormat(0, x.width, x.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        bool fits = b.surface && b.surface->w == x.width && b.surface->h == b.rows;
+        if (x.surface && fits) {
+            SDL_SetSurfaceBlendMode(b.surface, SDL_BLENDMODE_NONE);
+            SDL_Rect at{0, b.top, x.width, b.rows};
+            SDL_BlitSurface(b.surface, nullptr, x.surface, &at);
+        } else {
+            x.height = -1;  // a band went wrong: the whole image is made again below
+        }
+        if (b.surface) SDL_FreeSurface(b.surface);
+    }
+    for (Target& x : targets) {
+        if (x.height < 0 && x.surface) SDL_FreeSurface(x.surface);
+        if (x.height < 0) {
+            rasterise(x.file, *x.art, x.key);
+            continue;
+        }
+        ++m_rasterised;
+        Entry& e = m_images[x.file][x.key];
+        if (!x.surface) {
+            fail(x.file, "rasterising failed");
+            m_art[x.file].usable = false;
+            continue;
+        }
+        upload(e, x.surface, x.file);
+        SDL_FreeSurface(x.surface);
+    }
 }
 
 const SvgCache::Image* SvgCache::upload(Entry& e, SDL_Surface* argb, const std::string& file) {

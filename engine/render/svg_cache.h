@@ -2,6 +2,7 @@
 // SVG art rasterised into textures, cached by (file, width in pixels). The file's bytes and
 // its own size are read once; each (file, width) is rasterised once until `dropTextures`.
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -11,6 +12,7 @@
 
 #include "engine/core/math.h"
 #include "engine/render/placement.h"
+#include "engine/render/svg_file.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -28,6 +30,7 @@ public:
     struct Art {
         std::string bytes;
         float width = 0, height = 0;  ///< the file's own size in its pixels
+        SvgRoot root;
         bool usable = false;
     };
 
@@ -45,6 +48,10 @@ public:
     /// rasterised anew every frame.
     const Image* near(const std::string& file, int width);
 
+    /// Rasterises every (file, width) not cached yet, spread over the machine's cores (the
+    /// textures are then made on the calling thread): a scene load waits for its largest
+    /// image rather than for all of them in turn.
+    void prepare(const std::vector<std::pair<std::string, int>>& wanted);
     /// The image about `width` wide with `tint` multiplied into its pixels, for a renderer
     /// whose own tinting is slow (software): it is drawn untinted. Each channel of the tint is
     /// kept to steps of 1/15, so a fading stream of particles shares a few dozen textures.
@@ -54,6 +61,12 @@ public:
     void dropTextures();
     /// Called after each frame: drops the least recently used textures when over budget.
     void endFrame();
+    /// `prepare` cuts an image into a band per `area` pixels, at most `maxBands` (by default
+    /// one per core, up to 8).
+    void setBanding(long area, int maxBands) {
+        m_bandArea = std::max(1L, area);
+        m_maxBands = std::max(1, maxBands);
+    }
     /// How many rasterisations were made so far.
     int rasterised() const { return m_rasterised; }
 
@@ -78,10 +91,8 @@ private:
     std::uint64_t m_frame = 1;
     std::size_t m_bytes = 0;
     int m_rasterised = 0;
+    long m_bandArea = 160'000;
+    int m_maxBands = 0;  // 0: one per core
 };
-
-/// The width and height a file states in its `<svg>` tag (its viewBox when those are missing
-/// or relative); zeros when it states neither.
-void svgOwnSize(const std::string& text, float& width, float& height);
 
 }  // namespace eng

@@ -35,16 +35,18 @@ TTF_Font* TextCache::font(int pixelSize, bool bold) {
         }
         m_ttfStarted = true;
     }
-    auto key = std::make_pair(pixelSize, bold);
-    if (auto it = m_fonts.find(key); it != m_fonts.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(m_fontFile.string().c_str(), pixelSize);
+    // One open font per style, resized as needed: opening reads the whole file again.
+    TTF_Font*& f = m_fonts[bold];
     if (!f) {
-        m_fontFailed = true;
-        if (m_trace) m_trace->error("font " + m_fontFile.string() + " cannot be read: " + TTF_GetError());
-        return nullptr;
+        f = TTF_OpenFont(m_fontFile.string().c_str(), pixelSize);
+        if (!f) {
+            m_fontFailed = true;
+            if (m_trace) m_trace->error("font " + m_fontFile.string() + " cannot be read: " + TTF_GetError());
+            return nullptr;
+        }
+        if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
     }
-    if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-    m_fonts[key] = f;
+    TTF_SetFontSize(f, pixelSize);
     return f;
 }
 

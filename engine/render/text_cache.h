@@ -53,7 +53,7 @@ private:
     const Trace* m_trace;
     bool m_fontFailed = false;
     bool m_ttfStarted = false;
-    std::map<std::pair<int, bool>, TTF_Font*> m_fonts;
+    std::map<bool, TTF_Font*> m_fonts;  // bold or not
     std::unordered_map<std::string, std::map<int, Image>> m_images;  // layout -> pixel size -> texture
     int m_rendered = 0;
 };

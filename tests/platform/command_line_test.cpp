@@ -1,5 +1,5 @@
 // The `olive` binary as the tools and the end-to-end tests use it: exit statuses, messages,
-// headless screenshots, walkthroughs, and the window under SDL's offscreen driver.
+// headless screenshots, walkthroughs, and the window under SDL's dummy video driver.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -15,8 +15,9 @@ using test::TempDir;
 
 namespace {
 
-/// A display-less, sound-less environment for runs that open the window.
-const std::map<std::string, std::string> kOffscreen{{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}};
+/// A display-less, sound-less environment for runs that open the window. (The dummy video
+/// driver rather than "offscreen", which loads EGL and leaks inside it under LeakSanitizer.)
+const std::map<std::string, std::string> kNoDisplay{{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -47,12 +48,6 @@ Png readPng(const std::string& file) {
     return p;
 }
 
-bool offscreenVideoAvailable() {
-    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
-        if (std::string(SDL_GetVideoDriver(i)) == "offscreen") return true;
-    return false;
-}
-
 }  // namespace
 
 TEST(CommandLine, UnusableArgumentsAndDataEndWithStatusTwoAndOneLineSayingWhat) {
@@ -72,6 +67,7 @@ TEST(CommandLine, UnusableArgumentsAndDataEndWithStatusTwoAndOneLineSayingWhat) 
         {{"--size", "10x10"}, "--size"},
         {{"--size", "800x600x2"}, "--size"},
         {{"--network", "maybe"}, "'maybe'"},
+        {{"--ads", "real"}, "'real'"},
         {{"--screenshot", "1.png"}, "T:FILE"},
         {{"--screenshot", "soon:/tmp/a.png"}, "--screenshot"},
         {{"--screenshot", "1:"}, "T:FILE"},
@@ -95,14 +91,15 @@ TEST(CommandLine, UnusableArgumentsAndDataEndWithStatusTwoAndOneLineSayingWhat) 
 TEST(CommandLine, HelpListsTheOptions) {
     OliveRun r = runOlive({"--help"});
     EXPECT_EQ(r.status, 0);
-    for (const char* opt : {"--headless", "--scene", "--screenshot", "--size", "--play", "--trace"})
+    for (const char* opt : {"--headless", "--scene", "--screenshot", "--size", "--play", "--trace", "--ads"})
         EXPECT_TRUE(contains(r.out, opt)) << opt;
 }
 
 TEST(CommandLine, HeadlessWalkthroughTapsThroughTheRealInputPath) {
     TempDir dir;
     std::string play = writeScript(dir, "wait 0.3\ntap Next\n");
-    OliveRun r = runOlive({"--headless", "--scene", "fixture", "--play", play, "--trace", "--seed", "7", "--prefs", dir.path().string()});
+    OliveRun r = runOlive({"--headless", "--scene", "fixture", "--play", play, "--trace", "--seed", "7", "--ads", "off",
+                           "--network", "off", "--prefs", dir.path().string()});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(contains(r.out, "0.000 scene fixture\n")) << r.out;
     EXPECT_TRUE(contains(r.out, " press Next\n")) << r.out;
@@ -153,13 +150,12 @@ TEST(CommandLine, ScreenshotsThatCannotBeTakenEndWithStatusTwo) {
 }
 
 TEST(CommandLine, TheWindowOpensRunsAWalkthroughAndEndsCleanly) {
-    if (!offscreenVideoAvailable()) GTEST_SKIP() << "this SDL has no offscreen video driver";
     TempDir dir;
     std::string play = writeScript(dir, "tap Next\nwait 0.2\n");
     std::string shot = dir.file("window.png");
     OliveRun r = runOlive({"--scene", "fixture", "--play", play, "--dt", "0.05", "--size", "640x360", "--trace",
                            "--screenshot", "0.1:" + shot, "--prefs", dir.path().string()},
-                          kOffscreen);
+                          kNoDisplay);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(contains(r.out, "0.000 scene fixture\n")) << r.out;
     EXPECT_TRUE(contains(r.out, " press Next\n")) << r.out;

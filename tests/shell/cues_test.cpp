@@ -144,6 +144,7 @@ struct Placement {
     shell::ArrowPlacement how;
     float alphaAfter;
     bool leftEffectStays;
+    friend std::ostream& operator<<(std::ostream& os, const Placement& p) { return os << p.name; }
 };
 
 class PlaceArrow : public ::testing::TestWithParam<Placement> {

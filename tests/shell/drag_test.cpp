@@ -75,6 +75,7 @@ struct Steps {
     float arrowHeld, arrowAfter;  // alpha of "Arrow"
     int orderHeld, orderAfter;
     bool springsBack;
+    friend std::ostream& operator<<(std::ostream& os, const Steps& s) { return os << s.cls; }
 };
 
 class PressAndRelease : public ::testing::TestWithParam<Steps> {};
@@ -134,6 +135,7 @@ namespace {
 struct Trees {
     const char* name;
     bool tree1, tree2, tree3;
+    friend std::ostream& operator<<(std::ostream& os, const Trees& t) { return os << t.name; }
 };
 
 class WateringCan : public ::testing::TestWithParam<Trees> {

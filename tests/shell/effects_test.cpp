@@ -38,6 +38,7 @@ namespace {
 struct Bob {
     const char* cls;
     float dx, dy;
+    friend std::ostream& operator<<(std::ostream& os, const Bob& b) { return os << b.cls; }
 };
 
 class Bobbing : public ::testing::TestWithParam<Bob> {};
@@ -78,6 +79,7 @@ namespace {
 struct Spin {
     const char* cls;
     float degreesPerSecond;  // signed: positive counter-clockwise
+    friend std::ostream& operator<<(std::ostream& os, const Spin& s) { return os << s.cls; }
 };
 
 class Spinning : public ::testing::TestWithParam<Spin> {};

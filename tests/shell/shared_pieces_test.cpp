@@ -15,6 +15,7 @@ namespace {
 struct Piece {
     const char* file;
     std::vector<std::string> names;
+    friend std::ostream& operator<<(std::ostream& os, const Piece& p) { return os << p.file; }
 };
 
 class SharedPiece : public ::testing::TestWithParam<Piece> {};

@@ -1,0 +1,72 @@
+#include "orchard/mud_on.h"
+
+#include "engine/core/tween.h"
+#include "engine/core/world.h"
+#include "orchard/farming.h"
+#include "shell/cues.h"
+#include "shell/game_manager.h"
+#include "shell/scene_objects.h"
+
+namespace orchard {
+
+using eng::Ease;
+using eng::Tween;
+using shell::GameManager;
+
+namespace {
+
+std::string spot() { return std::to_string(GameManager::Instance().mudcount); }
+
+}  // namespace
+
+void MudOn::operations(eng::Operations<MudOn>& ops) {
+    ops.add("mudon", &MudOn::mudon)
+        .add("mudoff", &MudOn::mudoff)
+        .add("mudon1", &MudOn::mudon1)
+        .add("mudoff1", &MudOn::mudoff1)
+        .add("newcall", &MudOn::newcall);
+}
+
+void MudOn::mudon() {
+    shell::playSound(world(), "shovel");
+    eng::scaleTo(find("hole" + spot()), Tween().setX(0.7f).setY(0.75f).setTime(0.5f).setEase(Ease::Linear));
+    shell::showSprite(find("rmud"));
+}
+
+void MudOn::mudoff() {
+    shell::showSprite(find("mud" + spot()));
+    shell::hideSprite(find("rmud"));
+}
+
+void MudOn::mudon1() {
+    shell::playSound(world(), "shovel");
+    eng::scaleTo(find("hole" + spot()), Tween().setX(1).setY(1).setTime(0.5f).setEase(Ease::Linear));
+    shell::showSprite(find("rmud"));
+}
+
+void MudOn::mudoff1() {
+    const std::string n = spot();
+    shell::showSprite(find("mud" + n + n));
+    shell::hideSprite(find("rmud"));
+    invoke("newcall", 1);
+}
+
+void MudOn::newcall() {
+    shell::praiseCue(world());
+    // Rewound, so that the next tap digs from the first stroke again.
+    auto& digging = shell::component<eng::Animator>(object(), "animator");
+    digging.setEnabled(false);
+    digging.reset();
+
+    eng::Object& scene = find("Farming");
+    farming* script = scene.behaviour<farming>();
+    if (!script) throw eng::MissingObject(scene.name() + " (farming)");
+    switch (GameManager::Instance().mudcount) {
+        case 1: script->aajaDager(kDigSpots[1].x, kDigSpots[1].y); break;
+        case 2: script->aajaDager(kDigSpots[2].x, kDigSpots[2].y); break;
+        case 3: script->awayDager(); break;
+        default: break;
+    }
+}
+
+}  // namespace orchard

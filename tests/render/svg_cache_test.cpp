@@ -1,0 +1,78 @@
+// The SVG cache: the size a file states, and big images rasterised in bands on several cores
+// coming out as the whole image would.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "engine/render/placement.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/render/svg_cache.h"
+#include "engine/render/svg_file.h"
+
+namespace fs = std::filesystem;
+
+TEST(RenderSvgFile, RootStatesTheSizeOrItsViewBox) {
+    struct Case {
+        const char* root;
+        float width, height;
+        bool bandable;
+    };
+    for (const Case& c : {Case{R"(<svg width="120" height="80" viewBox="0 0 60 40">)", 120, 80, true},
+                          Case{R"(<svg viewBox="10 10 300 200">)", 300, 200, false},
+                          Case{R"(<svg width="64px" height='32px'>)", 64, 32, true},
+                          Case{R"(<svg width="100%" height="100%" viewBox="0 0 50 50">)", 50, 50, false},
+                          Case{R"(<svg stroke-width="4" width="10" height="20" viewBox="0 0 30 20">)", 10, 20, false},
+                          Case{R"(<svg width="40" height="40" viewBox="0 0 40 40" preserveAspectRatio="none">)", 40, 40, false},
+                          Case{R"(<svg>)", 0, 0, false}}) {
+        SCOPED_TRACE(c.root);
+        eng::SvgRoot r = eng::svgRoot(std::string("<?xml version=\"1.0\"?>\n") + c.root + "<rect/></svg>");
+        EXPECT_FLOAT_EQ(r.width, c.width);
+        EXPECT_FLOAT_EQ(r.height, c.height);
+        EXPECT_EQ(r.bandable, c.bandable);
+    }
+}
+
+TEST(RenderSvgFile, BandsMatchTheWholeImage) {
+    fs::path dir = fs::temp_directory_path() / ("olive_svg_test_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    // Shapes and a gradient that cross every band border, in a viewBox that is not at 0,0.
+    std::ofstream(dir / "hill.svg") << R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="200" viewBox="50 20 150 100">
+      <defs><linearGradient id="sky" gradientUnits="userSpaceOnUse" x1="0" y1="20" x2="0" y2="120">
+        <stop offset="0" stop-color="#8FD3FF"/><stop offset="1" stop-color="#DDF4FF"/></linearGradient></defs>
+      <rect x="50" y="20" width="150" height="100" fill="url(#sky)"/>
+      <circle cx="125" cy="70" r="40" fill="#7CC242" stroke="#2E2A24" stroke-width="4"/>
+      <path d="M50 110 L125 25 L200 110" fill="none" stroke="#E84A3C" stroke-width="3"/></svg>)svg";
+    constexpr int kWidth = 240;
+    auto drawn = [&](bool banded) {
+        auto canvas = std::make_unique<eng::OffscreenCanvas>(kWidth, 200);
+        eng::SvgCache cache(canvas->renderer(), dir, nullptr);
+        if (banded) {
+            cache.setBanding(4000, 6);
+            cache.prepare({{"hill.svg", kWidth}, {"hill.svg", kWidth}});
+            EXPECT_EQ(cache.rasterised(), 1) << "one image, however many bands";
+        }
+        const eng::SvgCache::Image* img = cache.exact("hill.svg", kWidth);
+        EXPECT_NE(img, nullptr);
+        if (!img) return canvas;
+        EXPECT_EQ(img->height, 160);
+        eng::Placement at;
+        at.origin = {0, 0};
+        eng::Painter(canvas->renderer()).draw(at, *img, {0, static_cast<float>(img->width), -static_cast<float>(img->height), 0}, {});
+        return canvas;
+    };
+    auto whole = drawn(false), banded = drawn(true);
+    int off = 0;
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            std::uint32_t a = whole->pixel(x, y), b = banded->pixel(x, y);
+            for (int shift = 8; shift < 32; shift += 8)
+                if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 40) {
+                    ++off;
+                    break;
+                }
+        }
+    EXPECT_LT(off, kWidth * 160 / 200) << "only edge smoothing may differ";
+    fs::remove_all(dir);
+}

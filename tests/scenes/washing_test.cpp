@@ -1,0 +1,248 @@
+// The washing scene "washing" played through its real scene data: the slots the olives land
+// in, the two batches, the start state the scripts expect, and a whole play of the shipped
+// walkthrough by the built game.
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "app/walkthrough.h"
+#include "engine/core/button.h"
+#include "factory/placing.h"
+#include "shell/button_effect.h"
+#include "shell/game_manager.h"
+#include "shell/scene_objects.h"
+#include "shell/washing_drag.h"
+#include "tests/platform/olive_process.h"
+#include "tests/support/test_world.h"
+
+namespace test {
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+
+class WashingScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        t.world.loadSceneNow("washing");
+        t.frame();
+    }
+    /// Plays walkthrough lines through the real input path.
+    void play(const std::string& script) {
+        app::WalkthroughPlayer player(app::parseWalkthrough(script, "test.play"), "test.play");
+        for (int i = 0; i < 60 * 120 && !player.finished(); ++i) {
+            ASSERT_TRUE(player.step(t.world, kDt)) << player.failure();
+            t.frame(kDt);
+        }
+        ASSERT_TRUE(player.finished());
+    }
+    /// The three olives dropped on `box` in the given order.
+    void drop(const std::string& box, const std::vector<int>& order) {
+        std::string script;
+        for (int i : order) script += "drag olive" + std::to_string(i) + " " + box + "\n";
+        play(script);
+    }
+    void firstBatchIntoWasher(const std::vector<int>& order) {
+        play("tap valve\nuntil enabled olive1\n");
+        drop("Box", order);
+    }
+    void intoDryer(const std::vector<int>& order) {
+        play("until enabled Box1\nwait 1.2\n");
+        drop("Box1", order);
+    }
+    eng::Vec3 local(const std::string& name) { return t.get(name).localPosition(); }
+    float alpha(const std::string& name) { return t.get(name).get<eng::Sprite>()->color.a; }
+    bool colliderOn(const std::string& name) { return t.get(name).get<eng::Collider>()->enabled; }
+    bool buttonOn(const std::string& name) { return t.get(name).behaviour<eng::Button>()->enabled(); }
+    int placed(const std::string& box) { return t.get(box).behaviour<factory::Placing>()->count; }
+    long countOf(const std::string& kind, const std::string& text) {
+        auto lines = t.of(kind);
+        return std::count(lines.begin(), lines.end(), text);
+    }
+
+    TestWorld t{OLIVE_SOURCE_DIR "/scenes"};
+};
+
+TEST_F(WashingScene, StartsWithOnlyTheValveOnAndEverythingHidden) {
+    EXPECT_TRUE(buttonOn("valve"));
+    EXPECT_EQ(alpha("Arrow1"), 1);
+    EXPECT_FALSE(buttonOn("Onbtn"));
+    EXPECT_EQ(alpha("Onbtn"), 1);
+    EXPECT_EQ(alpha("Offbtn"), 0);
+    EXPECT_FALSE(colliderOn("Box"));
+    EXPECT_FALSE(colliderOn("Box1"));
+    EXPECT_EQ(t.get("waterf").localScale().y, 0);
+    for (int i = 1; i <= 3; ++i) {
+        std::string n = std::to_string(i);
+        EXPECT_EQ(t.get("olive" + n).tag(), "Place");
+        EXPECT_EQ(t.get("olive" + n).parent(), &t.get("Olives"));
+        EXPECT_FALSE(colliderOn("olive" + n));
+        EXPECT_EQ(alpha("dust" + n), 0);
+        EXPECT_EQ(alpha("water" + n), 0);
+    }
+    EXPECT_LT(t.get("Next").position().y, -3.2f) << "Next waits below the view";
+    EXPECT_EQ(shell::GameManager::Instance().mudcount, 3);
+    EXPECT_FALSE(shell::GameManager::Instance().CheckProcess);
+}
+
+// Each olive lands in the next free slot, in the order it was dropped, not by its number.
+TEST_F(WashingScene, OlivesLandInTheSlotsInTheOrderTheyAreDropped) {
+    struct Case {
+        std::vector<int> washer, dryer;
+    };
+    for (const Case& c : {Case{{1, 2, 3}, {3, 2, 1}}, Case{{3, 1, 2}, {2, 3, 1}}, Case{{2, 3, 1}, {1, 3, 2}}}) {
+        SCOPED_TRACE(::testing::PrintToString(c.washer) + " then " + ::testing::PrintToString(c.dryer));
+        t.world.loadSceneNow("washing");
+        t.frame();
+        firstBatchIntoWasher(c.washer);
+        play("wait 1.6\n");  // every olive has reached its slot (they float up later, straight up)
+        for (std::size_t k = 0; k < 3; ++k)
+            EXPECT_NEAR(local("olive" + std::to_string(c.washer[k])).x, 5.27f + static_cast<float>(k), 1e-3);
+        EXPECT_EQ(placed("Box"), 3);
+        intoDryer(c.dryer);
+        play("wait 1.6\n");
+        for (std::size_t k = 0; k < 3; ++k) {
+            eng::Vec3 p = local("olive" + std::to_string(c.dryer[k]));
+            EXPECT_NEAR(p.x, 10.46f + static_cast<float>(k), 1e-3);
+            EXPECT_NEAR(p.y, -1.71f, 1e-3);
+        }
+        EXPECT_FALSE(colliderOn("Box1")) << "the dryer closes after its third olive";
+    }
+}
+
+TEST_F(WashingScene, WashedOlivesFloatUpCleanAndWobbleWhileTheDryerOpens) {
+    firstBatchIntoWasher({1, 2, 3});
+    EXPECT_EQ(countOf("sound", "click"), 0) << "a taken-over olive gets no release step";
+    play("wait 0.2\n");  // the third olive sits in its slot, below the water, until it floats up
+    EXPECT_NEAR(local("olive3").y, -1.82f, 1e-3);
+    play("until enabled Box1\n");
+    EXPECT_FALSE(colliderOn("Box"));
+    for (int i = 1; i <= 3; ++i) {
+        std::string n = std::to_string(i);
+        EXPECT_EQ(alpha("water" + n), 1);
+        EXPECT_EQ(alpha("dust" + n), 0);
+        EXPECT_TRUE(colliderOn("olive" + n));
+        EXPECT_NE(t.get("olive" + n).behaviour<shell::ButtonEffect>(), nullptr);
+        EXPECT_NE(t.get("olive" + n).behaviour<shell::washing_drag>(), nullptr);
+    }
+    EXPECT_EQ(placed("Box"), 0);
+    play("wait 1.1\n");
+    EXPECT_NEAR(local("olive1").y, -1, 1e-3);
+    EXPECT_NEAR(t.get("Main Camera").position().x, 4.03f, 1e-3);
+    EXPECT_NEAR(t.get("Arrow").position().x, 6.27f, 1e-3);
+    EXPECT_EQ(alpha("Arrow"), 0) << "the arrow shows only while an olive is held";
+}
+
+// Only objects tagged "Place" count; anything else passes through without even hiding the arrow.
+TEST_F(WashingScene, AnUntaggedObjectInEitherBoxChangesNothing) {
+    firstBatchIntoWasher({1, 2});
+    t.build(R"([{"name": "Crate", "tag": "Other", "position": [-3, 2], "collider": {"size": [0.5, 0.5, 1]}}])"_json);
+    shell::showSprite(t.get("Arrow"));
+    long bursts = countOf("particle", "1");
+    for (const char* box : {"Box", "Box1"}) {
+        t.get(box).get<eng::Collider>()->enabled = true;
+        t.get("Crate").setPosition(t.get(box).position());
+        t.advance(0.2f);
+    }
+    EXPECT_EQ(placed("Box"), 2);
+    EXPECT_EQ(placed("Box1"), 0);
+    EXPECT_EQ(alpha("Arrow"), 1);
+    EXPECT_EQ(countOf("particle", "1"), bursts);
+    EXPECT_EQ(countOf("particle", "2"), 0);
+}
+
+TEST_F(WashingScene, TheSecondBatchRidesInDustyWithoutTheShowerAndEndsWithNext) {
+    firstBatchIntoWasher({1, 2, 3});
+    intoDryer({1, 2, 3});
+    play("until enabled Onbtn\n");
+    EXPECT_EQ(alpha("Arrow"), 1);
+    EXPECT_NEAR(t.get("Arrow").position().x, 8.23f, 1e-3);
+    play("tap Onbtn\n");
+    EXPECT_EQ(alpha("Onbtn"), 0);
+    EXPECT_EQ(alpha("Offbtn"), 1);
+    EXPECT_FALSE(buttonOn("Onbtn"));
+    play("wait 3.1\n");
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(alpha("water" + std::to_string(i)), 0);
+
+    play("wait 3.1\n");  // ridden out: the reset
+    EXPECT_TRUE(shell::GameManager::Instance().CheckProcess);
+    EXPECT_EQ(alpha("Onbtn"), 1);
+    EXPECT_EQ(alpha("Offbtn"), 0);
+    EXPECT_NEAR(local("olive1").x, 4, 1e-3);
+    EXPECT_NEAR(local("olive2").x, 2.5f, 1e-3);
+    EXPECT_NEAR(local("olive3").x, 1, 1e-3);
+    EXPECT_NEAR(local("Olives").x, -9.46f, 0.2f);
+
+    play("until enabled Box\n");
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(alpha("dust" + std::to_string(i)), 1);
+    EXPECT_FALSE(buttonOn("valve"));
+    EXPECT_EQ(countOf("sound", "showersound"), 1);
+    EXPECT_EQ(countOf("particle", "water"), 1);
+
+    drop("Box", {3, 2, 1});
+    intoDryer({2, 1, 3});
+    play("until enabled Onbtn\ntap Onbtn\nwait 8\n");
+    EXPECT_NEAR(t.get("Next").localPosition().x, 13.08f, 1e-3);
+    EXPECT_NEAR(t.get("Next").localPosition().y, -2.48f, 1e-3);
+    EXPECT_NEAR(t.get("Main Camera").position().x, 9.47f, 1e-3) << "the camera stays at the end of the line";
+    EXPECT_TRUE(t.of("miss").empty()) << t.of("miss").front();
+}
+
+// --- The whole scene as the built game plays it ---
+
+std::vector<std::string> traceLines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string l; std::getline(in, l);)
+        if (l.size() > 6) lines.push_back(l.substr(l.find(' ') + 1));  // drop the time
+    return lines;
+}
+
+bool isVoice(const std::string& line) {
+    for (const char* v : {"amazing", "hurrah", "rbest", "goodwork", "nicework", "didit"})
+        if (line == std::string("sound ") + v) return true;
+    return false;
+}
+
+TEST(WashingPlay, TheWalkthroughPlaysBothBatchesToNextWithoutAMiss) {
+    TempDir prefs;
+    OliveRun run = runOlive({"--headless", "--scene", "washing", "--play", OLIVE_SOURCE_DIR "/scenes/walkthroughs/washing.play",
+                             "--trace", "--prefs", prefs.path().string(), "--seed", "7", "--network", "on"});
+    std::vector<std::string> lines = traceLines(run.out);
+    auto next = std::find(lines.begin(), lines.end(), "scene oilextraction");
+    bool nextExists = std::filesystem::exists(OLIVE_SOURCE_DIR "/scenes/oilextraction.json");
+    if (nextExists) {
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_NE(next, lines.end());
+    }
+    std::vector<std::string> own(lines.begin(), next);  // this scene's part of the run
+    EXPECT_EQ(std::count_if(own.begin(), own.end(), [](auto& l) { return l.rfind("miss", 0) == 0; }), 0);
+    EXPECT_EQ(std::count(own.begin(), own.end(), "press Next"), 1);
+    EXPECT_EQ(std::count(own.begin(), own.end(), "sound click"), 0);
+
+    // Every olive placed: its box's burst, then one praise voice; the switch: steam, the dryer,
+    // burst "3" and a voice. Twelve placements and two switches in all.
+    std::vector<std::string> cues;
+    for (auto& l : own)
+        if (isVoice(l) || l == "particle 1" || l == "particle 2" || l == "particle 3") cues.push_back(l);
+    ASSERT_EQ(cues.size(), 2u * 14);
+    std::vector<std::string> bursts;
+    for (std::size_t i = 0; i < cues.size(); i += 2) {
+        bursts.push_back(cues[i]);
+        EXPECT_TRUE(isVoice(cues[i + 1])) << cues[i + 1];
+    }
+    std::vector<std::string> batch{"particle 1", "particle 1", "particle 1", "particle 2", "particle 2", "particle 2", "particle 3"};
+    std::vector<std::string> both = batch;
+    both.insert(both.end(), batch.begin(), batch.end());
+    EXPECT_EQ(bursts, both);
+    EXPECT_EQ(std::count(own.begin(), own.end(), "sound showersound"), 1);
+    EXPECT_EQ(std::count(own.begin(), own.end(), "sound dryersound"), 2);
+    if (!nextExists) {
+        EXPECT_NE(run.err.find("scenes/oilextraction.json"), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
+}  // namespace test
