@@ -273,7 +273,6 @@ int run(const Options& o) {
     Backends backends = makeBackends(o, scenesDir);
     eng::Preferences prefs;
     eng::World world({&registry, &scenes, backends.audio.get(), backends.platform.get(), &prefs});
-    backends.platform->attach(world);
 
     bool sceneChanged = false;  // a new scene's art is rasterised before its first frame shows
     setTraceSink(world, o.trace, sceneChanged);

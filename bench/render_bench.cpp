@@ -88,7 +88,7 @@ struct Stage {
 void BM_DrawBusyFrame(benchmark::State& state) {
     Stage stage(busyScene());
     for (int i = 0; i < 3; ++i) stage.world.find("Fx" + std::to_string(i))->get<eng::ParticleEffect>()->play();
-    stage.world.advance(0.3f);
+    for (int i = 0; i < 30; ++i) stage.world.advance(1.0f / 60);  // half a second: the bursts spread out
     eng::OffscreenCanvas canvas(1280, 720);
     eng::SceneRenderer renderer(canvas.renderer(), dataDir() / "scenes" / "art", fontFile(), &stage.world.trace());
     renderer.warm(stage.world);

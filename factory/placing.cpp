@@ -51,7 +51,7 @@ void Placing::takeOver(eng::Object& olive, const char* burst) {
     shell::hideSprite(find("Arrow"));
     ++count;
     olive.destroyBehaviour<shell::washing_drag>();
-    washingBelt::enableCollider(olive, false);
+    washingLine::enableCollider(olive, false);
 }
 
 void Placing::intoWasher(eng::Object& olive) {
@@ -68,16 +68,16 @@ void Placing::intoDryer(eng::Object& olive) {
     shell::setSortingOrder(olive, 8);
     eng::moveTo(olive, linearLocal(0.5f, 1).setX(static_cast<float>(count) + 9.46f).setY(-1.71f).onComplete("", object()));
     if (count == 3) {
-        washingBelt::enableCollider(object(), false);
+        washingLine::enableCollider(object(), false);
         invoke("moveForDry", 2);
     }
 }
 
 void Placing::showwapis() {
     for (int i = 1; i <= GameManager::Instance().mudcount; ++i) {
-        washingBelt::enableCollider(find("Box"), false);
-        eng::Object& olive = find(washingBelt::olive(i));
-        washingBelt::enableCollider(olive, true);
+        washingLine::enableCollider(find("Box"), false);
+        eng::Object& olive = find(washingLine::olive(i));
+        washingLine::enableCollider(olive, true);
         eng::moveTo(olive, linearLocal(0, 1).setY(-1).onComplete("", object()));
         shell::showSprite(find("water" + std::to_string(i)));
         shell::hideSprite(find("dust" + std::to_string(i)));
@@ -89,26 +89,26 @@ void Placing::showwapis() {
 void Placing::add_drag() {
     count = 0;
     eng::moveTo(find(eng::kCameraName), linearLocal(0, 1).setX(4.03f).setY(0).onComplete("", object()));
-    washingBelt::enableCollider(find("Box1"), true);
+    washingLine::enableCollider(find("Box1"), true);
     scene().downArrow(6.27f, -0.69f);
     for (int i = 1; i <= GameManager::Instance().mudcount; ++i)
-        find(washingBelt::olive(i)).addBehaviour<shell::washing_drag>();
+        find(washingLine::olive(i)).addBehaviour<shell::washing_drag>();
 }
 
 void Placing::moveForDry() {
     count = 0;
     eng::moveTo(find(eng::kCameraName), linearLocal(0, 1).setX(9.47f).setY(0).onComplete("", object()));
     eng::moveTo(find("Olives"), linearLocal(0.5f, 2).setX(-2.07f).setY(0).onComplete("OnAirBtn", object()));
-    washingBelt::run(world(), true);
-    washingBelt::resumeGears(world());
+    washingLine::run(world(), true);
+    washingLine::resumeGears(world());
 }
 
 void Placing::OnAirBtn() {
-    washingBelt::run(world(), false);
-    washingBelt::pauseGears(world());
+    washingLine::run(world(), false);
+    washingLine::pauseGears(world());
     scene().downArrow(8.23f, 0);
     shell::showSprite(find("Arrow"));
-    washingBelt::enableButton(find("Onbtn"), true);
+    washingLine::enableButton(find("Onbtn"), true);
 }
 
 }  // namespace factory

@@ -13,7 +13,7 @@ namespace factory {
 
 using shell::GameManager;
 
-namespace washingBelt {
+namespace washingLine {
 
 namespace {
 void forEachGear(eng::World& world, void (*fn)(eng::Object&)) {
@@ -43,7 +43,7 @@ void enableButton(eng::Object& obj, bool on) {
 
 void enableCollider(eng::Object& obj, bool on) { shell::component<eng::Collider>(obj, "collider").enabled = on; }
 
-}  // namespace washingBelt
+}  // namespace washingLine
 
 namespace {
 
@@ -75,13 +75,13 @@ void washing::Start() {
     invoke("StopGear", 0.3f);
 }
 
-void washing::StopGear() { washingBelt::pauseGears(world()); }
+void washing::StopGear() { washingLine::pauseGears(world()); }
 
 void washing::valvebtn() {
-    washingBelt::resumeGears(world());
+    washingLine::resumeGears(world());
     shell::hideSprite(find("Arrow1"));
     eng::Object& valve = find("valve");
-    washingBelt::enableButton(valve, false);
+    washingLine::enableButton(valve, false);
     eng::rotateTo(valve, eng::Tween().setZ(-710).setTime(2).setEase(eng::Ease::Linear));
     shell::playSound(world(), "conveyersound");
     shell::playSound(world(), "showersound");
@@ -93,7 +93,7 @@ void washing::valvebtn() {
 void washing::aajaOlives() {
     count = 1;
     eng::moveTo(find("Olives"), linearLocal(1, 2).setX(-5.06f).setY(0).onComplete("add_drag", object()));
-    washingBelt::run(world(), true);
+    washingLine::run(world(), true);
     for (int i = 1; i <= GameManager::Instance().mudcount; ++i) shell::showSprite(find("dust" + std::to_string(i)));
 }
 
@@ -102,19 +102,19 @@ void washing::add_drag() {
     shell::component<eng::ParticleEffect>(find("water"), "particles").stop();
     shell::component<eng::SoundSource>(find("conveyersound"), "sound").stop();
     for (int i = count; i <= GameManager::Instance().mudcount; ++i) {
-        eng::Object& olive = find(washingBelt::olive(i));
+        eng::Object& olive = find(washingLine::olive(i));
         olive.addBehaviour<shell::washing_drag>();
-        washingBelt::enableCollider(olive, true);
+        washingLine::enableCollider(olive, true);
     }
-    washingBelt::pauseGears(world());
-    washingBelt::enableCollider(find("Box"), true);
-    washingBelt::run(world(), false);
+    washingLine::pauseGears(world());
+    washingLine::enableCollider(find("Box"), true);
+    washingLine::run(world(), false);
 }
 
 void washing::Onbtn() {
     shell::hideSprite(find("Arrow"));
     eng::Object& on = find("Onbtn");
-    washingBelt::enableButton(on, false);
+    washingLine::enableButton(on, false);
     shell::hideSprite(on);
     shell::showSprite(find("Offbtn"));
     shell::playParticles(world(), "Steam");
@@ -128,14 +128,14 @@ void washing::DryWater() {
     shell::component<eng::SoundSource>(find("dryersound"), "sound").stop();
     shell::component<eng::ParticleEffect>(find("Steam"), "particles").stop();
     for (int i = 1; i <= GameManager::Instance().mudcount; ++i) shell::hideSprite(find("water" + std::to_string(i)));
-    washingBelt::run(world(), true);
-    washingBelt::resumeGears(world());
+    washingLine::run(world(), true);
+    washingLine::resumeGears(world());
     eng::moveTo(find("Olives"), linearLocal(1, 2).setX(5.72f).setY(0).onComplete("ShowStart", object()));
 }
 
 void washing::ShowStart() {
-    washingBelt::run(world(), false);
-    washingBelt::pauseGears(world());
+    washingLine::run(world(), false);
+    washingLine::pauseGears(world());
     GameManager& gm = GameManager::Instance();
     if (gm.CheckProcess) {
         aajaNext();
@@ -147,7 +147,7 @@ void washing::ShowStart() {
     shell::hideSprite(find("Offbtn"));
     // Always the three olives of the scene, whatever the batch size says.
     for (int k = 1; k <= 3; ++k)
-        find(washingBelt::olive(k)).setLocalPosition({4 - 1.5f * static_cast<float>(k - 1), -1.78f, 0});
+        find(washingLine::olive(k)).setLocalPosition({4 - 1.5f * static_cast<float>(k - 1), -1.78f, 0});
     find("Olives").setLocalPosition({-9.46f, 0, 0});
     eng::moveTo(find(eng::kCameraName), linearLocal(0, 1).setX(0).setY(0).onComplete("aajaOlives", object()));
 }

@@ -43,9 +43,10 @@ public:
     void downArrow(float pX, float pY);
 };
 
-/// The conveyor of this scene: the gears under "Gear" and the belts "beltani" and "beltani1".
-/// Small steps shared by the scene script and the two Placing instances.
-namespace washingBelt {
+/// Small steps on the washing line shared by the scene script and the two Placing instances:
+/// the conveyor (the gears under "Gear", the belts "beltani" and "beltani1"), the olives and
+/// the controls.
+namespace washingLine {
 /// Pauses the looping tweens of every child of "Gear".
 void pauseGears(eng::World& world);
 void resumeGears(eng::World& world);
@@ -56,6 +57,6 @@ std::string olive(int i);
 /// Switches the on-screen button (or the box collider) of the object on or off.
 void enableButton(eng::Object& obj, bool on);
 void enableCollider(eng::Object& obj, bool on);
-}  // namespace washingBelt
+}  // namespace washingLine
 
 }  // namespace factory

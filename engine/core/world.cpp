@@ -5,6 +5,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/scene_library.h"
+#include "engine/platform/platform.h"
 
 namespace eng {
 
@@ -25,6 +26,7 @@ World::World(Services services)
     : m_services(services), m_tweens(*this), m_scheduler(*this), m_physics(*this) {
     m_trace.setClock(&m_time);
     m_slots.emplace_back();  // index 0 is never used, so {} names no object
+    if (m_services.platform) m_services.platform->attach(*this);  // links and multi-touch reach this world
 }
 
 World::~World() {

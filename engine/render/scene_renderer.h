@@ -1,6 +1,25 @@
 #pragma once
 // Draws a World's current frame with an SDL renderer: the camera's 16:9 view with bars on
 // other window shapes, sprites (plain, clipped, tiled) sorted by order, particles and text.
+//
+// What is drawn: every object active in the hierarchy whose renderer is enabled and not fully
+// transparent, and the live particles of every effect, by sorting order (particles at their
+// effect's order), equal orders in scene order. One world unit is viewport height / (2 x the
+// camera's half-height) pixels.
+//
+// Sprites: `size` in world units at scale 1; a size of 0 takes the file's own size at 112.5 px
+// per unit (its pixels at 1280x720), and one side of 0 follows the file's shape. Turns, scales
+// and mirroring come from the object's world transform. Text: `size` is the font size in world
+// units; the block is centred on the object, or starts (left) or ends (right) at it; with
+// `wrap` it sits in a box that wide centred on the object, its lines aligned inside.
+//
+// Art is rasterised at the size it is shown: once per (file, pixel width), the same size
+// again from the cache. A sprite whose size keeps changing (a tween, a pulse) is drawn from a
+// nearby size instead of being rasterised every frame. Art that is missing or cannot be read
+// gives one error line naming the file and draws nothing.
+//
+// On SDL's software renderer (the offscreen canvas) turned copies are not smoothed and
+// particles snap to a few sizes and tints: it would otherwise tint and smooth pixel by pixel.
 
 #include <cstdint>
 #include <filesystem>
@@ -26,7 +45,9 @@ public:
     void draw(World& world);
     /// Drops every texture, e.g. after the render device was reset; they are rebuilt on demand.
     void invalidate();
-    /// Rasterises every image the current scene shows now, so the first frame does not stall.
+    /// Rasterises every image the current scene may show at the sizes it has now (inactive,
+    /// hidden and transparent objects too, and every sprite of a sprite's collection), so the
+    /// first frames do not stall. Big images are made on several cores.
     void warm(World& world);
 
     struct Stats {
@@ -40,7 +61,7 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-/// A software render target for headless frames and screenshots.
+/// A software render target for headless frames and screenshots (ARGB pixels).
 class OffscreenCanvas {
 public:
     OffscreenCanvas(int width, int height);

@@ -144,19 +144,80 @@ SDL_Surface* SvgCache::surface(const std::string& file, const Art& a, int width)
     return argb;
 }
 
+namespace {
+
+/// One image `prepare` makes, from one or several bands.
+struct Target {
+    std::string file;
+    int key, width, height;  // the cache's width, and the pixel size made
+    const SvgCache::Art* art;
+    SDL_Surface* surface = nullptr;
+    bool failed = false;
+};
+
+struct Band {
+    std::size_t target;
+    int top, rows;
+    SDL_Surface* surface = nullptr;
+    std::string error;
+};
+
+/// Cuts each target into bands of about `area` pixels, at most `most` of them, largest first.
+std::vector<Band> cutIntoBands(const std::vector<Target>& targets, long area, int most) {
+    std::vector<Band> bands;
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+        const Target& x = targets[t];
+        long pixels = long{x.width} * x.height;
+        int n = x.art->root.bandable && most > 1 ? static_cast<int>(std::clamp<long>(pixels / area, 1, most)) : 1;
+        for (int i = 0; i < n; ++i) bands.push_back({t, x.height * i / n, x.height * (i + 1) / n - x.height * i / n, nullptr, {}});
+    }
+    std::sort(bands.begin(), bands.end(), [&](const Band& a, const Band& b) {
+        return long{targets[a.target].width} * a.rows > long{targets[b.target].width} * b.rows;
+    });
+    return bands;
+}
+
+/// Rasterises every band on up to `threads` threads (this one included).
+void rasteriseBands(std::vector<Band>& bands, const std::vector<Target>& targets, int threads) {
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next++) < bands.size();) {
+            Band& b = bands[i];
+            const Target& x = targets[b.target];
+            if (b.rows == x.height) b.surface = loadSurface(x.art->bytes, x.width, b.error);
+            else if (auto text = svgBand(x.art->bytes, x.art->root, x.width, b.top, b.rows)) b.surface = loadSurface(*text, x.width, b.error);
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < std::min(threads, static_cast<int>(bands.size())); ++i) helpers.emplace_back(work);
+    work();
+    for (auto& h : helpers) h.join();
+}
+
+/// Puts the bands together into their targets' surfaces (and frees them).
+void stitch(std::vector<Band>& bands, std::vector<Target>& targets) {
+    for (Band& b : bands) {
+        Target& x = targets[b.target];
+        if (b.rows == x.height) {
+            x.surface = b.surface;
+            x.failed = !b.surface;
+            continue;
+        }
+        if (!x.surface) x.surface = SDL_CreateRGBSurfaceWithFormat(0, x.width, x.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (x.surface && b.surface && b.surface->w == x.width && b.surface->h == b.rows) {
+            SDL_SetSurfaceBlendMode(b.surface, SDL_BLENDMODE_NONE);
+            SDL_Rect at{0, b.top, x.width, b.rows};
+            SDL_BlitSurface(b.surface, nullptr, x.surface, &at);
+        } else {
+            x.failed = true;
+        }
+        if (b.surface) SDL_FreeSurface(b.surface);
+    }
+}
+
+}  // namespace
+
 void SvgCache::prepare(const std::vector<std::pair<std::string, int>>& wanted) {
-    struct Target {
-        std::string file;
-        int key, width, height;  // the cache's width, and the pixel size made
-        const Art* art;
-        SDL_Surface* surface = nullptr;
-    };
-    struct Band {
-        std::size_t target;
-        int top, rows;
-        SDL_Surface* surface = nullptr;
-        std::string error;
-    };
     std::vector<Target> targets;
     for (const auto& [file, w] : wanted) {
         const Art* a = art(file);
@@ -165,71 +226,24 @@ void SvgCache::prepare(const std::vector<std::pair<std::string, int>>& wanted) {
         if (std::none_of(targets.begin(), targets.end(), [&](const Target& t) { return t.file == file && t.key == key; })) {
             int width = rasterWidth(*a, key);
             float scale = static_cast<float>(width) / a->width;  // as the loader computes it
-            targets.push_back({file, key, width, static_cast<int>(std::ceil(a->height * scale)), a, nullptr});
+            targets.push_back({file, key, width, static_cast<int>(std::ceil(a->height * scale)), a});
         }
     }
     // A big image is cut into bands of rows, so that a scene load waits for a share of its
-    // largest image rather than all of it.
+    // largest image rather than for all of it.
     int cores = m_maxBands > 0 ? m_maxBands : std::clamp(usableCores(), 1, 8);
-    std::vector<Band> bands;
-    for (std::size_t t = 0; t < targets.size(); ++t) {
-        const Target& x = targets[t];
-        long area = long{x.width} * x.height;
-        int n = x.art->root.bandable && cores > 1 ? static_cast<int>(std::clamp<long>(area / m_bandArea, 1, cores)) : 1;
-        for (int i = 0; i < n; ++i) bands.push_back({t, x.height * i / n, x.height * (i + 1) / n - x.height * i / n, nullptr, {}});
-    }
-    std::sort(bands.begin(), bands.end(), [&](const Band& a, const Band& b) {
-        return long{targets[a.target].width} * a.rows > long{targets[b.target].width} * b.rows;
-    });
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i; (i = next++) < bands.size();) {
-            Band& b = bands[i];
-            const Target& x = targets[b.target];
-            if (b.rows == x.height) {
-                b.surface = loadSurface(x.art->bytes, x.width, b.error);
-            } else if (auto text = svgBand(x.art->bytes, x.art->root, x.width, b.top, b.rows)) {
-                b.surface = loadSurface(*text, x.width, b.error);
-            }
-        }
-    };
-    std::vector<std::thread> helpers;
-    for (int i = 1; i < std::min<int>(cores, static_cast<int>(bands.size())); ++i) helpers.emplace_back(work);
-    work();
-    for (auto& h : helpers) h.join();
-
+    std::vector<Band> bands = cutIntoBands(targets, m_bandArea, cores);
+    rasteriseBands(bands, targets, cores);
+    stitch(bands, targets);
     // Textures belong to the renderer's thread: they are made here, in order.
-    for (Band& b : bands) {
-        Target& x = targets[b.target];
-        if (b.rows == x.height) {
-            x.surface = b.surface;
-            continue;
-        }
-        if (!x.surface) x.surface = SDL_CreateRGBSurfaceWithFormat(0, x.width, x.height, 32, SDL_PIXELFORMAT_ARGB8888);
-        bool fits = b.surface && b.surface->w == x.width && b.surface->h == b.rows;
-        if (x.surface && fits) {
-            SDL_SetSurfaceBlendMode(b.surface, SDL_BLENDMODE_NONE);
-            SDL_Rect at{0, b.top, x.width, b.rows};
-            SDL_BlitSurface(b.surface, nullptr, x.surface, &at);
-        } else {
-            x.height = -1;  // a band went wrong: the whole image is made again below
-        }
-        if (b.surface) SDL_FreeSurface(b.surface);
-    }
     for (Target& x : targets) {
-        if (x.height < 0 && x.surface) SDL_FreeSurface(x.surface);
-        if (x.height < 0) {
-            rasterise(x.file, *x.art, x.key);
+        if (x.failed) {
+            if (x.surface) SDL_FreeSurface(x.surface);
+            rasterise(x.file, *x.art, x.key);  // once more, whole, reporting what goes wrong
             continue;
         }
         ++m_rasterised;
-        Entry& e = m_images[x.file][x.key];
-        if (!x.surface) {
-            fail(x.file, "rasterising failed");
-            m_art[x.file].usable = false;
-            continue;
-        }
-        upload(e, x.surface, x.file);
+        upload(m_images[x.file][x.key], x.surface, x.file);
         SDL_FreeSurface(x.surface);
     }
 }

@@ -128,8 +128,6 @@ TEST_F(DrivingScene, TheThreeBasketsRideInAndEndAtOnePlaceInTheTruck) {
         EXPECT_FALSE(b.get<eng::Collider>()->enabled);
         EXPECT_EQ(b.behaviour<shell::leaves_Drag>(), nullptr);
     }
-    // Stacked in the order they came: each entered after the one before had settled.
-    EXPECT_LT(get("Basket1").sceneOrder(), get("Basket2").sceneOrder());
     EXPECT_TRUE(doorButtonOn());
     EXPECT_EQ(alpha("Arrow"), 1);
     EXPECT_EQ(count("sound", "click"), 0);

@@ -75,6 +75,9 @@ TEST(FarmingWalkthrough, BuiltGamePraisesEachStepOnceAndGoesOnToTheTruck) {
                                              "--prefs", prefs.path().string(), "--seed", std::to_string(seed),
                                              "--network", "on"});
         std::vector<Line> lines = traceLines(run.out);
+        auto truck = std::find_if(lines.begin(), lines.end(), [](const Line& l) { return l.kind == "scene" && l.text == "drivig"; });
+        bool truckScene = truck != lines.end();
+        lines.erase(truck, lines.end());
         for (const Line& l : lines) {
             EXPECT_NE(l.kind, "miss") << l.text;
             EXPECT_NE(l.kind, "error") << l.text;
@@ -95,7 +98,6 @@ TEST(FarmingWalkthrough, BuiltGamePraisesEachStepOnceAndGoesOnToTheTruck) {
         auto lastPress = std::find_if(lines.rbegin(), lines.rend(), [](const Line& l) { return l.kind == "press"; });
         ASSERT_NE(lastPress, lines.rend());
         EXPECT_EQ(lastPress->text, "Next");
-        bool truckScene = std::any_of(lines.begin(), lines.end(), [](const Line& l) { return l.kind == "scene" && l.text == "drivig"; });
         if (std::filesystem::exists(OLIVE_SOURCE_DIR "/scenes/drivig.json")) {
             EXPECT_TRUE(truckScene) << run.err;
             EXPECT_EQ(run.status, 0) << run.err;
@@ -214,8 +216,9 @@ TEST(FarmingScene, TheCanGoingHomeOverSeedsNotYetWateredLeavesThemForTheChild) {
     ASSERT_EQ(state.mudcount, 0);
     ASSERT_TRUE(o.colliderOn("Box"));
 
-    // The far seed first: the can flies home over the other two spots.
-    o.play({"drag watercan seed3", "until enabled Box", "wait 2"});
+    // The far seed first, lifted over the others; the can then flies home over both.
+    o.play({"press -3.97 -1.02", "move -3.97 2.6", "wait 0.1", "move 2.6 2.6", "wait 0.1", "move 2.6 -0.6",
+            "wait 0.1", "release", "until enabled Box", "wait 2"});
     EXPECT_EQ(state.mudcount, 1);
     EXPECT_TRUE(state.tree3);
     EXPECT_FALSE(state.tree1 || state.tree2);

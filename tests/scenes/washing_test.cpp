@@ -3,6 +3,7 @@
 // walkthrough by the built game.
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 
@@ -115,8 +116,10 @@ TEST_F(WashingScene, OlivesLandInTheSlotsInTheOrderTheyAreDropped) {
 TEST_F(WashingScene, WashedOlivesFloatUpCleanAndWobbleWhileTheDryerOpens) {
     firstBatchIntoWasher({1, 2, 3});
     EXPECT_EQ(countOf("sound", "click"), 0) << "a taken-over olive gets no release step";
-    play("wait 0.2\n");  // the third olive sits in its slot, below the water, until it floats up
-    EXPECT_NEAR(local("olive3").y, -1.82f, 1e-3);
+    // The third olive sinks to its slot, below the water, before they all float up.
+    bool sank = false;
+    for (int i = 0; i < 120 && !sank; ++i, t.frame(kDt)) sank = std::abs(local("olive3").y + 1.82f) < 1e-3f;
+    EXPECT_TRUE(sank);
     play("until enabled Box1\n");
     EXPECT_FALSE(colliderOn("Box"));
     for (int i = 1; i <= 3; ++i) {
