@@ -50,7 +50,8 @@ nlohmann::json busyScene() {
                          "next_down", "play", "play_down", "sparkle", "star", "star_white", "steam", "droplet", "dot"};
     for (int i = 0; i < 57; ++i) {
         float size = 0.4f + 0.1f * static_cast<float>(i % 11);
-        json sprite = {{"image", std::string("shared/") + art[i % 16] + ".svg"}, {"size", {size, size}}, {"order", 10 + i % 5}};
+        // Widths given, heights following each file's shape, as scenes size their art.
+        json sprite = {{"image", std::string("shared/") + art[i % 16] + ".svg"}, {"size", {size, 0}}, {"order", 10 + i % 5}};
         objects.push_back({{"name", "Piece" + std::to_string(i)},
                            {"position", {-5.0 + 0.6 * (i % 17), -2.6 + 1.3 * (i / 17)}},
                            {"rotation", i % 5 == 0 ? 20 * (i % 3 + 1) : 0},

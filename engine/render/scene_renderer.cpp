@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -71,7 +72,18 @@ struct SceneRenderer::Impl {
     void setView(World& world);
     std::vector<Item> drawList(World& world) const;
     void drawItem(const Item& item);
+    /// A sprite ready to paint: where, from which image, over which local rectangle.
+    struct Aim {
+        Placement p;
+        const SvgCache::Image* img = nullptr;
+        float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        Vec2 tile;             // local size of one repeat of the image
+        bool repeats = false;  // tiled or scrolled
+    };
+    std::optional<Aim> aimSprite(Object& o, Sprite& s);
     void drawSprite(Object& o, Sprite& s);
+    /// The item is an opaque image over the whole view, so the background need not be filled.
+    bool coversView(const Item& item);
     void warmSprite(Object& o, Sprite& s);
     void drawText(Object& o, Text& t);
     void drawParticles(const ParticleEffect& p);
@@ -132,52 +144,67 @@ void SceneRenderer::Impl::drawItem(const Item& item) {
     else drawSprite(o, *o.get<Sprite>());
 }
 
-void SceneRenderer::Impl::drawSprite(Object& o, Sprite& s) {
-    if (s.color.a <= 0 && !warming) return;  // what fades in later is warmed all the same
+std::optional<SceneRenderer::Impl::Aim> SceneRenderer::Impl::aimSprite(Object& o, Sprite& s) {
+    if (s.color.a <= 0 && !warming) return std::nullopt;  // what fades in later is warmed all the same
     const std::string& file = s.file();
-    if (file.empty()) return;
-    const SvgCache::Art* art = images.art(file);
-    if (!art) return;
+    const SvgCache::Art* art = file.empty() ? nullptr : images.art(file);
+    if (!art) return std::nullopt;
     float aspect = art->width / art->height;
     Vec2 size = s.size;
     if (size.x <= 0 && size.y <= 0) size = {art->width / kArtPixelsPerUnit, art->height / kArtPixelsPerUnit};
     else if (size.x <= 0) size.x = size.y * aspect;
     else if (size.y <= 0) size.y = size.x / aspect;
 
-    Placement p = place(view, o.localToWorld());
-    if (p.flat()) return;
-    float x0 = -s.pivot.x * size.x, y0 = -s.pivot.y * size.y;
-    float x1 = x0 + size.x, y1 = y0 + size.y;
-    if (!visible(p, x0, x1, y0, y1)) return;
+    Aim aim;
+    aim.p = place(view, o.localToWorld());
+    if (aim.p.flat()) return std::nullopt;
+    aim.x0 = -s.pivot.x * size.x, aim.y0 = -s.pivot.y * size.y;
+    aim.x1 = aim.x0 + size.x, aim.y1 = aim.y0 + size.y;
+    if (!visible(aim.p, aim.x0, aim.x1, aim.y0, aim.y1)) return std::nullopt;
 
     // One repeat of the image covers `tile` (the whole sprite unless tiled); the raster is
     // made for the larger of its two demands, as the loader keeps the image's shape.
     auto* tiled = dynamic_cast<TiledSprite*>(&s);
-    Vec2 tile = tiled ? tiled->tile : size;
-    float want = std::max(std::fabs(tile.x * p.sx), std::fabs(tile.y * p.sy) * aspect);
+    aim.tile = tiled ? tiled->tile : size;
+    aim.repeats = tiled || s.textureOffset != Vec2{};
+    float want = std::max(std::fabs(aim.tile.x * aim.p.sx), std::fabs(aim.tile.y * aim.p.sy) * aspect);
     int width = std::max(1, static_cast<int>(std::ceil(want - 0.01f)));
     if (collecting) {
         wanted.emplace_back(file, width);
-        return;
+        return std::nullopt;
     }
-    const SvgCache::Image* img = steady(o, width) ? images.exact(file, width) : images.near(file, width);
-    if (!img || warming) return;
+    aim.img = steady(o, width) ? images.exact(file, width) : images.near(file, width);
+    if (!aim.img || warming) return std::nullopt;
+    return aim;
+}
 
+void SceneRenderer::Impl::drawSprite(Object& o, Sprite& s) {
+    std::optional<Aim> aim = aimSprite(o, s);
+    if (!aim) return;
+    const Aim& a = *aim;
     if (auto* c = dynamic_cast<ClippedSprite*>(&s)) {
         float u0 = std::clamp(c->clipX, 0.0f, 1.0f), u1 = std::clamp(c->clipX + c->clipWidth, 0.0f, 1.0f);
         float v0 = std::clamp(c->clipY, 0.0f, 1.0f), v1 = std::clamp(c->clipY + c->clipHeight, 0.0f, 1.0f);
         if (u1 <= u0 || v1 <= v0) return;
-        Piece q{x0 + u0 * size.x, x0 + u1 * size.x, y0 + v0 * size.y, y0 + v1 * size.y, u0, u1, v0, v1};
-        painter.draw(p, *img, q, s.color);
-        return;
+        float w = a.x1 - a.x0, h = a.y1 - a.y0;
+        painter.draw(a.p, *a.img, Piece{a.x0 + u0 * w, a.x0 + u1 * w, a.y0 + v0 * h, a.y0 + v1 * h, u0, u1, v0, v1}, s.color);
+    } else if (!a.repeats) {
+        painter.draw(a.p, *a.img, Piece{a.x0, a.x1, a.y0, a.y1, 0, 1, 0, 1}, s.color);
+    } else {
+        for (const Span& sx : tileSpans(a.x0, a.x1, a.tile.x, s.textureOffset.x))
+            for (const Span& sy : tileSpans(a.y0, a.y1, a.tile.y, s.textureOffset.y))
+                painter.draw(a.p, *a.img, Piece{sx.x0, sx.x1, sy.x0, sy.x1, sx.u0, sx.u1, sy.u0, sy.u1}, s.color);
     }
-    if (!tiled && s.textureOffset == Vec2{}) {
-        painter.draw(p, *img, Piece{x0, x1, y0, y1, 0, 1, 0, 1}, s.color);
-        return;
-    }
-    for (const Span& sx : tileSpans(x0, x1, tile.x, s.textureOffset.x))
-        for (const Span& sy : tileSpans(y0, y1, tile.y, s.textureOffset.y))
-            painter.draw(p, *img, Piece{sx.x0, sx.x1, sy.x0, sy.x1, sx.u0, sx.u1, sy.u0, sy.u1}, s.color);
+}
+
+bool SceneRenderer::Impl::coversView(const Item& item) {
+    auto* s = item.kind == Item::Image ? item.object->get<Sprite>() : nullptr;
+    if (!s || s->color.a < 1 || dynamic_cast<ClippedSprite*>(s)) return false;
+    std::optional<Aim> a = aimSprite(*item.object, *s);
+    if (!a || !a->img->opaque || a->repeats || a->p.angle != 0 || a->p.skewed) return false;
+    Bounds b = screenBounds(a->p, a->x0, a->x1, a->y0, a->y1);
+    return b.left <= static_cast<float>(viewRect.x) && b.top <= static_cast<float>(viewRect.y) &&
+           b.right >= static_cast<float>(viewRect.x + viewRect.w) && b.bottom >= static_cast<float>(viewRect.y + viewRect.h);
 }
 
 void SceneRenderer::Impl::drawText(Object& o, Text& t) {
@@ -279,13 +306,16 @@ void SceneRenderer::draw(World& world) {
         setColor(kBars);
         SDL_RenderClear(r);
     }
-    Color background = Camera{}.background;
-    if (Object* cam = world.mainCamera())
-        if (auto* c = cam->get<Camera>()) background = c->background;
-    setColor(background);
-    SDL_RenderFillRect(r, &m.viewRect);
+    std::vector<Item> items = m.drawList(world);
+    if (items.empty() || !m.coversView(items.front())) {
+        Color background = Camera{}.background;
+        if (Object* cam = world.mainCamera())
+            if (auto* c = cam->get<Camera>()) background = c->background;
+        setColor(background);
+        SDL_RenderFillRect(r, &m.viewRect);
+    }
     SDL_RenderSetClipRect(r, &m.viewRect);
-    for (const Item& item : m.drawList(world)) m.drawItem(item);
+    for (const Item& item : items) m.drawItem(item);
     SDL_RenderSetClipRect(r, nullptr);
     std::swap(m.sizeBefore, m.sizeNow);
     m.sizeNow.clear();

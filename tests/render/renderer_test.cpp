@@ -140,6 +140,14 @@ TEST_F(Render, CameraPlacesTheViewAndFillsItsBackground) {
     EXPECT_TRUE(looksLike(canvas->pixel(160 + 31, 90), kSky));
 }
 
+TEST_F(Render, EveryFrameStartsFromTheBackgroundWhereNothingCoversIt) {
+    scene({R"({"name": "Wall", "sprite": {"image": "red.svg", "size": [12, 7]}})"_json});
+    EXPECT_TRUE(looksLike(drawnAt(-5, 0), kRed));
+    t.get("Wall").setPosition({6, 0, 0});  // now it covers only the right half
+    EXPECT_TRUE(looksLike(drawnAt(-5, 0), kSky)) << "what the last frame left must not show";
+    EXPECT_TRUE(looksLike(at(5, 0), kRed));
+}
+
 TEST_F(Render, HiddenSpritesDrawNothingAndCostNothing) {
     scene({R"({"name": "Ghost", "sprite": {"image": "red.svg", "size": [2, 2], "color": "#FF000000"}})"_json,
            R"({"name": "Off", "sprite": {"image": "blue.svg", "size": [2, 2], "enabled": false}})"_json,

@@ -196,7 +196,6 @@ TEST(FarmingScene, FullPlayEndsWithTheCanGoneTheBasketAwayWithSixteenOlivesAndNe
     eng::Object& basketf = o.t.get("basketf");
     EXPECT_EQ(basketf.behaviour<orchard::OliveCollect>()->count, 16);
     ASSERT_EQ(basketf.childCount(), 16);
-    std::vector<float> xs;
     for (int k = 0; k < 16; ++k) {
         eng::Object& olive = basketf.child(k);
         EXPECT_EQ(olive.tag(), "Oli");
