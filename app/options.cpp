@@ -14,6 +14,8 @@ const char* usageText() {
            "  --dt SECONDS          fixed frame time (headless default 1/60)\n"
            "  --seconds S           stop after S seconds of game time\n"
            "  --play FILE           run a walkthrough script\n"
+           "  --autoplay            play every scene through, as a child would, from wherever it starts\n"
+           "  --abuse SECONDS       with --autoplay: play at random for SECONDS in every scene first\n"
            "  --trace               print one line per engine event on standard output\n"
            "  --screenshot T:FILE   write a PNG of the frame at game time T (may repeat)\n"
            "  --size WxH            window or render size\n"
@@ -45,6 +47,8 @@ Options parseOptions(const std::vector<std::string>& args) {
             if (o.scene.empty()) throw UsageError("--scene: expected a scene name");
         } else if (a == "--prefs") o.prefsDir = value();
         else if (a == "--play") o.play = value();
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--abuse") o.abuse = positive(a, value(), false);
         else if (a == "--network") {
             const std::string& v = value();
             if (v != "on" && v != "off") throw UsageError("--network: expected on or off, got '" + v + "'");
@@ -86,6 +90,8 @@ Options parseOptions(const std::vector<std::string>& args) {
             throw UsageError("unknown option '" + a + "' (see --help)");
         }
     }
+    if (o.autoplay && !o.play.empty()) throw UsageError("--autoplay and --play each drive the game; give one of them");
+    if (o.abuse && !o.autoplay) throw UsageError("--abuse needs --autoplay, which finishes each scene after it");
     return o;
 }
 

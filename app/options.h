@@ -23,6 +23,8 @@ struct Options {
     std::optional<double> dt;             ///< unset: 1/60 headless, real time with a window
     std::optional<double> seconds;
     std::string play;
+    bool autoplay = false;
+    std::optional<double> abuse;          ///< with --autoplay: random play at each scene start
     bool trace = false;
     std::vector<std::pair<double, std::string>> screenshots;
     int width = 1280, height = 720;

@@ -83,7 +83,7 @@ eng::Object* resolveName(eng::World& world, const std::string& name) {
     return world.find(name);
 }
 
-static bool usable(eng::Object* o) {
+bool usable(const eng::Object* o) {
     if (!o || !o->activeInHierarchy()) return false;
     auto* c = o->get<eng::Collider>();
     if (!c || !c->enabled) return false;
@@ -103,7 +103,10 @@ bool WalkthroughPlayer::waitFor(eng::World& world, float dt, bool ready, const s
         return true;
     }
     m_waited += dt;
-    if (m_waited > kGiveUp) {
+    if (m_waited > m_patience && m_lenient) {
+        m_waited = 0;
+        next();
+    } else if (m_waited > m_patience) {
         const Action& a = m_actions[m_index];
         m_failure = m_file + ":" + std::to_string(a.line) + ": gave up waiting for " + what + " (scene " + world.sceneName() + ")";
     }

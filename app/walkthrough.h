@@ -33,6 +33,9 @@ std::vector<Action> loadWalkthrough(const std::string& path);
 
 /// The object a walkthrough NAME means: an active object, or PARENT/K. nullptr when none.
 eng::Object* resolveName(eng::World& world, const std::string& name);
+/// True when a press could reach `obj`: active, with an enabled collider, and its button (if
+/// any) enabled.
+bool usable(const eng::Object* obj);
 
 /// Plays actions one after another; call `step` before every frame.
 class WalkthroughPlayer {
@@ -44,6 +47,14 @@ public:
     bool step(eng::World& world, float dt);
     bool finished() const { return m_index >= m_actions.size(); }
     const std::string& failure() const { return m_failure; }
+    /// True while none of this script's presses is held (between actions, or waiting).
+    bool idle() const { return m_phase == 0; }
+    /// How long an action waits for its object or scene (default kGiveUp). A lenient script
+    /// then passes on to its next action instead of giving up.
+    void setPatience(float seconds, bool lenient) {
+        m_patience = seconds;
+        m_lenient = lenient;
+    }
 
 private:
     bool waitFor(eng::World& world, float dt, bool ready, const std::string& what);
@@ -59,6 +70,8 @@ private:
     std::size_t m_index = 0;
     int m_phase = 0;
     float m_time = 0, m_waited = 0;
+    float m_patience = kGiveUp;
+    bool m_lenient = false;
     eng::Vec2 m_from;
 };
 

@@ -225,14 +225,20 @@ void World::processInput() {
             m_pressFrame = true;
             if (hit) {
                 m_trace.write("press", hit->name());
-                forEachBehaviour(*hit, [](Behaviour& b) { b.OnMouseDown(); });
+                m_pressedBy.clear();
+                forEachBehaviour(*hit, [this](Behaviour& b) {
+                    m_pressedBy.push_back(b.serial());
+                    b.OnMouseDown();
+                });
             }
         } else if (e.finger == active) {
             m_input.track(e);
             if (e.type == PointerEvent::Type::Up) {
                 if (Object* o = get(m_pressed)) {
                     m_trace.write("release", o->name());
-                    forEachBehaviour(*o, [](Behaviour& b) { b.OnMouseUp(); });
+                    forEachBehaviour(*o, [this](Behaviour& b) {
+                        if (sawPress(b)) b.OnMouseUp();
+                    });
                 }
                 m_pressed = {};
             }
@@ -240,8 +246,14 @@ void World::processInput() {
     }
     if (!m_pressFrame && m_input.pointerDown())
         if (Object* o = get(m_pressed); o && o->activeInHierarchy())
-            forEachBehaviour(*o, [](Behaviour& b) { b.OnMouseDrag(); });
+            forEachBehaviour(*o, [this](Behaviour& b) {
+                if (sawPress(b)) b.OnMouseDrag();
+            });
     m_pressFrame = false;
+}
+
+bool World::sawPress(const Behaviour& b) const {
+    return std::find(m_pressedBy.begin(), m_pressedBy.end(), b.serial()) != m_pressedBy.end();
 }
 
 void World::runHooks() {

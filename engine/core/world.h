@@ -137,6 +137,7 @@ private:
     std::uint64_t nextSerial() { return ++m_serial; }
     void behaviourAdded(Behaviour& b);
     void processInput();
+    bool sawPress(const Behaviour& b) const;
     void runHooks();
     void destroyDoomed();
     void destroyNow(Object& obj);
@@ -169,6 +170,7 @@ private:
 
     Viewport m_viewport;
     ObjectId m_pressed;
+    std::vector<std::uint64_t> m_pressedBy;  // behaviours that saw the press: only they get drag and release
     bool m_pressFrame = false;
     float m_dt = 0;
     double m_time = 0;

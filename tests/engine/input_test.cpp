@@ -171,3 +171,24 @@ TEST_F(ButtonTest, ReleasingElsewhereCallsNothingAndADisabledButtonIgnoresPresse
     t.frame();
     EXPECT_TRUE(calls.empty());
 }
+
+TEST_F(InputTest, ABehaviourAddedWhileHeldGetsNoDragOrReleaseOfThatPress) {
+    // A drop target hands the object a fresh drag while the finger still holds it: the new
+    // behaviour must wait for a press of its own.
+    t.build(R"([{"name": "Can", "collider": {}}])"_json);
+    t.pointer(PointerEvent::Type::Down, 0, 0);
+    t.frame();
+    t.get("Can").addBehaviour<Recorder>();
+    calls.clear();
+    t.pointer(PointerEvent::Type::Move, 1, 0);
+    t.frame();
+    t.pointer(PointerEvent::Type::Up, 1, 0);
+    t.frame();
+    EXPECT_EQ(count("Can.drag"), 0);
+    EXPECT_EQ(count("Can.up"), 0);
+    t.pointer(PointerEvent::Type::Down, 0, 0);
+    t.frame();
+    t.frame();
+    EXPECT_EQ(count("Can.down"), 1);
+    EXPECT_EQ(count("Can.drag"), 1);
+}

@@ -7,7 +7,6 @@
 #include <string>
 #include <unistd.h>
 
-#include "shell/all_behaviours.h"
 #include "tests/support/test_world.h"
 
 namespace shelltest {
@@ -38,11 +37,9 @@ inline const fs::path& fixtureScenes() {
     return folder.root;
 }
 
-/// A TestWorld that knows the shell's behaviours, with a main camera at the origin.
+/// A TestWorld on the game's scenes folder (or another), with pointer steps at world points.
 struct ShellWorld : test::TestWorld {
-    explicit ShellWorld(fs::path scenes = gameScenes()) : TestWorld(std::move(scenes)) {
-        shell::registerBehaviours(registry);
-    }
+    explicit ShellWorld(fs::path scenes = gameScenes()) : TestWorld(std::move(scenes)) {}
     void addCamera(float x = 0, float y = 0) {
         build({{{"name", "Main Camera"}, {"position", {x, y, -10}}, {"camera", nlohmann::json::object()}}});
     }

@@ -1,0 +1,153 @@
+#include "app/autoplay.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/errors.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/tween.h"
+#include "engine/core/world.h"
+
+namespace app {
+
+namespace {
+
+/// The resident memory of this process in kilobytes (0 where /proc is not to be had).
+long residentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    if (!(statm >> pages >> resident)) return 0;
+    return resident * 4;
+}
+
+bool waitsOn(const Action& a, const std::string& name) {
+    return (a.kind == Action::Kind::Tap || a.kind == Action::Kind::UntilEnabled) && a.name == name;
+}
+
+}  // namespace
+
+Autoplay::Autoplay(Settings settings) : m_settings(std::move(settings)) {}
+
+const std::vector<std::string>& Autoplay::popUpButtons() {
+    static const std::vector<std::string> buttons{
+        "NoticeOk",       // the privacy notice of a first run
+        "ConsentAccept",  // the consent panel that follows it
+        "TestAdClose",    // a full-screen test advertisement
+        "ExitNo",         // the exit dialog (the back key on the title screen)
+        "PolicyOk",       // the privacy policy panel
+        "RateUsNo",       // the rate-us box
+        "GateCancel",     // the grown-ups' gate
+    };
+    return buttons;
+}
+
+std::vector<Action> Autoplay::adapt(std::vector<Action> script, const std::string& scene, int visit) {
+    auto& buttons = popUpButtons();
+    std::erase_if(script, [&](const Action& a) {
+        return std::any_of(buttons.begin(), buttons.end(), [&](const std::string& b) { return waitsOn(a, b); });
+    });
+    if (scene == "final" && visit % 2 == 0)
+        for (Action& a : script) {
+            if (a.name == "Home") a.name = "Replay";
+            if (a.kind == Action::Kind::UntilScene && a.name == "mainmenu") a.name = "farming";
+        }
+    return script;
+}
+
+void Autoplay::startScene(eng::World& world) {
+    m_scene = world.sceneName();
+    int visit = ++m_visits[m_scene];
+    std::ostringstream counts;
+    counts << m_scene << " objects=" << world.objectCount() << " tweens=" << world.tweens().count()
+           << " calls=" << world.scheduler().pendingCalls() << " routines=" << world.scheduler().routines()
+           << " rss_kb=" << residentKb();
+    world.trace().write("autoplay", counts.str());
+
+    m_player.reset();
+    m_popUp.reset();
+    m_script.reset();
+    m_inScene = m_idle = 0;
+    m_reported = false;
+    std::filesystem::path file = m_settings.walkthroughs / (m_scene + ".play");
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        world.trace().error("autoplay: scene " + m_scene + " has no walkthrough (" + file.string() + "); waiting");
+    } else {
+        try {
+            m_script = adapt(loadWalkthrough(file.string()), m_scene, visit);
+        } catch (const eng::DataError& e) {
+            world.trace().error(std::string("autoplay: ") + e.what() + "; waiting");
+        }
+    }
+    if (m_settings.abuseSeconds > 0) {
+        m_random.emplace(m_settings.seed * 1000003u + m_seenStarts);
+        m_abuseLeft = m_settings.abuseSeconds;
+    }
+    startScript(world, m_settings.abuseSeconds > 0);
+}
+
+void Autoplay::startScript(eng::World& world, bool lenient) {
+    (void)world;
+    m_lenient = lenient;
+    m_player.reset();
+    if (!m_script) return;
+    m_player.emplace(*m_script, (m_settings.walkthroughs / (m_scene + ".play")).string());
+    if (lenient) m_player->setPatience(kLenientWait, true);
+}
+
+bool Autoplay::answerPopUp(eng::World& world, float dt) {
+    if (!m_popUp)
+        for (const std::string& name : popUpButtons())
+            if (usable(resolveName(world, name))) {
+                m_popUp.emplace(parseWalkthrough("tap " + name + "\n", "autoplay"), "autoplay");
+                m_popUp->setPatience(1, true);
+                break;
+            }
+    if (!m_popUp) return false;
+    m_popUp->step(world, dt);
+    if (m_popUp->finished()) m_popUp.reset();
+    return true;
+}
+
+void Autoplay::playScript(eng::World& world, float dt) {
+    if (!m_player) return;
+    if (!m_player->step(world, dt)) {
+        world.trace().error("autoplay: " + m_player->failure() + "; finishing the scene leniently");
+        startScript(world, true);
+        return;
+    }
+    if (!m_player->finished()) return;
+    // The script is done and the scene has not moved on (yet): a strict script gets as long
+    // as any action would, a lenient one starts again.
+    m_idle += dt;
+    if (!m_lenient && m_idle <= WalkthroughPlayer::kGiveUp) return;
+    if (!m_lenient)
+        world.trace().error("autoplay: the walkthrough of " + m_scene + " ended but the scene did not move on; finishing it leniently");
+    m_idle = 0;
+    startScript(world, true);
+}
+
+void Autoplay::step(eng::World& world, float dt, std::uint64_t sceneStarts) {
+    if (sceneStarts != m_seenStarts) {
+        m_seenStarts = sceneStarts;
+        startScene(world);
+    }
+    m_inScene += dt;
+    if (m_lenient && m_inScene > kSceneGiveUp && !m_reported) {
+        m_reported = true;
+        world.trace().error("autoplay: cannot finish scene " + m_scene + " after " + std::to_string(static_cast<int>(kSceneGiveUp)) + " s");
+    }
+    if (m_random && m_abuseLeft > 0) {
+        m_abuseLeft -= dt;
+        m_random->step(world, dt);
+        if (m_abuseLeft <= 0) m_random->letGo(world);
+        return;
+    }
+    world.input().setBackHeld(false);
+    // A pop-up is answered between the script's gestures, never in the middle of one.
+    if ((!m_player || m_player->idle()) && answerPopUp(world, dt)) return;
+    playScript(world, dt);
+}
+
+}  // namespace app
