@@ -9,6 +9,7 @@
 #include <sstream>
 #include <utility>
 
+#include "app/autoplay.h"
 #include "app/behaviours.h"
 #include "app/walkthrough.h"
 #include "engine/audio/audio.h"
@@ -141,6 +142,12 @@ private:
     std::unique_ptr<eng::SceneRenderer> m_view;
 };
 
+/// What a scene becoming current sets: the flag for the display, the count for the autoplay.
+struct SceneStarts {
+    bool changed = false;
+    std::uint64_t count = 0;
+};
+
 /// Whether the run has reached its end: --seconds, the walkthrough's last action (and then
 /// --seconds), or with neither the last screenshot. A run with none of them goes on.
 bool reachedEnd(const Options& o, const eng::World& world, const WalkthroughPlayer* player, const Screenshots& shots) {
@@ -170,8 +177,8 @@ bool pumpWindow(Display& d, eng::World& world, eng::FrameClock& clock, bool* bac
 }
 
 /// Runs frames until the run ends; returns the exit status.
-int frameLoop(const Options& o, eng::World& world, WalkthroughPlayer* player, Screenshots& shots, Display* display,
-              bool& sceneChanged) {
+int frameLoop(const Options& o, eng::World& world, WalkthroughPlayer* player, Autoplay* autoplay, Screenshots& shots,
+              Display* display, SceneStarts& starts) {
     eng::FrameClock clock;
     for (;;) {
         bool backHeld = false, closed = false;
@@ -190,8 +197,9 @@ int frameLoop(const Options& o, eng::World& world, WalkthroughPlayer* player, Sc
             std::cerr << player->failure() << "\n";
             return 1;
         }
+        if (autoplay) autoplay->step(world, dt, starts.count);
         // The walkthrough sets the back key for its own frames; the keyboard's adds to that.
-        if (display) world.input().setBackHeld(backHeld || (player && world.input().backHeld()));
+        if (display) world.input().setBackHeld(backHeld || ((player || autoplay) && world.input().backHeld()));
         try {
             world.advance(dt);
         } catch (const eng::DataError& e) {
@@ -200,7 +208,7 @@ int frameLoop(const Options& o, eng::World& world, WalkthroughPlayer* player, Sc
         }
         if (!shots.takeDue(world)) return 2;
         if (display) {
-            if (std::exchange(sceneChanged, false)) display->view->warm(world);
+            if (std::exchange(starts.changed, false)) display->view->warm(world);
             display->view->draw(world);
             display->window->present();
         }
@@ -208,14 +216,14 @@ int frameLoop(const Options& o, eng::World& world, WalkthroughPlayer* player, Sc
 }
 
 /// Trace lines go to standard output with --trace; without it only errors show, on standard
-/// error. `sceneChanged` is set whenever a scene becomes current.
-void setTraceSink(eng::World& world, bool trace, bool& sceneChanged) {
+/// error. `starts` is updated whenever a scene becomes current.
+void setTraceSink(eng::World& world, bool trace, SceneStarts& starts) {
     eng::Trace::Sink sink = printTrace;
     if (!trace) sink = [](double, std::string_view kind, std::string_view text) {
         if (kind == "error") std::cerr << text << "\n";
     };
-    world.trace().setSink([&sceneChanged, sink](double t, std::string_view kind, std::string_view text) {
-        if (kind == "scene") sceneChanged = true;
+    world.trace().setSink([&starts, sink](double t, std::string_view kind, std::string_view text) {
+        if (kind == "scene") starts.changed = true, ++starts.count;
         sink(t, kind, text);
     });
 }
@@ -274,15 +282,16 @@ int run(const Options& o) {
     eng::Preferences prefs;
     eng::World world({&registry, &scenes, backends.audio.get(), backends.platform.get(), &prefs});
 
-    bool sceneChanged = false;  // a new scene's art is rasterised before its first frame shows
-    setTraceSink(world, o.trace, sceneChanged);
+    SceneStarts starts;  // a new scene's art is rasterised before its first frame shows
+    setTraceSink(world, o.trace, starts);
     frontend::ads::install(o.ads, world);  // the mode was checked with the options
     struct AdsGone {
         ~AdsGone() { frontend::ads::uninstall(); }  // before the world it is attached to goes
     } adsGone;
     fs::path prefsDir = o.prefsDir.empty() ? eng::defaultPreferencesDir() : fs::path(o.prefsDir);
     prefs.open(prefsDir / "preferences.txt", &world.trace());
-    world.random().seed(o.seed.value_or(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
+    const std::uint64_t seed = o.seed.value_or(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    world.random().seed(seed);
     world.setViewport(eng::Viewport::fit(static_cast<float>(o.width), static_cast<float>(o.height)));
     eng::installAnimation(world);
 
@@ -298,7 +307,12 @@ int run(const Options& o) {
     }
 
     Screenshots shots(o.screenshots, o.width, o.height, scenesDir / "art", font);
-    return frameLoop(o, world, player ? &*player : nullptr, shots, display ? &*display : nullptr, sceneChanged);
+    std::optional<Autoplay> autoplay;
+    if (o.autoplay) {
+        autoplay.emplace(Autoplay::Settings{scenesDir / "walkthroughs", static_cast<float>(o.abuse.value_or(0)), seed});
+    }
+    return frameLoop(o, world, player ? &*player : nullptr, autoplay ? &*autoplay : nullptr, shots,
+                     display ? &*display : nullptr, starts);
 }
 
 }  // namespace app
