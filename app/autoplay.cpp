@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/errors.h"
+#include "engine/core/physics.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
@@ -23,6 +24,18 @@ long residentKb() {
 
 bool waitsOn(const Action& a, const std::string& name) {
     return (a.kind == Action::Kind::Tap || a.kind == Action::Kind::UntilEnabled) && a.name == name;
+}
+
+/// True when `button` can be pressed and a press at its centre would reach it: in the view and
+/// frontmost there. Dialogs wait off the view until they are wanted.
+bool showing(eng::World& world, const eng::Object* button) {
+    if (!usable(button)) return false;
+    eng::Vec3 c = button->position();
+    if (auto* col = button->get<eng::Collider>()) c = eng::worldBox(*button, *col).center;
+    eng::Vec2 s = world.worldToScreen(c);
+    const eng::Viewport& v = world.viewport();
+    if (s.x < v.x || s.x > v.x + v.width || s.y < v.y || s.y > v.y + v.height) return false;
+    return world.hitTest({c.x, c.y}) == button;
 }
 
 }  // namespace
@@ -99,7 +112,7 @@ void Autoplay::startScript(eng::World& world, bool lenient) {
 bool Autoplay::answerPopUp(eng::World& world, float dt) {
     if (!m_popUp)
         for (const std::string& name : popUpButtons())
-            if (usable(resolveName(world, name))) {
+            if (showing(world, resolveName(world, name))) {
                 m_popUp.emplace(parseWalkthrough("tap " + name + "\n", "autoplay"), "autoplay");
                 m_popUp->setPatience(1, true);
                 break;

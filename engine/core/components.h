@@ -53,7 +53,7 @@ public:
 };
 
 /// An image from an SVG file. `size` is in world units at scale 1 (0 = from the image's own
-/// size at 100 px per unit); `pivot` is in the image's 0..1 space, (0.5, 0.5) the centre.
+/// size at 112.5 px per unit, the scale of a 1280x720 view); `pivot` is in the image's 0..1 space, (0.5, 0.5) the centre.
 class Sprite : public Renderer {
 public:
     std::string image;                          ///< the sprite shown: a key of `collection`, or a file
@@ -84,7 +84,7 @@ public:
     Vec2 tile{1, 1};
 };
 
-/// Text drawn with the game's font. `size` is the letter height in world units; `wrap` the
+/// Text drawn with the game's font. `size` is the font size in world units; `wrap` the
 /// line width in world units (0 = no wrapping); `align` is left, center or right.
 class Text : public Renderer {
 public:

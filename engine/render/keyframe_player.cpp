@@ -13,10 +13,10 @@ Object* findByPath(Object& root, const std::string& path) {
     std::size_t start = 0;
     while (at && start < path.size()) {
         std::size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         Object* found = nullptr;
         for (ObjectId id : at->children())
-            if (Object* c = root.world().get(id); c && c->name() == part) {
+            if (Object* c = root.world().get(id); c && c->name() == name) {
                 found = c;
                 break;
             }

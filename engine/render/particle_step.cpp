@@ -30,18 +30,18 @@ void emit(Object& owner, ParticleEffect& effect, Random& random, int count, floa
     Vec3 right = toWorld.applyLinear({1, 0, 0});
     float turn = std::atan2(right.y, right.x) / kDegToRad;
     for (int i = 0; i < count && effect.particles.size() < kMaxParticles; ++i) {
-        ParticleEffect::Particle part;
-        part.position = toWorld.t + Vec3{random.range(-0.5f, 0.5f) * p.area.x, random.range(-0.5f, 0.5f) * p.area.y, 0};
+        ParticleEffect::Particle speck;
+        speck.position = toWorld.t + Vec3{random.range(-0.5f, 0.5f) * p.area.x, random.range(-0.5f, 0.5f) * p.area.y, 0};
         float dir = (p.angle + turn + random.range(-0.5f, 0.5f) * p.spread) * kDegToRad;
         float speed = std::max(0.0f, around(random, p.speed, p.speedSpread));
-        part.velocity = {std::cos(dir) * speed, std::sin(dir) * speed, 0};
-        part.lifetime = std::max(0.01f, around(random, p.lifetime, p.lifetimeSpread));
-        part.spin = around(random, p.spin, p.spinSpread);
-        part.rotation = part.spin != 0 ? random.range(0.0f, 360.0f) : 0;
-        part.tint = p.palette.empty() ? Color{} : p.palette[static_cast<std::size_t>(random.range(0, static_cast<int>(p.palette.size())))];
+        speck.velocity = {std::cos(dir) * speed, std::sin(dir) * speed, 0};
+        speck.lifetime = std::max(0.01f, around(random, p.lifetime, p.lifetimeSpread));
+        speck.spin = around(random, p.spin, p.spinSpread);
+        speck.rotation = speck.spin != 0 ? random.range(0.0f, 360.0f) : 0;
+        speck.tint = p.palette.empty() ? Color{} : p.palette[static_cast<std::size_t>(random.range(0, static_cast<int>(p.palette.size())))];
         // Particles of a steady stream are spread over the frame they were born in.
-        if (dt > 0) age(part, p.gravity, dt * (static_cast<float>(count - i) - 0.5f) / static_cast<float>(count));
-        effect.particles.push_back(part);
+        if (dt > 0) age(speck, p.gravity, dt * (static_cast<float>(count - i) - 0.5f) / static_cast<float>(count));
+        effect.particles.push_back(speck);
     }
 }
 
@@ -60,8 +60,8 @@ Color particleColor(const ParticleEffect& effect, const Color& tint, float life)
 
 void stepParticles(Object& owner, ParticleEffect& effect, Random& random, float dt) {
     const auto& p = effect.params;
-    for (auto& part : effect.particles) age(part, p.gravity, dt);
-    std::erase_if(effect.particles, [](const ParticleEffect::Particle& part) { return part.age >= part.lifetime; });
+    for (auto& speck : effect.particles) age(speck, p.gravity, dt);
+    std::erase_if(effect.particles, [](const ParticleEffect::Particle& speck) { return speck.age >= speck.lifetime; });
 
     if (effect.burstPending) {
         effect.burstPending = false;
@@ -69,7 +69,7 @@ void stepParticles(Object& owner, ParticleEffect& effect, Random& random, float 
     }
     if (!effect.emitting) return;
 
-    // Continuous emission over the part of this frame that lies inside the duration.
+    // Continuous emission over the share of this frame that lies inside the duration.
     float duration = std::max(0.0f, p.duration);
     float inside = p.loop ? dt : std::clamp(duration - effect.emitTime, 0.0f, dt);
     if (p.rate > 0 && inside > 0) {

@@ -35,7 +35,7 @@ struct Placement {
 
 Placement place(const View& view, const Affine& localToWorld);
 
-/// A part of an image drawn over a rectangle of local space: local units `x0..x1`, `y0..y1`
+/// A piece of an image drawn over a rectangle of local space: local units `x0..x1`, `y0..y1`
 /// (y up), from the image's 0..1 space `u0..u1`, `v0..v1` (origin at the bottom left).
 struct Piece {
     float x0 = 0, x1 = 1, y0 = 0, y1 = 1;

@@ -231,14 +231,14 @@ void SceneRenderer::Impl::drawParticles(const ParticleEffect& effect) {
     if (!art) return;
     float aspect = art->width / art->height;
     const float k = view.pxPerUnit;
-    for (const auto& part : effect.particles) {
-        float life = std::clamp(part.age / part.lifetime, 0.0f, 1.0f);
-        Color c = particleColor(effect, part.tint, life);
+    for (const auto& speck : effect.particles) {
+        float life = std::clamp(speck.age / speck.lifetime, 0.0f, 1.0f);
+        Color c = particleColor(effect, speck.tint, life);
         float size = particleSize(effect, life);
         if (c.a <= 0 || size <= 0) continue;
         // The image fits a square `size` across.
         float w = aspect >= 1 ? size : size * aspect, h = aspect >= 1 ? size / aspect : size;
-        Vec2 at = view.toScreen(part.position);
+        Vec2 at = view.toScreen(speck.position);
         SDL_FRect dst{at.x - w * k / 2, at.y - h * k / 2, w * k, h * k};
         if (dst.x > static_cast<float>(viewRect.x + viewRect.w) || dst.y > static_cast<float>(viewRect.y + viewRect.h) ||
             dst.x + dst.w < static_cast<float>(viewRect.x) || dst.y + dst.h < static_cast<float>(viewRect.y))
@@ -250,7 +250,7 @@ void SceneRenderer::Impl::drawParticles(const ParticleEffect& effect) {
             // (sizes snap to steps of a twelfth or so, which nobody sees on a flying speck).
             if (const SvgCache::Image* img = images.tinted(file, width, c)) {
                 float snap = static_cast<float>(img->width) / (w * k);
-                Placement flat{at, -part.rotation, k * snap, k * snap};
+                Placement flat{at, -speck.rotation, k * snap, k * snap};
                 painter.draw(flat, *img, Piece{-w / 2, w / 2, -h / 2, h / 2, 0, 1, 0, 1}, Color{});
             }
             continue;
@@ -260,7 +260,7 @@ void SceneRenderer::Impl::drawParticles(const ParticleEffect& effect) {
         Placement flat;
         flat.origin = at;
         flat.sx = flat.sy = k;
-        flat.angle = -part.rotation;
+        flat.angle = -speck.rotation;
         painter.draw(flat, *img, Piece{-w / 2, w / 2, -h / 2, h / 2, 0, 1, 0, 1}, c);
     }
 }
