@@ -154,7 +154,7 @@ void Autoplay::step(eng::World& world, float dt, std::uint64_t sceneStarts) {
     if (m_random && m_abuseLeft > 0) {
         m_abuseLeft -= dt;
         m_random->step(world, dt);
-        if (m_abuseLeft <= 0) m_random->letGo(world);
+        if (m_abuseLeft <= 0) m_random->letGo(world), m_inScene = 0;
         return;
     }
     world.input().setBackHeld(false);

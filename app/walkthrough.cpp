@@ -103,12 +103,30 @@ bool WalkthroughPlayer::waitFor(eng::World& world, float dt, bool ready, const s
         return true;
     }
     m_waited += dt;
+    if (m_lenient && skipToReady(world)) return false;
     if (m_waited > m_patience && m_lenient) {
         m_waited = 0;
         next();
     } else if (m_waited > m_patience) {
         const Action& a = m_actions[m_index];
         m_failure = m_file + ":" + std::to_string(a.line) + ": gave up waiting for " + what + " (scene " + world.sceneName() + ")";
+    }
+    return false;
+}
+
+bool WalkthroughPlayer::skipToReady(eng::World& world) {
+    using K = Action::Kind;
+    for (std::size_t j = m_index + 1; j < m_actions.size(); ++j) {
+        const Action& a = m_actions[j];
+        if (a.kind == K::Wait || a.kind == K::UntilScene) continue;
+        bool named = a.kind == K::Tap || a.kind == K::Drag || a.kind == K::UntilEnabled;
+        if (!named) return false;  // a raw pointer action is only played in its turn
+        if (usable(resolveName(world, a.name)) && (a.kind != K::Drag || resolveName(world, a.target))) {
+            m_index = j;
+            m_phase = 0;
+            m_time = m_waited = 0;
+            return true;
+        }
     }
     return false;
 }

@@ -50,7 +50,8 @@ public:
     /// True while none of this script's presses is held (between actions, or waiting).
     bool idle() const { return m_phase == 0; }
     /// How long an action waits for its object or scene (default kGiveUp). A lenient script
-    /// then passes on to its next action instead of giving up.
+    /// then passes on to its next action instead of giving up, and while it waits it moves on
+    /// at once to a later action whose object can be pressed now.
     void setPatience(float seconds, bool lenient) {
         m_patience = seconds;
         m_lenient = lenient;
@@ -58,6 +59,8 @@ public:
 
 private:
     bool waitFor(eng::World& world, float dt, bool ready, const std::string& what);
+    /// Lenient: moves on to the first later action whose object can be pressed now.
+    bool skipToReady(eng::World& world);
     void next() {
         ++m_index;
         m_phase = 0;

@@ -359,9 +359,8 @@ void World::loadSceneNow(const std::string& name) {
     }
     m_building = false;
     m_trace.write("scene", name);
-    for (ObjectId id : std::vector<ObjectId>(m_order.begin() + static_cast<std::ptrdiff_t>(firstNew), m_order.end()))
-        if (Object* o = get(id); o && o->activeInHierarchy()) startOnLoad(*o);
-    // Creation hooks of the new scene, once all of its objects exist.
+    // Creation hooks of the new scene, once all of its objects exist; then what plays on load,
+    // except on objects a creation hook removed (a second music keeper).
     std::vector<ObjectId> fresh(m_order.begin() + static_cast<std::ptrdiff_t>(firstNew), m_order.end());
     for (ObjectId id : fresh) {
         Object* o = get(id);
@@ -373,6 +372,8 @@ void World::loadSceneNow(const std::string& name) {
             guard([&] { b->Awake(); });
         }
     }
+    for (ObjectId id : fresh)
+        if (Object* o = get(id); o && !o->m_doomed && o->activeInHierarchy()) startOnLoad(*o);
     destroyDoomed();
 }
 

@@ -1,0 +1,96 @@
+// The whole game played by --autoplay from a fresh preferences folder: the scenes in order,
+// both loops (Home and Replay), and not one `miss` or `error` line on the way.
+
+#include <gtest/gtest.h>
+
+#include "app/autoplay.h"
+#include "tests/e2e/e2e_support.h"
+
+namespace {
+
+using e2e::traceOf;
+
+struct RunCase {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+
+class AutoplayRun : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(AutoplayRun, VisitsEverySceneInOrderAndLoopsWithoutAMissOrAnError) {
+    if (std::string missing = e2e::missingScene(); !missing.empty()) GTEST_SKIP() << "scene " << missing << " does not exist yet";
+    test::TempDir prefs;
+    std::vector<std::string> args{"--headless", "--autoplay", "--trace", "--seed", "7", "--prefs", prefs.path().string(),
+                                  "--seconds", "1100"};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    test::OliveRun run = test::runOlive(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    std::vector<std::string> scenes = traceOf(run.out, "scene");
+    ASSERT_GE(scenes.size(), 2 * e2e::kLoop.size() + 2) << "the run did not get round twice";
+    EXPECT_EQ(scenes, e2e::expectedVisits(scenes.size()));
+    EXPECT_EQ(traceOf(run.out, "miss"), std::vector<std::string>{});
+    EXPECT_EQ(traceOf(run.out, "error"), std::vector<std::string>{});
+    EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(E2E, AutoplayRun,
+                         ::testing::Values(RunCase{"Online", {"--network", "on"}}, RunCase{"Offline", {"--network", "off"}},
+                                           RunCase{"AdsFail", {"--ads", "fail", "--network", "on"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Autoplay, AFirstRunAnswersTheNoticeAndTheConsentAndClosesTheAdvertisement) {
+    if (std::string missing = e2e::missingScene(); !missing.empty()) GTEST_SKIP() << "scene " << missing << " does not exist yet";
+    test::TempDir prefs;
+    test::OliveRun run = test::runOlive({"--headless", "--autoplay", "--trace", "--seed", "3", "--network", "on", "--prefs",
+                                         prefs.path().string(), "--seconds", "20"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> presses = traceOf(run.out, "press");
+    for (const char* button : {"NoticeOk", "ConsentAccept", "Play", "TestAdClose"})
+        EXPECT_NE(std::find(presses.begin(), presses.end(), button), presses.end()) << button << " was never pressed";
+    EXPECT_NE(run.out.find("ad interstitial closed"), std::string::npos);
+
+    // The second run finds the answers stored: no notice, and the loop still starts.
+    test::OliveRun again = test::runOlive({"--headless", "--autoplay", "--trace", "--seed", "3", "--network", "on", "--prefs",
+                                           prefs.path().string(), "--seconds", "20"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    presses = traceOf(again.out, "press");
+    EXPECT_EQ(std::find(presses.begin(), presses.end(), "NoticeOk"), presses.end());
+    EXPECT_EQ(traceOf(again.out, "scene"), (std::vector<std::string>{"mainmenu", "farming"}));
+}
+
+TEST(Autoplay, ASceneWithoutAWalkthroughWaitsWithOneErrorLine) {
+    // The fixture scenes have no walkthroughs of their own.
+    test::TempDir prefs;
+    test::OliveRun run = test::runOlive({"--headless", "--autoplay", "--trace", "--scene", "fixture", "--prefs",
+                                         prefs.path().string(), "--seconds", "3"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> errors = traceOf(run.out, "error");
+    ASSERT_EQ(errors.size(), 1u) << run.out;
+    EXPECT_NE(errors[0].find("scene fixture has no walkthrough"), std::string::npos) << errors[0];
+}
+
+TEST(Autoplay, AdaptsTheScriptsToWhatItAnswersItself) {
+    auto script = app::parseWalkthrough("until enabled NoticeOk\ntap NoticeOk\ntap Play\nwait 14.5\ntap Home\nuntil scene mainmenu\n",
+                                        "final.play");
+    struct Case {
+        std::string scene;
+        int visit;
+        std::vector<std::string> names;  // of the actions kept
+    };
+    const Case cases[] = {
+        {"mainmenu", 1, {"Play", "", "Home", "mainmenu"}},
+        {"final", 1, {"Play", "", "Home", "mainmenu"}},
+        {"final", 2, {"Play", "", "Replay", "farming"}},
+        {"final", 3, {"Play", "", "Home", "mainmenu"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> names;
+        for (const app::Action& a : app::Autoplay::adapt(script, c.scene, c.visit)) names.push_back(a.name);
+        EXPECT_EQ(names, c.names) << c.scene << " visit " << c.visit;
+    }
+}
+
+}  // namespace
