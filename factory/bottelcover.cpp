@@ -6,6 +6,7 @@
 #include "engine/core/button.h"
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
+#include "factory/conveyor.h"
 #include "shell/game_manager.h"
 #include "shell/scene_objects.h"
 
@@ -14,23 +15,6 @@ namespace factory {
 namespace {
 
 using shell::component;
-
-eng::Button& buttonOf(eng::Object& obj) {
-    if (auto* b = obj.behaviour<eng::Button>()) return *b;
-    throw eng::MissingObject(obj.name() + " (button)");
-}
-
-void setGearsTurning(eng::Object& gear, bool on) {
-    for (eng::ObjectId id : gear.children())
-        if (eng::Object* child = gear.world().get(id)) on ? eng::resumeTweens(*child) : eng::pauseTweens(*child);
-}
-
-void playBelts(eng::World& world, bool on) {
-    for (const char* name : {"beltani", "beltani1"}) {
-        auto& belt = component<eng::SpriteAnimator>(world.require(name), "sprite animator");
-        on ? belt.play() : belt.stop();
-    }
-}
 
 void turnTo(eng::Object& obj, float z, float time) {
     eng::rotateTo(obj, eng::Tween().setZ(z).setTime(time).setEase(eng::Ease::Linear));
@@ -71,29 +55,14 @@ void bottelcover::Start() {
     shell::GameManager::Instance().LiverBtnz = false;
     count = 0;
     covercount = 0;
-    playBelts(world(), true);
+    runBelts(world(), true);
     MoveBottel(-0.61f, 0, 2, 1);
 }
 
-void bottelcover::MoveBottel(float x, float y, float tim, float dela) {
-    eng::moveTo(find("Bottels"), eng::Tween()
-                                     .setX(x)
-                                     .setY(y)
-                                     .local()
-                                     .setDelay(dela)
-                                     .setTime(tim)
-                                     .setEase(eng::Ease::Linear)
-                                     .onComplete("OilValve", object()));
-}
-
-void bottelcover::stopConveyor() {
-    component<eng::SoundSource>(find("conveyersound"), "sound").stop();
-    setGearsTurning(find("Gear"), false);
-    playBelts(world(), false);
-}
+void bottelcover::MoveBottel(float x, float y, float tim, float dela) { rideBottles(object(), x, y, tim, dela, "OilValve"); }
 
 void bottelcover::OilValve() {
-    stopConveyor();
+    stopConveyor(world());
     if (!shell::GameManager::Instance().LiverBtnz) {
         eng::Object& lever = find("liver1");
         buttonOf(lever).setEnabled(true);
@@ -176,18 +145,14 @@ void bottelcover::nextBottel() {
 
     if (count < kPulls) invoke("StartBelt", 1);
     if (count == kPulls) {
-        stopConveyor();
+        stopConveyor(world());
         eng::moveTo(find("Bottels"), eng::Tween().setX(23.72f).setY(0).local().setDelay(1).setTime(3)
                                          .setEase(eng::Ease::Linear).onComplete("aajaNext", object()));
         log("Next Button");
     }
 }
 
-void bottelcover::StartBelt() {
-    shell::playSound(world(), "conveyersound");
-    setGearsTurning(find("Gear"), true);
-    playBelts(world(), true);
-}
+void bottelcover::StartBelt() { startConveyor(world()); }
 
 void bottelcover::MoveCamera(float x) {
     eng::moveTo(find(eng::kCameraName),

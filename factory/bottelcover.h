@@ -43,7 +43,6 @@ public:
     void downArrow(float pX, float pY);
 
 private:
-    void stopConveyor();
     void pressLabel();
 };
 

@@ -12,17 +12,6 @@ namespace factory {
 using eng::Ease;
 using eng::Tween;
 
-namespace {
-
-/// The advertising manager the title screen kept; none when the run started in this scene.
-frontend::MobAdsNetwork* adsManager(eng::World& world, const char* step) {
-    if (!frontend::MobAdsNetwork::instance)
-        world.trace().error(std::string("finalscene ") + step + ": no advertising manager (MobAdsNetwork) in this run");
-    return frontend::MobAdsNetwork::instance;
-}
-
-}  // namespace
-
 void finalscene::operations(eng::Operations<finalscene>& ops) {
     ops.add("Stoptire", &finalscene::Stoptire)
         .add("startPartical", &finalscene::startPartical)
@@ -52,7 +41,7 @@ void finalscene::Update() {
 
 void finalscene::loadingDone() {
     // Without a manager the drive still goes: only the advertisement is left out.
-    if (auto* ads = adsManager(world(), "loading done")) ads->ShowInterstitial();
+    frontend::MobAdsNetwork::showInterstitialFrom(world(), "finalscene loading done");
     eng::moveTo(find("Truck"),
                 Tween().setX(9.4f).setY(-0.13f).local().setDelay(0.5f).setTime(6).setEase(Ease::Linear).onComplete("Stoptire", object()));
     eng::moveTo(find(eng::kCameraName), Tween().setX(9.41f).setY(0).local().setDelay(1.5f).setTime(5).setEase(Ease::Linear));
@@ -94,7 +83,7 @@ void finalscene::HomeBtn() { world().loadScene("mainmenu"); }
 void finalscene::ReplayBtn() { world().loadScene("farming"); }
 
 void finalscene::openStorePage() {
-    if (auto* ads = adsManager(world(), "rate")) ads->RateUs();
+    if (auto* ads = frontend::MobAdsNetwork::keptFor(world(), "finalscene rate")) ads->RateUs();
 }
 
 }  // namespace factory

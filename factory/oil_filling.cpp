@@ -5,6 +5,7 @@
 #include "engine/core/button.h"
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
+#include "factory/conveyor.h"
 #include "frontend/mob_ads_network.h"
 #include "shell/scene_objects.h"
 
@@ -13,16 +14,6 @@ namespace factory {
 namespace {
 
 using shell::component;
-
-eng::Button& buttonOf(eng::Object& obj) {
-    if (auto* b = obj.behaviour<eng::Button>()) return *b;
-    throw eng::MissingObject(obj.name() + " (button)");
-}
-
-void setGearsTurning(eng::Object& gear, bool on) {
-    for (eng::ObjectId id : gear.children())
-        if (eng::Object* child = gear.world().get(id)) on ? eng::resumeTweens(*child) : eng::pauseTweens(*child);
-}
 
 eng::SpriteAnimator& animatorOf(eng::Object& obj) { return component<eng::SpriteAnimator>(obj, "sprite animator"); }
 
@@ -69,13 +60,13 @@ void oilFilling::Update() {
 
 void oilFilling::loadingDone() {
     // A scene started on its own (the --scene option) has no advertising manager; the bar
-    // must still give the scene back to the child.
-    if (frontend::MobAdsNetwork* ads = frontend::MobAdsNetwork::instance) ads->ShowInterstitial();
+    // must still give the scene back to the child, and this scene says nothing about it.
+    frontend::MobAdsNetwork::showInterstitialFrom(world(), "");
     invoke("StopGear", 0.3f);
     Loading->setActive(false);
 }
 
-void oilFilling::StopGear() { setGearsTurning(find("Gear"), false); }
+void oilFilling::StopGear() { turnGears(world(), false); }
 
 void oilFilling::ValveBtnz(int n) {
     shell::playSound(world(), "valvesound");
@@ -132,31 +123,18 @@ void oilFilling::downArrow(float pX, float pY) { placeHintArrow(pX, pY); }
 void oilFilling::AaJaBottel() {
     shell::playSound(world(), "conveyersound");
     shell::playParticles(world(), "3");
-    setGearsTurning(find("Gear"), true);
-    animatorOf(find("beltani")).play();
-    animatorOf(find("beltani1")).play();
+    turnGears(world(), true);
+    runBelts(world(), true);
     if (count >= 0 && count < kBottles) {
         const BottleStop& stop = kStops[static_cast<std::size_t>(count)];
         MoveBottel(stop.x, -1.63f, stop.time, 0.5f);
     }
 }
 
-void oilFilling::MoveBottel(float x, float y, float tim, float dela) {
-    eng::moveTo(find("Bottels"), eng::Tween()
-                                     .setX(x)
-                                     .setY(y)
-                                     .local()
-                                     .setDelay(dela)
-                                     .setTime(tim)
-                                     .setEase(eng::Ease::Linear)
-                                     .onComplete("OilValve", object()));
-}
+void oilFilling::MoveBottel(float x, float y, float tim, float dela) { rideBottles(object(), x, y, tim, dela, "OilValve"); }
 
 void oilFilling::OilValve() {
-    component<eng::SoundSource>(find("conveyersound"), "sound").stop();
-    setGearsTurning(find("Gear"), false);
-    animatorOf(find("beltani")).stop();
-    animatorOf(find("beltani1")).stop();
+    stopConveyor(world());
     eng::Object& lever = find("Liver");
     buttonOf(lever).setEnabled(true);
     shell::showSprite(lever);

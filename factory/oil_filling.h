@@ -53,7 +53,6 @@ public:
 
 private:
     void loadingDone();
-    void runConveyor(bool on);
 };
 
 }  // namespace factory

@@ -3,6 +3,7 @@
 #include "engine/core/button.h"
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
+#include "factory/conveyor.h"
 #include "shell/game_manager.h"
 #include "shell/scene_objects.h"
 #include "shell/washing_drag.h"
@@ -15,11 +16,6 @@ namespace {
 
 eng::Tween linear(float delay, float time) {
     return eng::Tween().setDelay(delay).setTime(time).setEase(eng::Ease::Linear);
-}
-
-eng::Button& button(eng::Object& obj) {
-    if (auto* b = obj.behaviour<eng::Button>()) return *b;
-    throw eng::MissingObject(obj.name() + " (button)");
 }
 
 }  // namespace
@@ -44,7 +40,7 @@ void Oilmaking::Start() {
 
 void Oilmaking::aajaOlives() {
     eng::moveTo(find("Olives"), linear(1, 2).local().setX(-5.06f).setY(0).onComplete("add_drag", object()));
-    shell::component<eng::SpriteAnimator>(find("beltani"), "sprite animator").play();
+    runBelt(world(), "beltani", true);
 }
 
 void Oilmaking::add_drag() {
@@ -52,22 +48,21 @@ void Oilmaking::add_drag() {
     for (int i = 1; i <= GameManager::Instance().mudcount; ++i) {
         eng::Object& olive = find("olive" + std::to_string(i));
         olive.addBehaviour<shell::washing_drag>();
-        shell::component<eng::Collider>(olive, "collider").enabled = true;
+        enableCollider(olive, true);
     }
     // The gears stay still from here to the end of the scene.
-    eng::Object& gears = find("Gear");
-    for (int i = 0; i < gears.childCount(); ++i) eng::pauseTweens(gears.child(i));
-    shell::component<eng::SpriteAnimator>(find("beltani"), "sprite animator").stop();
+    turnGears(world(), false);
+    runBelt(world(), "beltani", false);
 }
 
-void Oilmaking::enableValve(int n) { button(find("valve" + std::to_string(n))).setEnabled(true); }
+void Oilmaking::enableValve(int n) { buttonOf(find("valve" + std::to_string(n))).setEnabled(true); }
 
 void Oilmaking::ValveBtnz(int n) {
     shell::playSound(world(), "valvesound");
     shell::hideSprite(find("Arrow"));
     eng::Object& valve = find("valve" + std::to_string(n));
     eng::rotateTo(valve, linear(0, 2).setZ(-710));
-    button(valve).setEnabled(false);
+    buttonOf(valve).setEnabled(false);
 
     switch (n) {
         case 1: {

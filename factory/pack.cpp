@@ -2,6 +2,7 @@
 
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
+#include "factory/conveyor.h"
 #include "factory/packing.h"
 #include "shell/cues.h"
 #include "shell/leaves_drag.h"
@@ -27,7 +28,7 @@ void Pack::OnTriggerEnter(eng::Object& other) {
     if (object().name() != "Boxf") return;
     log("Trigger Enter in top" + std::to_string(bcount));
     if (other.tag() == "pack") takeIn(other);
-    if (bcount == kSlots) shell::component<eng::Collider>(object(), "collider").enabled = false;
+    if (bcount == kSlots) enableCollider(object(), false);
 }
 
 void Pack::takeIn(eng::Object& bottle) {
@@ -47,14 +48,13 @@ void Pack::takeIn(eng::Object& bottle) {
                             .setTime(1)
                             .setEase(eng::Ease::Linear)
                             .onComplete("showBottel", object()));
-    shell::component<eng::Collider>(bottle, "collider").enabled = false;
+    enableCollider(bottle, false);
 }
 
 void Pack::showBottel() {
     shell::hideSprite(find(name1));
     shell::showSprite(find("b" + std::to_string(bcount)));
-    if (auto* script = find("Packing").behaviour<packing>()) script->beltcalling();
-    else throw eng::MissingObject("Packing (packing)");
+    behaviourOf<packing>(find("Packing"), "packing").beltcalling();
     shell::praiseCue(world());
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/button.h"
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
+#include "factory/conveyor.h"
 #include "shell/loop_rotate.h"
 #include "shell/rootate.h"
 #include "shell/scene_objects.h"
@@ -22,12 +23,6 @@ namespace {
 
 void stopSound(eng::World& world, std::string_view name) {
     shell::component<eng::SoundSource>(world.require(name), "sound").stop();
-}
-
-/// The on-screen button of the object; a missing one stops the step like a missing object.
-eng::Button& button(eng::Object& obj) {
-    if (auto* b = obj.behaviour<eng::Button>()) return *b;
-    throw eng::MissingObject(obj.name() + " (button)");
 }
 
 }  // namespace
@@ -48,7 +43,7 @@ void packing::fields(eng::Fields<packing>& f) { f.add("count", &packing::count).
 
 void packing::Start() {
     count = 0;
-    turnGears(false);
+    turnGears(world(), false);
     eng::moveTo(find("Truck"), Tween()
                                    .setX(5.045806f)
                                    .setY(-0.4242269f)
@@ -80,31 +75,30 @@ void packing::beltcalling() {
         BeltWork(kStops[count], -1.03f, 1, 0.5f);
     } else if (count == 6) {
         showSprite(find("Arrow"));
-        button(find("Box")).setEnabled(true);
+        buttonOf(find("Box")).setEnabled(true);
         BeltWork(6.63f, -1.03f, 0.2f, 0.1f);
     }
-    turnGears(true);
+    turnGears(world(), true);
     playSound(world(), "conveyersound");
-    shell::component<eng::SpriteAnimator>(find("beltani"), "sprite animator").play();
+    runBelt(world(), "beltani", true);
 }
 
 void packing::BeltWork(float x, float y, float tim, float dela) {
     ++count;
     log("count value in BeltWork Function" + std::to_string(count));
-    eng::moveTo(find("Bottels"),
-                Tween().setX(x).setY(y).local().setDelay(dela).setTime(tim).setEase(Ease::Linear).onComplete("StopGear", object()));
+    rideBottles(object(), x, y, tim, dela, "StopGear");
 }
 
 void packing::StopGear() {
     stopSound(world(), "conveyersound");
-    turnGears(false);
-    shell::component<eng::SpriteAnimator>(find("beltani"), "sprite animator").stop();
-    if (count < 7) shell::component<eng::Collider>(find("bottel" + std::to_string(count)), "collider").enabled = true;
+    turnGears(world(), false);
+    runBelt(world(), "beltani", false);
+    if (count < 7) enableCollider(find("bottel" + std::to_string(count)), true);
 }
 
 void packing::boxbtn() {
     playParticles(world(), "2");
-    button(find("Box")).setEnabled(false);
+    buttonOf(find("Box")).setEnabled(false);
     diba->setActive(false);
     hideSprite(find("Arrow"));
     eng::Object& closed = find("boxClose");
@@ -123,13 +117,13 @@ void packing::movediba() {
 }
 
 void packing::doorbtnon() {
-    button(find("door")).setEnabled(true);
+    buttonOf(find("door")).setEnabled(true);
     downArrow(1.26f, 0.49f);
 }
 
 void packing::closeTruckDoor() {
     playParticles(world(), "3");
-    button(find("door")).setEnabled(false);
+    buttonOf(find("door")).setEnabled(false);
     hideSprite(find("Arrow"));
     hideSprite(find("door"));
     for (const char* wheel : {"backtire", "fronttire"}) {
@@ -150,13 +144,5 @@ void packing::aajaNext() {
 void packing::nextBtn() { world().loadScene("final"); }
 
 void packing::downArrow(float pX, float pY) { placeHintArrow(pX, pY, {.endShown = true, .removeLeftEffect = false}); }
-
-void packing::turnGears(bool on) {
-    eng::Object& gear = find("Gear");
-    for (int i = 0; i < gear.childCount(); ++i) {
-        if (on) eng::resumeTweens(gear.child(i));
-        else eng::pauseTweens(gear.child(i));
-    }
-}
 
 }  // namespace factory

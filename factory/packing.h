@@ -52,9 +52,6 @@ public:
     void BeltWork(float x, float y, float tim, float dela);
     /// The hint arrow placement; this scene's copy leaves a left-arrow effect alone.
     void downArrow(float pX, float pY);
-
-private:
-    void turnGears(bool on);
 };
 
 }  // namespace factory

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "engine/core/button.h"
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
+#include "factory/conveyor.h"
 #include "factory/washing.h"
 #include "shell/button_effect.h"
 #include "shell/cues.h"
@@ -14,14 +16,7 @@
 namespace factory {
 
 using shell::GameManager;
-
-namespace {
-
-eng::Tween linearLocal(float delay, float time) {
-    return eng::Tween().local().setDelay(delay).setTime(time).setEase(eng::Ease::Linear);
-}
-
-}  // namespace
+using washingLine::linearLocal;
 
 void Placing::operations(eng::Operations<Placing>& ops) {
     ops.add("showwapis", &Placing::showwapis)
@@ -34,10 +29,7 @@ void Placing::fields(eng::Fields<Placing>& f) { f.add("count", &Placing::count);
 
 void Placing::Start() { count = 0; }
 
-washing& Placing::scene() const {
-    if (auto* s = find("Washing").behaviour<washing>()) return *s;
-    throw eng::MissingObject("Washing (washing)");
-}
+washing& Placing::scene() const { return behaviourOf<washing>(find("Washing"), "washing"); }
 
 void Placing::OnTriggerEnter(eng::Object& other) {
     // An object has one name, so at most one of the two matches.
@@ -51,7 +43,7 @@ void Placing::takeOver(eng::Object& olive, const char* burst) {
     shell::hideSprite(find("Arrow"));
     ++count;
     olive.destroyBehaviour<shell::washing_drag>();
-    washingLine::enableCollider(olive, false);
+    enableCollider(olive, false);
 }
 
 void Placing::intoWasher(eng::Object& olive) {
@@ -68,16 +60,16 @@ void Placing::intoDryer(eng::Object& olive) {
     shell::setSortingOrder(olive, 8);
     eng::moveTo(olive, linearLocal(0.5f, 1).setX(static_cast<float>(count) + 9.46f).setY(-1.71f).onComplete("", object()));
     if (count == 3) {
-        washingLine::enableCollider(object(), false);
+        enableCollider(object(), false);
         invoke("moveForDry", 2);
     }
 }
 
 void Placing::showwapis() {
     for (int i = 1; i <= GameManager::Instance().mudcount; ++i) {
-        washingLine::enableCollider(find("Box"), false);
+        enableCollider(find("Box"), false);
         eng::Object& olive = find(washingLine::olive(i));
-        washingLine::enableCollider(olive, true);
+        enableCollider(olive, true);
         eng::moveTo(olive, linearLocal(0, 1).setY(-1).onComplete("", object()));
         shell::showSprite(find("water" + std::to_string(i)));
         shell::hideSprite(find("dust" + std::to_string(i)));
@@ -89,7 +81,7 @@ void Placing::showwapis() {
 void Placing::add_drag() {
     count = 0;
     eng::moveTo(find(eng::kCameraName), linearLocal(0, 1).setX(4.03f).setY(0).onComplete("", object()));
-    washingLine::enableCollider(find("Box1"), true);
+    enableCollider(find("Box1"), true);
     scene().downArrow(6.27f, -0.69f);
     for (int i = 1; i <= GameManager::Instance().mudcount; ++i)
         find(washingLine::olive(i)).addBehaviour<shell::washing_drag>();
@@ -99,16 +91,16 @@ void Placing::moveForDry() {
     count = 0;
     eng::moveTo(find(eng::kCameraName), linearLocal(0, 1).setX(9.47f).setY(0).onComplete("", object()));
     eng::moveTo(find("Olives"), linearLocal(0.5f, 2).setX(-2.07f).setY(0).onComplete("OnAirBtn", object()));
-    washingLine::run(world(), true);
-    washingLine::resumeGears(world());
+    runBelts(world(), true);
+    turnGears(world(), true);
 }
 
 void Placing::OnAirBtn() {
-    washingLine::run(world(), false);
-    washingLine::pauseGears(world());
+    runBelts(world(), false);
+    turnGears(world(), false);
     scene().downArrow(8.23f, 0);
     shell::showSprite(find("Arrow"));
-    washingLine::enableButton(find("Onbtn"), true);
+    buttonOf(find("Onbtn")).setEnabled(true);
 }
 
 }  // namespace factory

@@ -3,6 +3,7 @@
 #include "engine/core/button.h"
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
+#include "factory/conveyor.h"
 #include "factory/oilmaking.h"
 #include "shell/cues.h"
 #include "shell/scene_objects.h"
@@ -22,7 +23,7 @@ void PuttingOlive::OnTriggerEnter(eng::Object& other) {
     ++count;
     // The olive is still held: without its drag it gets no release step.
     other.destroyBehaviour<shell::washing_drag>();
-    shell::component<eng::Collider>(other, "collider").enabled = false;
+    enableCollider(other, false);
     other.setLocalPosition({6.09f, 0.35f, 0});
     shell::setSortingOrder(other, 6);
     eng::moveTo(other, eng::Tween()
@@ -39,13 +40,8 @@ void PuttingOlive::OnTriggerEnter(eng::Object& other) {
 void PuttingOlive::startPress() {
     shell::component<eng::SpriteAnimator>(find("machine1"), "sprite animator").play();
     eng::rotateTo(find("ndl1"), eng::Tween().setZ(-270).setTime(4).setEase(eng::Ease::Linear));
-    eng::Object& valve = find("valve1");
-    auto* b = valve.behaviour<eng::Button>();
-    if (!b) throw eng::MissingObject("valve1 (button)");
-    b->setEnabled(true);
-    auto* script = find("OilExtraction").behaviour<Oilmaking>();
-    if (!script) throw eng::MissingObject("OilExtraction (Oilmaking)");
-    script->downArrow(2.51f, 0.6f);
+    buttonOf(find("valve1")).setEnabled(true);
+    behaviourOf<Oilmaking>(find("OilExtraction"), "Oilmaking").downArrow(2.51f, 0.6f);
 }
 
 }  // namespace factory

@@ -5,6 +5,7 @@
 #include "engine/core/button.h"
 #include "engine/core/preferences.h"
 #include "engine/core/tween.h"
+#include "factory/conveyor.h"
 #include "shell/game_manager.h"
 #include "shell/leaves_drag.h"
 #include "shell/scene_objects.h"
@@ -16,11 +17,6 @@ namespace {
 constexpr int kObjects = 6;
 constexpr int kFirstPanelButtons = 5, kLeafButtons = 10;
 constexpr float kNextX = 4;
-
-eng::Button& buttonOf(eng::Object& obj) {
-    if (auto* b = obj.behaviour<eng::Button>()) return *b;
-    throw eng::MissingObject(obj.name() + " (button)");
-}
 
 /// A panel's slide, in or out, with the elastic settle of every panel in this scene.
 void slidePanel(eng::Object& panel, float y, const eng::Object& script) {
@@ -45,7 +41,7 @@ void separateLeaves::Start() {
     shell::playSound(world(), "letsplay");
     shell::playSound(world(), "conveyersound");
     shell::playParticles(world(), "4");
-    shell::component<eng::SpriteAnimator>(find("beltani"), "sprite animator").play();
+    runBelt(world(), "beltani", true);
     eng::moveTo(find("Olives"),
                 eng::Tween().setX(0).setY(0).setTime(3).setEase(eng::Ease::Linear).onComplete("StopObject", object()));
     count = 0;
@@ -54,10 +50,9 @@ void separateLeaves::Start() {
 
 void separateLeaves::StopObject() {
     shell::component<eng::SoundSource>(find("conveyersound"), "sound").stop();
-    eng::Object& gear = find("Gear");
-    for (int i = 0; i < gear.childCount(); ++i) eng::pauseTweens(gear.child(i));
+    turnGears(world(), false);
     for (int i = 1; i <= kObjects; ++i) find("olive" + std::to_string(i)).addBehaviour<shell::leaves_Drag>();
-    shell::component<eng::SpriteAnimator>(find("beltani"), "sprite animator").stop();
+    runBelt(world(), "beltani", false);
     eng::moveTo(find("basket"), eng::Tween()
                                     .setX(-0.1237192f)
                                     .setY(-0.04682875f)

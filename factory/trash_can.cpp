@@ -4,6 +4,7 @@
 
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
+#include "factory/conveyor.h"
 #include "shell/cues.h"
 #include "shell/leaves_drag.h"
 #include "shell/scale_btn_effect.h"
@@ -29,17 +30,14 @@ void TrashCan::OnTriggerEnter(eng::Object& other) {
     if (object().name() != "basketf" || other.tag() != "Trash") return;
     shell::praiseCue(world());
     if (++count == kPieces) {
-        shell::component<eng::Collider>(object(), "collider").enabled = false;
-        for (int i = 1; i <= kObjects; ++i)
-            shell::component<eng::Collider>(find("olive" + std::to_string(i)), "collider").enabled = false;
+        enableCollider(object(), false);
+        for (int i = 1; i <= kObjects; ++i) enableCollider(find("olive" + std::to_string(i)), false);
     }
     other.destroyBehaviour<shell::leaves_Drag>();  // still held: no release step follows
-    shell::component<eng::Collider>(other, "collider").enabled = false;
+    enableCollider(other, false);
     other.setLocalPosition({-0.12f, 1.96f, 0});
     shell::setSortingOrder(other, kInCanOrder);
-    auto* pulse = other.behaviour<shell::ScaleBtnEffect>();
-    if (!pulse) throw eng::MissingObject(other.name() + " (ScaleBtnEffect)");
-    pulse->setEnabled(false);
+    behaviourOf<shell::ScaleBtnEffect>(other, "ScaleBtnEffect").setEnabled(false);
     eng::pauseTweens(other);
     eng::moveTo(other, eng::Tween()
                            .setX(-0.12f)

@@ -5,6 +5,7 @@
 #include "engine/core/button.h"
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
+#include "factory/conveyor.h"
 #include "shell/game_manager.h"
 #include "shell/scene_objects.h"
 #include "shell/washing_drag.h"
@@ -15,43 +16,15 @@ using shell::GameManager;
 
 namespace washingLine {
 
-namespace {
-void forEachGear(eng::World& world, void (*fn)(eng::Object&)) {
-    eng::Object& gears = world.require("Gear");
-    for (int i = 0; i < gears.childCount(); ++i) fn(gears.child(i));
-}
-}  // namespace
-
-void pauseGears(eng::World& world) { forEachGear(world, eng::pauseTweens); }
-void resumeGears(eng::World& world) { forEachGear(world, eng::resumeTweens); }
-
-void run(eng::World& world, bool on) {
-    for (const char* belt : {"beltani", "beltani1"}) {
-        auto& anim = shell::component<eng::SpriteAnimator>(world.require(belt), "sprite animator");
-        if (on) anim.play();
-        else anim.stop();
-    }
-}
-
 std::string olive(int i) { return "olive" + std::to_string(i); }
-
-void enableButton(eng::Object& obj, bool on) {
-    auto* b = obj.behaviour<eng::Button>();
-    if (!b) throw eng::MissingObject(obj.name() + " (button)");
-    b->setEnabled(on);
-}
-
-void enableCollider(eng::Object& obj, bool on) { shell::component<eng::Collider>(obj, "collider").enabled = on; }
-
-}  // namespace washingLine
-
-namespace {
 
 eng::Tween linearLocal(float delay, float time) {
     return eng::Tween().local().setDelay(delay).setTime(time).setEase(eng::Ease::Linear);
 }
 
-}  // namespace
+}  // namespace washingLine
+
+using washingLine::linearLocal;
 
 void washing::operations(eng::Operations<washing>& ops) {
     ops.add("StopGear", &washing::StopGear)
@@ -75,13 +48,13 @@ void washing::Start() {
     invoke("StopGear", 0.3f);
 }
 
-void washing::StopGear() { washingLine::pauseGears(world()); }
+void washing::StopGear() { turnGears(world(), false); }
 
 void washing::valvebtn() {
-    washingLine::resumeGears(world());
+    turnGears(world(), true);
     shell::hideSprite(find("Arrow1"));
     eng::Object& valve = find("valve");
-    washingLine::enableButton(valve, false);
+    buttonOf(valve).setEnabled(false);
     eng::rotateTo(valve, eng::Tween().setZ(-710).setTime(2).setEase(eng::Ease::Linear));
     shell::playSound(world(), "conveyersound");
     shell::playSound(world(), "showersound");
@@ -93,7 +66,7 @@ void washing::valvebtn() {
 void washing::aajaOlives() {
     count = 1;
     eng::moveTo(find("Olives"), linearLocal(1, 2).setX(-5.06f).setY(0).onComplete("add_drag", object()));
-    washingLine::run(world(), true);
+    runBelts(world(), true);
     for (int i = 1; i <= GameManager::Instance().mudcount; ++i) shell::showSprite(find("dust" + std::to_string(i)));
 }
 
@@ -104,17 +77,17 @@ void washing::add_drag() {
     for (int i = count; i <= GameManager::Instance().mudcount; ++i) {
         eng::Object& olive = find(washingLine::olive(i));
         olive.addBehaviour<shell::washing_drag>();
-        washingLine::enableCollider(olive, true);
+        enableCollider(olive, true);
     }
-    washingLine::pauseGears(world());
-    washingLine::enableCollider(find("Box"), true);
-    washingLine::run(world(), false);
+    turnGears(world(), false);
+    enableCollider(find("Box"), true);
+    runBelts(world(), false);
 }
 
 void washing::Onbtn() {
     shell::hideSprite(find("Arrow"));
     eng::Object& on = find("Onbtn");
-    washingLine::enableButton(on, false);
+    buttonOf(on).setEnabled(false);
     shell::hideSprite(on);
     shell::showSprite(find("Offbtn"));
     shell::playParticles(world(), "Steam");
@@ -128,14 +101,14 @@ void washing::DryWater() {
     shell::component<eng::SoundSource>(find("dryersound"), "sound").stop();
     shell::component<eng::ParticleEffect>(find("Steam"), "particles").stop();
     for (int i = 1; i <= GameManager::Instance().mudcount; ++i) shell::hideSprite(find("water" + std::to_string(i)));
-    washingLine::run(world(), true);
-    washingLine::resumeGears(world());
+    runBelts(world(), true);
+    turnGears(world(), true);
     eng::moveTo(find("Olives"), linearLocal(1, 2).setX(5.72f).setY(0).onComplete("ShowStart", object()));
 }
 
 void washing::ShowStart() {
-    washingLine::run(world(), false);
-    washingLine::pauseGears(world());
+    runBelts(world(), false);
+    turnGears(world(), false);
     GameManager& gm = GameManager::Instance();
     if (gm.CheckProcess) {
         aajaNext();

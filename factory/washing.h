@@ -13,8 +13,7 @@
 #include <string>
 
 namespace eng {
-class Object;
-class World;
+struct Tween;
 }
 
 namespace factory {
@@ -43,20 +42,13 @@ public:
     void downArrow(float pX, float pY);
 };
 
-/// Small steps on the washing line shared by the scene script and the two Placing instances:
-/// the conveyor (the gears under "Gear", the belts "beltani" and "beltani1"), the olives and
-/// the controls.
+/// What the scene script and the two Placing instances share beyond the conveyor
+/// (factory/conveyor.h): the olives' names and the way the batch and the camera move.
 namespace washingLine {
-/// Pauses the looping tweens of every child of "Gear".
-void pauseGears(eng::World& world);
-void resumeGears(eng::World& world);
-/// Plays (or stops) the sprite animations of both belts.
-void run(eng::World& world, bool on);
 /// "olive" followed by i.
 std::string olive(int i);
-/// Switches the on-screen button (or the box collider) of the object on or off.
-void enableButton(eng::Object& obj, bool on);
-void enableCollider(eng::Object& obj, bool on);
+/// A linear move in local units, `time` s long after `delay` s; the caller adds the target.
+eng::Tween linearLocal(float delay, float time);
 }  // namespace washingLine
 
 }  // namespace factory

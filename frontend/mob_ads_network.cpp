@@ -33,6 +33,18 @@ void MobAdsNetwork::fields(eng::Fields<MobAdsNetwork>& f) {
         .add("rewardedAdUsed", &MobAdsNetwork::rewardedAdUsed);
 }
 
+MobAdsNetwork* MobAdsNetwork::keptFor(eng::World& world, std::string_view who) {
+    if (!instance && !who.empty())
+        world.trace().error(std::string(who) + ": no advertising manager (MobAdsNetwork) in this run");
+    return instance;
+}
+
+bool MobAdsNetwork::showInterstitialFrom(eng::World& world, std::string_view who) {
+    MobAdsNetwork* manager = keptFor(world, who);
+    if (manager) manager->ShowInterstitial();
+    return manager != nullptr;
+}
+
 MobAdsNetwork::~MobAdsNetwork() {
     // The process-wide SDK objects belong to the one manager and end with it (tests build many
     // worlds in one process).

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -50,6 +51,13 @@ public:
     static void operations(eng::Operations<MobAdsNetwork>& ops);
     static void fields(eng::Fields<MobAdsNetwork>& f);
     ~MobAdsNetwork() override;
+
+    /// For a step of a later scene: the manager the title screen kept. None when the run
+    /// started in a later scene (the --scene option); then, unless `who` is empty, one error
+    /// line names the step: "`who`: no advertising manager (MobAdsNetwork) in this run".
+    static MobAdsNetwork* keptFor(eng::World& world, std::string_view who);
+    /// Shows an interstitial through keptFor(world, who); false when there is no manager.
+    static bool showInterstitialFrom(eng::World& world, std::string_view who);
 
     void Awake() override;
     void Start() override;

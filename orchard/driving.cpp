@@ -3,6 +3,7 @@
 #include "engine/core/button.h"
 #include "engine/core/tween.h"
 #include "frontend/mob_ads_network.h"
+#include "orchard/lookups.h"
 #include "shell/leaves_drag.h"
 #include "shell/loop_rotate.h"
 #include "shell/scene_objects.h"
@@ -19,12 +20,6 @@ constexpr float kTruckEndX = 47.68f, kTruckEndY = -0.33f;
 constexpr float kDriveSeconds = 10;
 /// The Next button's local x, in view of the camera at its final x.
 constexpr float kNextX = 51.19f;
-
-template <class T>
-T& behaviourOf(eng::Object& obj, std::string_view what) {
-    if (T* b = obj.behaviour<T>()) return *b;
-    throw eng::MissingObject(obj.name() + " (" + std::string(what) + ")");
-}
 
 }  // namespace
 
@@ -60,8 +55,7 @@ void driving::loadingDone() {
     aajabasket("Basket1");
     Loading->setActive(false);
     // The title scene owns the manager; a scene started on its own has none.
-    if (auto* ads = frontend::MobAdsNetwork::instance) ads->ShowInterstitial();
-    else world().trace().error("driving loading done: no advertising manager (MobAdsNetwork) in this run");
+    frontend::MobAdsNetwork::showInterstitialFrom(world(), "driving loading done");
 }
 
 void driving::aajabasket(const std::string& name) {
@@ -82,7 +76,7 @@ void driving::doorBtn() {
     shell::hideSprite(find("Arrow"));
     eng::Object& door = find("door");
     shell::hideSprite(door);
-    behaviourOf<eng::Button>(door, "button").setEnabled(false);
+    buttonOf(door).setEnabled(false);
     behaviourOf<shell::LoopRotate>(find("fronttire"), "LoopRotate").setEnabled(true);
     behaviourOf<shell::LoopRotate>(find("backtire"), "LoopRotate").setEnabled(true);
     eng::moveTo(find(eng::kCameraName),

@@ -2,6 +2,7 @@
 
 #include "engine/core/button.h"
 #include "engine/core/tween.h"
+#include "orchard/lookups.h"
 #include "shell/farming_drag.h"
 #include "shell/game_manager.h"
 #include "shell/scale_btn_effect.h"
@@ -12,6 +13,19 @@ namespace orchard {
 using eng::Ease;
 using eng::Tween;
 using shell::GameManager;
+
+namespace {
+
+/// How the digger and the seed pack come to a spot: an elastic landing of 1.5 s after 0.5 s.
+Tween arrivalAt(float x, float y) {
+    return Tween().setX(x).setY(y).local().setDelay(0.5f).setTime(1.5f).setEase(Ease::EaseOutElastic);
+}
+
+}  // namespace
+
+Tween leaveOffScreen() {
+    return Tween().setX(kOffScreen.x).setY(kOffScreen.y).local().setTime(1.5f).setEase(Ease::EaseInElastic);
+}
 
 void farming::operations(eng::Operations<farming>& ops) {
     ops.add("RambiBtn", &farming::RambiBtn)
@@ -27,12 +41,6 @@ void farming::operations(eng::Operations<farming>& ops) {
         .add("add_drag", &farming::add_drag);
 }
 
-eng::Button& farming::buttonOf(const char* name) {
-    eng::Object& obj = find(name);
-    if (auto* b = obj.behaviour<eng::Button>()) return *b;
-    throw eng::MissingObject(obj.name() + " (button)");
-}
-
 void farming::Start() {
     levelStartCue();
     GameManager& state = GameManager::Instance();
@@ -43,41 +51,26 @@ void farming::Start() {
 
 // --- Digging ---
 
-void farming::aajaDager(float x, float y) {
-    eng::moveTo(find("Duger"), Tween()
-                                   .setX(x)
-                                   .setY(y)
-                                   .local()
-                                   .setDelay(0.5f)
-                                   .setTime(1.5f)
-                                   .setEase(Ease::EaseOutElastic)
-                                   .onComplete("btnOn", object()));
-}
+void farming::aajaDager(float x, float y) { eng::moveTo(find("Duger"), arrivalAt(x, y).onComplete("btnOn", object())); }
 
 void farming::btnOn() {
     ++GameManager::Instance().mudcount;
-    buttonOf("Duger").setEnabled(true);
     eng::Object& duger = find("Duger");
+    buttonOf(duger).setEnabled(true);
     duger.addBehaviour<shell::ScaleBtnEffect>();
     eng::resumeTweens(duger);
 }
 
 void farming::RambiBtn() {
-    buttonOf("Duger").setEnabled(false);
     eng::Object& duger = find("Duger");
+    buttonOf(duger).setEnabled(false);
     duger.destroyBehaviour<shell::ScaleBtnEffect>();
     eng::pauseTweens(duger);
     shell::component<eng::Animator>(find("Rambi"), "animator").setEnabled(true);
 }
 
 void farming::awayDager() {
-    eng::moveTo(find("Duger"), Tween()
-                                   .setX(kOffScreen.x)
-                                   .setY(kOffScreen.y)
-                                   .local()
-                                   .setTime(1.5f)
-                                   .setEase(Ease::EaseInElastic)
-                                   .onComplete("seedcalling", object()));
+    eng::moveTo(find("Duger"), leaveOffScreen().onComplete("seedcalling", object()));
     GameManager::Instance().mudcount = 0;
 }
 
@@ -97,25 +90,16 @@ void farming::seedcalling() {
     }
 }
 
-void farming::aajaPack(float x, float y) {
-    eng::moveTo(find("pack"), Tween()
-                                  .setX(x)
-                                  .setY(y)
-                                  .local()
-                                  .setDelay(0.5f)
-                                  .setTime(1.5f)
-                                  .setEase(Ease::EaseOutElastic)
-                                  .onComplete("Packbtn", object()));
-}
+void farming::aajaPack(float x, float y) { eng::moveTo(find("pack"), arrivalAt(x, y).onComplete("Packbtn", object())); }
 
-void farming::Packbtn() { buttonOf("pack").setEnabled(true); }
+void farming::Packbtn() { buttonOf(find("pack")).setEnabled(true); }
 
 void farming::SeedBtn() {
     shell::hideSprite(find("Arrow1"));
     ++GameManager::Instance().mudcount;
     shell::showSprite(find("seed"));
     shell::showSprite(find("sed"));
-    buttonOf("pack").setEnabled(false);
+    buttonOf(find("pack")).setEnabled(false);
     eng::rotateTo(find("pack"), Tween().setZ(-90).setTime(1.5f).setEase(Ease::Linear).onComplete("movesed", object()));
 }
 
@@ -148,13 +132,7 @@ void farming::showseed() {
 }
 
 void farming::awayPack() {
-    eng::moveTo(find("pack"), Tween()
-                                  .setX(kOffScreen.x)
-                                  .setY(kOffScreen.y)
-                                  .local()
-                                  .setTime(1.5f)
-                                  .setEase(Ease::EaseInElastic)
-                                  );
+    eng::moveTo(find("pack"), leaveOffScreen());
     eng::moveTo(find("watercan"), Tween()
                                       .setX(kCanRest.x)
                                       .setY(kCanRest.y)

@@ -11,7 +11,7 @@
 #include "shell/scene_script.h"
 
 namespace eng {
-class Button;
+struct Tween;
 }
 
 namespace orchard {
@@ -24,6 +24,10 @@ inline constexpr std::array<eng::Vec2, 3> kPackStops{
     {{-3.969474f, -1.015288f}, {-1.350056f, 0.3148851f}, {1.402548f, -0.5007009f}}};
 inline constexpr eng::Vec2 kCanRest{-3.969474f, -1.015288f};
 inline constexpr eng::Vec2 kOffScreen{-7.43f, -0.35f};
+
+/// How a mover leaves: to kOffScreen in 1.5 s with an elastic pull, local; the caller adds
+/// the completion, if any.
+eng::Tween leaveOffScreen();
 
 class farming : public shell::SceneScript<farming> {
 public:
@@ -49,9 +53,6 @@ public:
     void movesed();
     void showseed();
     void add_drag();
-
-private:
-    eng::Button& buttonOf(const char* name);
 };
 
 }  // namespace orchard

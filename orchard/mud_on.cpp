@@ -3,6 +3,7 @@
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "orchard/farming.h"
+#include "orchard/lookups.h"
 #include "shell/cues.h"
 #include "shell/game_manager.h"
 #include "shell/scene_objects.h"
@@ -58,13 +59,11 @@ void MudOn::newcall() {
     digging.setEnabled(false);
     digging.reset();
 
-    eng::Object& scene = find("Farming");
-    farming* script = scene.behaviour<farming>();
-    if (!script) throw eng::MissingObject(scene.name() + " (farming)");
+    farming& script = behaviourOf<farming>(find("Farming"), "farming");
     switch (GameManager::Instance().mudcount) {
-        case 1: script->aajaDager(kDigSpots[1].x, kDigSpots[1].y); break;
-        case 2: script->aajaDager(kDigSpots[2].x, kDigSpots[2].y); break;
-        case 3: script->awayDager(); break;
+        case 1: script.aajaDager(kDigSpots[1].x, kDigSpots[1].y); break;
+        case 2: script.aajaDager(kDigSpots[2].x, kDigSpots[2].y); break;
+        case 3: script.awayDager(); break;
         default: break;
     }
 }

@@ -95,13 +95,7 @@ void TreeGrow::aajacan() {
         eng::moveTo(can, Tween().setX(kCanRest.x).setY(kCanRest.y).local().setDelay(0.5f).setTime(1).setEase(Ease::EaseOutElastic));
         eng::rotateTo(can, Tween().setZ(0).setDelay(0.6f).setTime(1).setEase(Ease::Linear).onComplete("add_drag", object()));
     } else if (watered == 3) {
-        eng::moveTo(can, Tween()
-                             .setX(kOffScreen.x)
-                             .setY(kOffScreen.y)
-                             .local()
-                             .setTime(1.5f)
-                             .setEase(Ease::EaseInElastic)
-                             .onComplete("Animationz", object()));
+        eng::moveTo(can, leaveOffScreen().onComplete("Animationz", object()));
     }
 }
 

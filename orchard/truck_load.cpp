@@ -6,6 +6,7 @@
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "orchard/driving.h"
+#include "orchard/lookups.h"
 #include "shell/leaves_drag.h"
 #include "shell/scene_objects.h"
 
@@ -15,12 +16,6 @@ namespace {
 
 /// Sorting orders inside the truck: the basket, its olives, then its front rim.
 constexpr int kBasketOrder = 11, kOlivesOrder = 12, kFrontOrder = 13;
-
-template <class T>
-T& behaviourOf(eng::Object& obj, std::string_view what) {
-    if (T* b = obj.behaviour<T>()) return *b;
-    throw eng::MissingObject(obj.name() + " (" + std::string(what) + ")");
-}
 
 }  // namespace
 
@@ -60,7 +55,7 @@ void truckLoad::nextcall() {
         case 2: script().aajabasket("Basket3"); break;
         case 3:
             shell::showSprite(find("Arrow"));
-            behaviourOf<eng::Button>(find("door"), "button").setEnabled(true);
+            buttonOf(find("door")).setEnabled(true);
             break;
         default: break;
     }

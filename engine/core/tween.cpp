@@ -161,7 +161,7 @@ Tween& Tween::onComplete(std::string op, const Object& target) {
 Tween hash(std::initializer_list<std::pair<std::string_view, TweenValue>> pairs) {
     Tween t;
     for (const auto& [key, value] : pairs) {
-        auto it = std::find_if(kKeys.begin(), kKeys.end(), [&](const auto& k) { return sameLetters(k.first, key); });
+        auto it = std::find_if(kKeys.begin(), kKeys.end(), [&, &key = key](const auto& k) { return sameLetters(k.first, key); });
         if (it == kKeys.end())
             throw std::invalid_argument("unknown tween key '" + std::string(key) +
                                         "' (x, y, z, position, isLocal, delay, time, speed, easetype, looptype, "

@@ -326,6 +326,7 @@ void SceneRenderer::warm(World& world) {
     Impl& m = *m_impl;
     m.setView(world);
     m.warming = true;
+    std::uint64_t mark = m.images.beginScene();
     // First the sprites' images, all at once over the cores; then text and particles.
     m.collecting = true;
     for (Object* o : world.objects())
@@ -346,6 +347,7 @@ void SceneRenderer::warm(World& world) {
         }
     }
     m.warming = false;
+    m.images.endScene(mark);
 }
 
 void SceneRenderer::invalidate() {

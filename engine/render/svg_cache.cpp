@@ -20,7 +20,7 @@ namespace eng {
 namespace {
 
 // Textures kept before the least recently used ones go: a scene shows far less than this.
-constexpr std::size_t kTextureBudget = std::size_t{256} << 20;
+constexpr std::size_t kTextureBudget = std::size_t{96} << 20;
 
 /// Widths that a changing size snaps to: eight steps per doubling keep the stretch small.
 int snappedWidth(int width) {
@@ -222,8 +222,12 @@ void SvgCache::prepare(const std::vector<std::pair<std::string, int>>& wanted) {
     for (const auto& [file, w] : wanted) {
         const Art* a = art(file);
         int key = std::min(w, kMaxRasterSide);
-        if (!a || key < 1 || m_images[file].count(key)) continue;
-        if (std::none_of(targets.begin(), targets.end(), [&](const Target& t) { return t.file == file && t.key == key; })) {
+        if (!a || key < 1) continue;
+        if (auto& sizes = m_images[file]; sizes.count(key)) {
+            sizes[key].lastUsed = m_frame;  // already there, and wanted by this scene too
+            continue;
+        }
+        if (std::none_of(targets.begin(), targets.end(), [&, &file = file](const Target& t) { return t.file == file && t.key == key; })) {
             int width = rasterWidth(*a, key);
             float scale = static_cast<float>(width) / a->width;  // as the loader computes it
             targets.push_back({file, key, width, static_cast<int>(std::ceil(a->height * scale)), a});
@@ -309,6 +313,28 @@ void SvgCache::dropTextures() {
         for (auto& [w, surface] : sizes) SDL_FreeSurface(surface);
     m_surfaces.clear();
     m_bytes = 0;
+}
+
+void SvgCache::endScene(std::uint64_t mark) {
+    for (auto it = m_images.begin(); it != m_images.end();) {
+        auto& sizes = it->second;
+        for (auto e = sizes.begin(); e != sizes.end();) {
+            if (e->second.lastUsed >= mark) {
+                ++e;
+                continue;
+            }
+            if (e->second.image.texture) {
+                m_bytes -= static_cast<std::size_t>(e->second.image.width) * static_cast<std::size_t>(e->second.image.height) * 4;
+                SDL_DestroyTexture(e->second.image.texture);
+            }
+            e = sizes.erase(e);
+        }
+        it = sizes.empty() ? m_images.erase(it) : std::next(it);
+    }
+    // The bases of tinted copies are rebuilt on demand.
+    for (auto& [file, sizes] : m_surfaces)
+        for (auto& [w, surface] : sizes) SDL_FreeSurface(surface);
+    m_surfaces.clear();
 }
 
 void SvgCache::endFrame() {

@@ -61,6 +61,11 @@ public:
     void dropTextures();
     /// Called after each frame: drops the least recently used textures when over budget.
     void endFrame();
+    /// A new scene is about to be warmed: what it uses from now on is kept by `endScene`.
+    std::uint64_t beginScene() { return ++m_frame; }
+    /// Drops every texture not used since `beginScene` returned `mark`, so memory holds one
+    /// scene's art rather than the art of every scene played so far.
+    void endScene(std::uint64_t mark);
     /// `prepare` cuts an image into a band per `area` pixels, at most `maxBands` (by default
     /// one per core, up to 8).
     void setBanding(long area, int maxBands) {

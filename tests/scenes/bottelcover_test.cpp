@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,21 +11,15 @@
 #include "engine/core/button.h"
 #include "factory/bottelcover.h"
 #include "shell/game_manager.h"
-#include "tests/platform/olive_process.h"
-#include "tests/support/test_world.h"
+#include "tests/support/scene_run.h"
 
 namespace {
 
-constexpr float kDt = 1.0f / 60;
-const std::string kWalkthrough = OLIVE_SOURCE_DIR "/scenes/walkthroughs/BottelCover.play";
+const std::string kWalkthrough = test::walkthroughOf("BottelCover");
 const std::set<std::string> kVoices{"amazing", "hurrah", "rbest", "goodwork", "nicework", "didit"};
 
-struct CappingScene {
-    test::TestWorld t{OLIVE_SOURCE_DIR "/scenes"};
-    std::vector<app::Action> actions = app::loadWalkthrough(kWalkthrough);
-    std::size_t played = 0;
-
-    CappingScene() {
+struct CappingScene : test::WalkthroughScene {
+    CappingScene() : WalkthroughScene(kWalkthrough) {
         t.world.loadSceneNow("BottelCover");
         t.lines.clear();
     }
@@ -34,23 +27,6 @@ struct CappingScene {
     bool enabled(const std::string& name) { return t.get(name).behaviour<eng::Button>()->enabled(); }
     float alpha(const std::string& name) { return t.get(name).get<eng::Sprite>()->color.a; }
 
-    /// Plays on from where the last call stopped up to (not including) action `to`.
-    void playTo(std::size_t to) {
-        std::vector<app::Action> slice(actions.begin() + static_cast<std::ptrdiff_t>(played),
-                                       actions.begin() + static_cast<std::ptrdiff_t>(to));
-        played = to;
-        app::WalkthroughPlayer player(slice, kWalkthrough);
-        while (!player.finished()) {
-            ASSERT_TRUE(player.step(t.world, kDt)) << player.failure();
-            t.frame(kDt);
-        }
-    }
-    /// Index of the n-th (from 1) tap on `name`.
-    std::size_t tap(const std::string& name, int n = 1) const {
-        for (std::size_t i = 0; i < actions.size(); ++i)
-            if (actions[i].kind == app::Action::Kind::Tap && actions[i].name == name && --n == 0) return i;
-        return actions.size();
-    }
     /// Which finish of bottle b shows: 1 bare, 2 capped, 3 stamped; 0 when not exactly one does.
     int finishShown(int b) {
         int shown = 0, which = 0;
@@ -65,8 +41,7 @@ struct CappingScene {
 
 TEST(BottelCoverScene, WalkthroughCapsThenStampsAndNextLoadsPacking) {
     test::TempDir prefs;
-    test::OliveRun run = test::runOlive({"--headless", "--scene", "BottelCover", "--play", kWalkthrough, "--trace",
-                                         "--prefs", prefs.path().string(), "--seed", "5", "--network", "on"});
+    test::SceneRun run = test::runWalkthrough("BottelCover", prefs, "5");
     bool loaded = run.out.find(" scene packing") != std::string::npos;
     if (loaded) EXPECT_EQ(run.status, 0) << run.err;
     else EXPECT_NE(run.err.find("scenes/packing.json: no such scene"), std::string::npos) << run.err;
@@ -74,13 +49,7 @@ TEST(BottelCoverScene, WalkthroughCapsThenStampsAndNextLoadsPacking) {
     // The chain in one line: presses, praise voices ("V") and the log line, in order.
     std::vector<std::string> chain;
     int stamps = 0, capBursts = 0, stampBursts = 0;
-    std::istringstream in(run.out);
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream words(line);
-        std::string time, kind, text;
-        words >> time >> kind;
-        std::getline(words, text);
-        if (!text.empty()) text.erase(0, 1);
+    for (const auto& [time, kind, text] : run.trace) {
         if (kind == "scene" && text == "packing") break;
         EXPECT_NE(kind, "miss") << text;
         EXPECT_NE(kind, "error") << text;

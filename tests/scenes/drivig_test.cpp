@@ -14,7 +14,7 @@
 #include "orchard/truck_load.h"
 #include "shell/leaves_drag.h"
 #include "tests/frontend/frontend_fixture.h"
-#include "tests/platform/olive_process.h"
+#include "tests/support/scene_run.h"
 
 namespace test {
 namespace {
@@ -29,14 +29,7 @@ protected:
         t->world.loadSceneNow("drivig");
         t->frame(kDt);
     }
-    void play(const std::string& script) {
-        app::WalkthroughPlayer player(app::parseWalkthrough(script, "test.play"), "test.play");
-        for (int i = 0; i < 60 * 120 && !player.finished(); ++i) {
-            ASSERT_TRUE(player.step(t->world, kDt)) << player.failure();
-            t->frame(kDt);
-        }
-        ASSERT_TRUE(player.finished());
-    }
+    void play(const std::string& script) { playLines(*t, script); }
     /// The baskets as the shipped walkthrough loads them, up to the armed door.
     void loadAllBaskets() {
         play("wait 5.2\ndrag Basket1 door\nwait 3.3\ndrag Basket2 door\nwait 3.3\ndrag Basket3 door\nuntil enabled door\n");
@@ -170,31 +163,19 @@ TEST_F(DrivingScene, TheDoorTapDrivesTheTruckToTheFactoryWithTheCameraFollowing)
 /// scene.
 TEST(DrivingWalkthrough, TheBuiltGamePlaysTheSceneToTheLeafSeparation) {
     TempDir prefs;
-    OliveRun run = runOlive({"--headless", "--scene", "drivig", "--play", OLIVE_SOURCE_DIR "/scenes/walkthroughs/drivig.play",
-                             "--trace", "--prefs", prefs.path().string(), "--seed", "7", "--network", "on"});
+    SceneRun run = runWalkthrough("drivig", prefs, "7");
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<std::string> kinds, texts;
-    std::istringstream in(run.out);
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream l(line);
-        std::string time, kind, text;
-        l >> time >> kind;
-        std::getline(l, text);
-        if (!text.empty() && text[0] == ' ') text.erase(0, 1);
-        kinds.push_back(kind);
-        texts.push_back(text);
+    for (const TraceLine& l : run.trace) {
+        kinds.push_back(l.kind);
+        texts.push_back(l.text);
     }
     auto index = [&](const std::string& kind, const std::string& text) {
         for (std::size_t i = 0; i < kinds.size(); ++i)
             if (kinds[i] == kind && texts[i] == text) return static_cast<long>(i);
         return -1L;
     };
-    auto all = [&](const std::string& kind) {
-        std::vector<std::string> out;
-        for (std::size_t i = 0; i < kinds.size(); ++i)
-            if (kinds[i] == kind) out.push_back(texts[i]);
-        return out;
-    };
+    auto all = [&](const std::string& kind) { return run.of(kind); };
     EXPECT_TRUE(all("miss").empty());
     EXPECT_EQ(all("scene"), (std::vector<std::string>{"drivig", "separatleaves"}));
     EXPECT_EQ(index("sound", "letsplay"), index("sound", "trucksound") - 1);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,39 +16,22 @@
 #include "shell/cues.h"
 #include "shell/farming_drag.h"
 #include "shell/game_manager.h"
-#include "tests/platform/olive_process.h"
-#include "tests/support/test_world.h"
+#include "tests/support/scene_run.h"
 
 namespace {
 
 using shell::GameManager;
+using test::TraceLine;
 
 constexpr float kDt = 1.0f / 60;
-const std::string kWalkthrough = OLIVE_SOURCE_DIR "/scenes/walkthroughs/farming.play";
-
-struct Line {
-    std::string kind, text;
-};
-
-std::vector<Line> traceLines(const std::string& out) {
-    std::vector<Line> lines;
-    std::istringstream in(out);
-    for (std::string l; std::getline(in, l);) {
-        std::istringstream words(l);
-        std::string time, kind, text;
-        words >> time >> kind;
-        std::getline(words >> std::ws, text);
-        lines.push_back({kind, text});
-    }
-    return lines;
-}
+const std::string kWalkthrough = test::walkthroughOf("farming");
 
 /// The sounds and particles of a run as cues: a burst followed at once by the voice that the
 /// praise table pairs with it becomes "praise"; the pick-up sounds of drags and the music are
 /// left out. A burst with the wrong voice stays as two separate entries and so fails the match.
-std::vector<std::string> cues(const std::vector<Line>& lines) {
-    std::vector<Line> played;
-    for (const Line& l : lines)
+std::vector<std::string> cues(const std::vector<TraceLine>& lines) {
+    std::vector<TraceLine> played;
+    for (const TraceLine& l : lines)
         if ((l.kind == "sound" || l.kind == "particle") && l.text != "touch" && l.text != "click" && l.text != "Music")
             played.push_back(l);
     std::vector<std::string> out;
@@ -71,14 +53,12 @@ std::vector<std::string> cues(const std::vector<Line>& lines) {
 TEST(FarmingWalkthrough, BuiltGamePraisesEachStepOnceAndGoesOnToTheTruck) {
     test::TempDir prefs;
     for (int seed : {1, 7}) {
-        test::OliveRun run = test::runOlive({"--headless", "--scene", "farming", "--play", kWalkthrough, "--trace",
-                                             "--prefs", prefs.path().string(), "--seed", std::to_string(seed),
-                                             "--network", "on"});
-        std::vector<Line> lines = traceLines(run.out);
-        auto truck = std::find_if(lines.begin(), lines.end(), [](const Line& l) { return l.kind == "scene" && l.text == "drivig"; });
+        test::SceneRun run = test::runWalkthrough("farming", prefs, std::to_string(seed));
+        std::vector<TraceLine> lines = run.trace;
+        auto truck = std::find_if(lines.begin(), lines.end(), [](const TraceLine& l) { return l.kind == "scene" && l.text == "drivig"; });
         bool truckScene = truck != lines.end();
         lines.erase(truck, lines.end());
-        for (const Line& l : lines) {
+        for (const TraceLine& l : lines) {
             EXPECT_NE(l.kind, "miss") << l.text;
             EXPECT_NE(l.kind, "error") << l.text;
         }
@@ -95,7 +75,7 @@ TEST(FarmingWalkthrough, BuiltGamePraisesEachStepOnceAndGoesOnToTheTruck) {
         EXPECT_EQ(cues(lines), expected) << "seed " << seed;
 
         // The last press is Next, and after it the truck scene takes over.
-        auto lastPress = std::find_if(lines.rbegin(), lines.rend(), [](const Line& l) { return l.kind == "press"; });
+        auto lastPress = std::find_if(lines.rbegin(), lines.rend(), [](const TraceLine& l) { return l.kind == "press"; });
         ASSERT_NE(lastPress, lines.rend());
         EXPECT_EQ(lastPress->text, "Next");
         if (std::filesystem::exists(OLIVE_SOURCE_DIR "/scenes/drivig.json")) {
@@ -111,25 +91,10 @@ TEST(FarmingWalkthrough, BuiltGamePraisesEachStepOnceAndGoesOnToTheTruck) {
 }
 
 /// The scene in a test world, played on through slices of its walkthrough.
-struct Orchard {
-    test::TestWorld t{OLIVE_SOURCE_DIR "/scenes"};
-    std::vector<app::Action> actions = app::loadWalkthrough(kWalkthrough);
-    std::size_t played = 0;
-
-    Orchard() {
+struct Orchard : test::WalkthroughScene {
+    Orchard() : WalkthroughScene(kWalkthrough) {
         eng::installAnimation(t.world);
         t.world.loadSceneNow("farming");
-    }
-    /// Plays on from where the last call stopped up to (not including) action `to`.
-    void playTo(std::size_t to) {
-        std::vector<app::Action> slice(actions.begin() + static_cast<std::ptrdiff_t>(played),
-                                       actions.begin() + static_cast<std::ptrdiff_t>(to));
-        played = to;
-        app::WalkthroughPlayer player(slice, kWalkthrough);
-        while (!player.finished()) {
-            ASSERT_TRUE(player.step(t.world, kDt)) << player.failure();
-            t.frame(kDt);
-        }
     }
     /// Index of the first action of that kind on `name` from `from` on.
     std::size_t find(app::Action::Kind kind, const std::string& name, std::size_t from = 0) const {

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,84 +12,43 @@
 #include "engine/core/button.h"
 #include "engine/core/tween.h"
 #include "factory/oil_filling.h"
-#include "tests/platform/olive_process.h"
-#include "tests/support/test_world.h"
+#include "tests/support/scene_run.h"
 
 namespace {
 
+using test::TraceLine;
+
 constexpr float kDt = 1.0f / 60;
-const std::string kWalkthrough = OLIVE_SOURCE_DIR "/scenes/walkthroughs/fillingbottel.play";
+const std::string kWalkthrough = test::walkthroughOf("fillingbottel");
 const std::set<std::string> kVoices{"amazing", "hurrah", "rbest", "goodwork", "nicework", "didit"};
 
-struct Line {
-    std::string kind, text;
-};
-
-std::vector<Line> traceOf(const std::string& out) {
-    std::vector<Line> lines;
-    std::istringstream in(out);
-    for (std::string l; std::getline(in, l);) {
-        std::istringstream words(l);
-        std::string time, kind, text;
-        words >> time >> kind;
-        std::getline(words, text);
-        if (!text.empty() && text[0] == ' ') text.erase(0, 1);
-        lines.push_back({kind, text});
-    }
-    return lines;
-}
-
-/// The scene in a test world, with the walkthrough played up to (not including) action `upTo`.
-struct FillingScene {
-    test::TestWorld t{OLIVE_SOURCE_DIR "/scenes"};
-    std::vector<app::Action> actions = app::loadWalkthrough(kWalkthrough);
-
-    FillingScene() {
+/// The scene in a test world, with the walkthrough to be played a slice at a time.
+struct FillingScene : test::WalkthroughScene {
+    FillingScene() : WalkthroughScene(kWalkthrough) {
         t.world.loadSceneNow("fillingbottel");
         t.lines.clear();
     }
     factory::oilFilling& script() { return *t.get("OilFilling").behaviour<factory::oilFilling>(); }
     bool enabled(const std::string& name) { return t.get(name).behaviour<eng::Button>()->enabled(); }
     float alpha(const std::string& name) { return t.get(name).get<eng::Sprite>()->color.a; }
-
-    /// Plays the walkthrough's actions from where the last call stopped up to (not including)
-    /// action `to`.
-    void playTo(std::size_t to) {
-        std::vector<app::Action> slice(actions.begin() + static_cast<std::ptrdiff_t>(played),
-                                       actions.begin() + static_cast<std::ptrdiff_t>(to));
-        played = to;
-        app::WalkthroughPlayer player(slice, kWalkthrough);
-        while (!player.finished()) {
-            ASSERT_TRUE(player.step(t.world, kDt)) << player.failure();
-            t.frame(kDt);
-        }
-    }
-    /// Index of the n-th (from 1) tap on `name` in the walkthrough.
-    std::size_t tap(const std::string& name, int n = 1) const {
-        for (std::size_t i = 0; i < actions.size(); ++i)
-            if (actions[i].kind == app::Action::Kind::Tap && actions[i].name == name && --n == 0) return i;
-        return actions.size();
-    }
-    std::size_t played = 0;
 };
 
 }  // namespace
 
 TEST(FillingBottelScene, WalkthroughPlaysTheWholeChainAndNextLoadsTheCappingScene) {
     test::TempDir prefs;
-    test::OliveRun run = test::runOlive({"--headless", "--scene", "fillingbottel", "--play", kWalkthrough, "--trace",
-                                         "--prefs", prefs.path().string(), "--seed", "3", "--network", "on"});
-    std::vector<Line> trace = traceOf(run.out);
+    test::SceneRun run = test::runWalkthrough("fillingbottel", prefs, "3");
+    const std::vector<TraceLine>& trace = run.trace;
 
     // The capping scene may be missing from a partial tree: then the Next press still asks for it.
-    bool loaded = std::any_of(trace.begin(), trace.end(), [](const Line& l) { return l.kind == "scene" && l.text == "BottelCover"; });
+    bool loaded = std::any_of(trace.begin(), trace.end(), [](const TraceLine& l) { return l.kind == "scene" && l.text == "BottelCover"; });
     if (loaded) EXPECT_EQ(run.status, 0) << run.err;
     else EXPECT_NE(run.err.find("scenes/BottelCover.json: no such scene"), std::string::npos) << run.err;
 
     std::vector<std::string> presses, voicesAfterValve;
     int valveVoices = 0, streams = 0;
     std::string lastPress;
-    for (const Line& l : trace) {
+    for (const TraceLine& l : trace) {
         if (l.kind == "scene" && l.text == "BottelCover") break;
         EXPECT_NE(l.kind, "miss") << l.text;
         EXPECT_NE(l.kind, "error") << l.text;
@@ -109,7 +67,7 @@ TEST(FillingBottelScene, WalkthroughPlaysTheWholeChainAndNextLoadsTheCappingScen
     EXPECT_EQ(streams, 4);
     auto particles = [&](const std::string& name) {
         int n = 0;
-        for (const Line& l : trace) {
+        for (const TraceLine& l : trace) {
             if (l.kind == "scene" && l.text == "BottelCover") break;
             n += l.kind == "particle" && l.text == name;
         }

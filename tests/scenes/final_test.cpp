@@ -5,47 +5,25 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <sstream>
 
 #include "engine/core/button.h"
 #include "factory/finalscene.h"
 #include "frontend/mob_ads_network.h"
 #include "tests/frontend/frontend_fixture.h"
-#include "tests/platform/olive_process.h"
-#include "tests/support/test_world.h"
+#include "tests/support/scene_run.h"
 
 namespace test {
 namespace {
-
-struct TraceLine {
-    double time = 0;
-    std::string kind, text;
-};
-
-std::vector<TraceLine> parseTrace(const std::string& out) {
-    std::vector<TraceLine> lines;
-    std::istringstream in(out);
-    for (std::string l; std::getline(in, l);) {
-        std::istringstream f(l);
-        TraceLine t;
-        f >> t.time >> t.kind;
-        std::getline(f >> std::ws, t.text);
-        lines.push_back(t);
-    }
-    return lines;
-}
 
 bool isBurst(const std::string& name) { return name == "1" || name == "2" || name == "3"; }
 
 TEST(FinalWalkthrough, DrivesCelebratesAndHomeLoadsTheTitleScreen) {
     TempDir prefs;
-    OliveRun run = runOlive({"--headless", "--scene", "final", "--play", OLIVE_SOURCE_DIR "/scenes/walkthroughs/final.play",
-                             "--trace", "--prefs", prefs.path().string(), "--seed", "3", "--network", "on"});
+    SceneRun run = runWalkthrough("final", prefs, "3");
     ASSERT_EQ(run.status, 0) << run.err;
-    std::vector<TraceLine> trace = parseTrace(run.out);
     std::vector<std::string> steps;
     std::vector<double> bursts;
-    for (const TraceLine& l : trace) {
+    for (const TraceLine& l : run.trace) {
         if (l.kind == "miss") steps.push_back("miss " + l.text);
         if (l.kind == "press" || l.kind == "release") steps.push_back(l.kind + " " + l.text);
         if (l.kind == "scene") {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -13,13 +12,10 @@
 #include "factory/oilmaking.h"
 #include "factory/putting_olive.h"
 #include "shell/scene_objects.h"
-#include "tests/platform/olive_process.h"
-#include "tests/support/test_world.h"
+#include "tests/support/scene_run.h"
 
 namespace test {
 namespace {
-
-constexpr float kDt = 1.0f / 60;
 
 class OilScene : public ::testing::Test {
 protected:
@@ -27,14 +23,7 @@ protected:
         t.world.loadSceneNow("oilextraction");
         t.frame();
     }
-    void play(const std::string& script) {
-        app::WalkthroughPlayer player(app::parseWalkthrough(script, "test.play"), "test.play");
-        for (int i = 0; i < 60 * 120 && !player.finished(); ++i) {
-            ASSERT_TRUE(player.step(t.world, kDt)) << player.failure();
-            t.frame(kDt);
-        }
-        ASSERT_TRUE(player.finished());
-    }
+    void play(const std::string& script) { playLines(t, script); }
     void fillHopper() { play("until enabled olive1\ndrag olive3 Box\ndrag olive1 Box\ndrag olive2 Box\n"); }
     bool valveOn(int n) { return t.get("valve" + std::to_string(n)).behaviour<eng::Button>()->enabled(); }
     std::vector<bool> valves() { return {valveOn(1), valveOn(2), valveOn(3), valveOn(4)}; }
@@ -157,20 +146,10 @@ TEST_F(OilScene, AValveWithAnotherNumberOnlyTurnsAndSwitchesOff) {
 
 // --- The whole scene as the built game plays it ---
 
-std::vector<std::string> traceLines(const std::string& out) {
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    for (std::string l; std::getline(in, l);)
-        if (l.size() > 6) lines.push_back(l.substr(l.find(' ') + 1));
-    return lines;
-}
-
 TEST(OilPlay, TheWalkthroughPlaysToNextWithTheVoicesInOrder) {
     TempDir prefs;
-    OliveRun run = runOlive({"--headless", "--scene", "oilextraction", "--play",
-                             OLIVE_SOURCE_DIR "/scenes/walkthroughs/oilextraction.play", "--trace", "--prefs",
-                             prefs.path().string(), "--seed", "3", "--network", "on"});
-    std::vector<std::string> lines = traceLines(run.out);
+    SceneRun run = runWalkthrough("oilextraction", prefs, "3");
+    std::vector<std::string> lines = run.withoutTimes();
     auto next = std::find(lines.begin(), lines.end(), "scene fillingbottel");
     bool nextExists = std::filesystem::exists(OLIVE_SOURCE_DIR "/scenes/fillingbottel.json");
     if (nextExists) {

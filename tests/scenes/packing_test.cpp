@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <sstream>
 
 #include "app/walkthrough.h"
 #include "engine/core/button.h"
@@ -15,31 +14,12 @@
 #include "shell/leaves_drag.h"
 #include "shell/loop_rotate.h"
 #include "shell/rootate.h"
-#include "tests/platform/olive_process.h"
-#include "tests/support/test_world.h"
+#include "tests/support/scene_run.h"
 
 namespace test {
 namespace {
 
-const std::string kWalkthrough = OLIVE_SOURCE_DIR "/scenes/walkthroughs/packing.play";
-
-struct TraceLine {
-    double time = 0;
-    std::string kind, text;
-};
-
-std::vector<TraceLine> parseTrace(const std::string& out) {
-    std::vector<TraceLine> lines;
-    std::istringstream in(out);
-    for (std::string l; std::getline(in, l);) {
-        std::istringstream f(l);
-        TraceLine t;
-        f >> t.time >> t.kind;
-        std::getline(f >> std::ws, t.text);
-        lines.push_back(t);
-    }
-    return lines;
-}
+const std::string kWalkthrough = walkthroughOf("packing");
 
 bool isPraisePair(const std::string& burst, const std::string& voice) {
     for (int r = 1; r <= 6; ++r)
@@ -89,8 +69,7 @@ TEST(PackingWalkthrough, PlaysToFinalWithEveryLogLineAndPraiseInOrder) {
     for (const char* seed : {"1", "7", "2024"}) {  // different praise draws
         SCOPED_TRACE(std::string("seed ") + seed);
         TempDir prefs;
-        OliveRun run = runOlive({"--headless", "--scene", "packing", "--play", kWalkthrough, "--trace", "--prefs",
-                                 prefs.path().string(), "--seed", seed, "--network", "on"});
+        SceneRun run = runWalkthrough("packing", prefs, seed);
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(story(parseTrace(run.out)), expectedStory());
     }

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,7 +17,7 @@
 #include "shell/game_manager.h"
 #include "shell/leaves_drag.h"
 #include "tests/frontend/frontend_fixture.h"
-#include "tests/platform/olive_process.h"
+#include "tests/support/scene_run.h"
 
 namespace test {
 namespace {
@@ -30,14 +29,7 @@ protected:
         t->world.loadSceneNow("separatleaves");
         t->frame(kDt);
     }
-    void play(const std::string& script) {
-        app::WalkthroughPlayer player(app::parseWalkthrough(script, "test.play"), "test.play");
-        for (int i = 0; i < 60 * 120 && !player.finished(); ++i) {
-            ASSERT_TRUE(player.step(t->world, kDt)) << player.failure();
-            t->frame(kDt);
-        }
-        ASSERT_TRUE(player.finished());
-    }
+    void play(const std::string& script) { playLines(*t, script); }
     void throwTrashAway() { play("wait 6.2\ndrag olive2 basketf\ndrag olive4 basketf\ndrag olive6 basketf\nwait 4.2\n"); }
     void tapLeaves(int from, int to) {
         std::string s;
@@ -151,28 +143,7 @@ TEST_F(LeavesScene, TheRateUsBoxHoldsNextBackOnOddCountsWhileUnratedAndOnline) {
 }
 
 /// One run of the built game over the shipped walkthrough.
-struct GameRun {
-    int status;
-    std::vector<std::string> lines;  ///< "KIND TEXT"
-    std::vector<std::string> of(const std::string& kind) const {
-        std::vector<std::string> out;
-        for (auto& l : lines)
-            if (l.rfind(kind + " ", 0) == 0) out.push_back(l.substr(kind.size() + 1));
-        return out;
-    }
-    bool has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
-};
-
-GameRun play(const TempDir& prefs, bool online) {
-    OliveRun r = runOlive({"--headless", "--scene", "separatleaves", "--play",
-                           OLIVE_SOURCE_DIR "/scenes/walkthroughs/separatleaves.play", "--trace", "--prefs",
-                           prefs.path().string(), "--seed", "3", "--network", online ? "on" : "off"});
-    GameRun run{r.status, {}};
-    std::istringstream in(r.out);
-    for (std::string line; std::getline(in, line);)
-        if (auto sp = line.find(' '); sp != std::string::npos) run.lines.push_back(line.substr(sp + 1));
-    return run;
-}
+SceneRun play(const TempDir& prefs, bool online) { return runWalkthrough("separatleaves", prefs, "3", online); }
 
 TEST(LeavesWalkthrough, RunsSharingOnePreferencesFolderAskOnEveryOtherCompletionUntilRated) {
     TempDir prefs;
@@ -192,7 +163,7 @@ TEST(LeavesWalkthrough, RunsSharingOnePreferencesFolderAskOnEveryOtherCompletion
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const Step& s = steps[i];
         SCOPED_TRACE("run " + std::to_string(i + 1));
-        GameRun run = play(prefs, s.online);
+        SceneRun run = play(prefs, s.online);
         ASSERT_EQ(run.status, 0);
         EXPECT_TRUE(run.of("miss").empty());
         EXPECT_EQ(run.of("scene"), (std::vector<std::string>{"separatleaves", "washing"}));
@@ -208,7 +179,7 @@ TEST(LeavesWalkthrough, RunsSharingOnePreferencesFolderAskOnEveryOtherCompletion
     // A parent who rated the game is never asked again, and the counter stays.
     { std::ofstream(prefs.file("preferences.txt"), std::ios::app) << "rated 1\n"; }
     for (bool online : {true, false}) {
-        GameRun run = play(prefs, online);
+        SceneRun run = play(prefs, online);
         ASSERT_EQ(run.status, 0);
         EXPECT_TRUE(run.of("pref").empty());
         EXPECT_TRUE(run.of("log").empty());

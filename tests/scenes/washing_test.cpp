@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -16,8 +15,7 @@
 #include "shell/game_manager.h"
 #include "shell/scene_objects.h"
 #include "shell/washing_drag.h"
-#include "tests/platform/olive_process.h"
-#include "tests/support/test_world.h"
+#include "tests/support/scene_run.h"
 
 namespace test {
 namespace {
@@ -31,14 +29,7 @@ protected:
         t.frame();
     }
     /// Plays walkthrough lines through the real input path.
-    void play(const std::string& script) {
-        app::WalkthroughPlayer player(app::parseWalkthrough(script, "test.play"), "test.play");
-        for (int i = 0; i < 60 * 120 && !player.finished(); ++i) {
-            ASSERT_TRUE(player.step(t.world, kDt)) << player.failure();
-            t.frame(kDt);
-        }
-        ASSERT_TRUE(player.finished());
-    }
+    void play(const std::string& script) { playLines(t, script); }
     /// The three olives dropped on `box` in the given order.
     void drop(const std::string& box, const std::vector<int>& order) {
         std::string script;
@@ -195,14 +186,6 @@ TEST_F(WashingScene, TheSecondBatchRidesInDustyWithoutTheShowerAndEndsWithNext) 
 
 // --- The whole scene as the built game plays it ---
 
-std::vector<std::string> traceLines(const std::string& out) {
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    for (std::string l; std::getline(in, l);)
-        if (l.size() > 6) lines.push_back(l.substr(l.find(' ') + 1));  // drop the time
-    return lines;
-}
-
 bool isVoice(const std::string& line) {
     for (const char* v : {"amazing", "hurrah", "rbest", "goodwork", "nicework", "didit"})
         if (line == std::string("sound ") + v) return true;
@@ -211,9 +194,8 @@ bool isVoice(const std::string& line) {
 
 TEST(WashingPlay, TheWalkthroughPlaysBothBatchesToNextWithoutAMiss) {
     TempDir prefs;
-    OliveRun run = runOlive({"--headless", "--scene", "washing", "--play", OLIVE_SOURCE_DIR "/scenes/walkthroughs/washing.play",
-                             "--trace", "--prefs", prefs.path().string(), "--seed", "7", "--network", "on"});
-    std::vector<std::string> lines = traceLines(run.out);
+    SceneRun run = runWalkthrough("washing", prefs, "7");
+    std::vector<std::string> lines = run.withoutTimes();
     auto next = std::find(lines.begin(), lines.end(), "scene oilextraction");
     bool nextExists = std::filesystem::exists(OLIVE_SOURCE_DIR "/scenes/oilextraction.json");
     if (nextExists) {

@@ -1,0 +1,124 @@
+// The game's own scenes, as the README's performance table reports them (one core):
+//   BM_GameSceneLoadCold/S  building scene S and rasterising its art with empty caches
+//   BM_GameSceneLoadWarm/S  the same with its art already rasterised
+//   BM_GameFrame/S          one frame of engine and scripts, 8 s into S's walkthrough
+//   BM_GameDraw/S           drawing that frame offscreen at 1280x720
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "app/autoplay.h"
+#include "app/behaviours.h"
+#include "engine/audio/audio.h"
+#include "engine/core/preferences.h"
+#include "engine/core/registry.h"
+#include "engine/core/scene_loader.h"
+#include "engine/core/world.h"
+#include "engine/platform/platform.h"
+#include "engine/render/animation.h"
+#include "engine/render/scene_renderer.h"
+#include "frontend/ads/ad_install.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path scenesDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    for (const fs::path& dir : {exe, exe.parent_path(), fs::current_path()})
+        if (fs::is_directory(dir / "scenes" / "walkthroughs", ec)) return dir / "scenes";
+    return fs::current_path() / "scenes";
+}
+
+fs::path fontFile() {
+    fs::path copied = scenesDir().parent_path() / "fonts" / "Andika-Regular.ttf";
+    std::error_code ec;
+    return fs::exists(copied, ec) ? copied : fs::path("/usr/share/fonts/truetype/andika/Andika-Regular.ttf");
+}
+
+const char* const kScenes[] = {"mainmenu", "farming", "drivig", "separatleaves", "washing", "oilextraction",
+                               "fillingbottel", "BottelCover", "packing", "final"};
+
+/// One game as app::run wires it headless, without a window.
+struct Game {
+    Game() : library(scenesDir()), world({&registry, &library, &audio, &platform, &prefs}) {
+        app::registerBehaviours(registry);
+        world.trace().setSink([this](double, std::string_view kind, std::string_view) { starts += kind == "scene"; });
+        frontend::ads::install("test", world);
+        world.setViewport(eng::Viewport::fit(1280, 720));
+        world.random().seed(1);
+        eng::installAnimation(world);
+    }
+    ~Game() { frontend::ads::uninstall(); }
+    eng::BehaviourRegistry registry;
+    eng::FileSceneLibrary library;
+    eng::SilentAudio audio;
+    eng::HeadlessPlatform platform{true};
+    eng::Preferences prefs;
+    eng::World world;
+    std::uint64_t starts = 0;
+};
+
+void sceneLoad(benchmark::State& state, bool cold) {
+    const std::string scene = kScenes[state.range(0)];
+    eng::OffscreenCanvas canvas(1280, 720);
+    auto view = std::make_unique<eng::SceneRenderer>(canvas.renderer(), scenesDir() / "art", fontFile(), nullptr);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto game = std::make_unique<Game>();
+        if (cold) view = std::make_unique<eng::SceneRenderer>(canvas.renderer(), scenesDir() / "art", fontFile(), nullptr);
+        state.ResumeTiming();
+        game->world.loadSceneNow(scene);
+        view->warm(game->world);
+        state.PauseTiming();
+        game.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel(scene);
+}
+void BM_GameSceneLoadCold(benchmark::State& state) { sceneLoad(state, true); }
+void BM_GameSceneLoadWarm(benchmark::State& state) { sceneLoad(state, false); }
+
+/// A game 8 s into scene S's walkthrough, where the scene is in full swing.
+std::unique_ptr<Game> midScene(const std::string& scene, app::Autoplay& play) {
+    auto game = std::make_unique<Game>();
+    game->world.loadSceneNow(scene);
+    for (int i = 0; i < 8 * 60; ++i) {
+        play.step(game->world, 1.0f / 60, game->starts);
+        game->world.advance(1.0f / 60);
+    }
+    return game;
+}
+
+void BM_GameFrame(benchmark::State& state) {
+    const std::string scene = kScenes[state.range(0)];
+    app::Autoplay play({scenesDir() / "walkthroughs", 0, 1});
+    auto game = midScene(scene, play);
+    for (auto _ : state) {
+        play.step(game->world, 1.0f / 60, game->starts);
+        game->world.advance(1.0f / 60);
+    }
+    state.SetLabel(scene);
+}
+
+void BM_GameDraw(benchmark::State& state) {
+    const std::string scene = kScenes[state.range(0)];
+    app::Autoplay play({scenesDir() / "walkthroughs", 0, 1});
+    auto game = midScene(scene, play);
+    eng::OffscreenCanvas canvas(1280, 720);
+    eng::SceneRenderer view(canvas.renderer(), scenesDir() / "art", fontFile(), nullptr);
+    view.warm(game->world);
+    for (auto _ : state) view.draw(game->world);
+    state.SetLabel(scene);
+}
+
+}  // namespace
+
+BENCHMARK(BM_GameSceneLoadCold)->DenseRange(0, 9)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GameSceneLoadWarm)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrame)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameDraw)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
