@@ -102,11 +102,12 @@ void mainmenu::okBtn() {
 }
 
 // Accepting the notice starts the advertising whatever the network says; the manager copes
-// with loads that fail.
+// with loads that fail. Reading the notice is not consent to personalised advertising: that
+// is the parent's answer on the consent panel, which comes next; until then every request
+// asks for non-personalised advertisements.
 void mainmenu::PrivacyOk() {
     if (GameManager::Ads_Intialize) {
         world().prefs().setInt(PRIVACY, 1);
-        world().prefs().setInt("ConsentSet", 1);
         if (MobAdsNetwork* manager = ads("PrivacyOk")) {
             manager->InitializeAds();
             log("initialize");

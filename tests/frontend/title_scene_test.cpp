@@ -55,8 +55,9 @@ TEST_F(TitleSceneTest, FirstRunShowsTheNoticeAndOkStartsAdvertisingEvenOffline) 
         tap("NoticeOk");
         EXPECT_FALSE(active("PrivacyNotice"));
         EXPECT_EQ(t->prefs.getInt("PRIVACY"), 1);
-        EXPECT_EQ(t->prefs.getInt("ConsentSet"), 1);
+        EXPECT_FALSE(t->prefs.hasKey("ConsentSet")) << "closing the notice is no answer to the advertising choice";
         EXPECT_EQ(sdk->initializeCalls, 1);
+        EXPECT_FALSE(sdk->lastConsent) << "until the parent answers, advertising is not personalised";
         EXPECT_EQ(count("log", "initialize"), 1);
         EXPECT_FALSE(shell::GameManager::Ads_Intialize);
         TearDown();
