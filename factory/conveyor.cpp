@@ -9,9 +9,7 @@
 
 namespace factory {
 
-eng::Button& buttonOf(eng::Object& obj) { return behaviourOf<eng::Button>(obj, "button"); }
 
-void enableCollider(eng::Object& obj, bool on) { shell::component<eng::Collider>(obj, "collider").enabled = on; }
 
 void turnGears(eng::World& world, bool on) {
     eng::Object& gears = world.require("Gear");

@@ -11,6 +11,7 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/object.h"
+#include "shell/scene_objects.h"
 
 namespace eng {
 class Button;
@@ -19,17 +20,9 @@ class World;
 
 namespace factory {
 
-/// The object's behaviour of kind T; MissingObject naming "Object (what)" when it has none.
-template <class T>
-T& behaviourOf(eng::Object& obj, std::string_view what) {
-    if (T* b = obj.behaviour<T>()) return *b;
-    throw eng::MissingObject(obj.name() + " (" + std::string(what) + ")");
-}
-
-/// The object's on-screen button; MissingObject "Object (button)" when it has none.
-eng::Button& buttonOf(eng::Object& obj);
-/// Switches the object's collider on or off.
-void enableCollider(eng::Object& obj, bool on);
+using shell::behaviourOf;
+using shell::buttonOf;
+using shell::enableCollider;
 
 /// Resumes (or pauses) the looping tweens of every child of "Gear".
 void turnGears(eng::World& world, bool on);

@@ -3,12 +3,14 @@
 #include "engine/core/button.h"
 #include "engine/core/tween.h"
 #include "frontend/mob_ads_network.h"
-#include "orchard/lookups.h"
 #include "shell/leaves_drag.h"
 #include "shell/loop_rotate.h"
 #include "shell/scene_objects.h"
 
 namespace orchard {
+
+using shell::behaviourOf;
+using shell::buttonOf;
 
 namespace {
 

@@ -2,13 +2,15 @@
 
 #include "engine/core/button.h"
 #include "engine/core/tween.h"
-#include "orchard/lookups.h"
 #include "shell/farming_drag.h"
 #include "shell/game_manager.h"
 #include "shell/scale_btn_effect.h"
 #include "shell/scene_objects.h"
 
 namespace orchard {
+
+using shell::behaviourOf;
+using shell::buttonOf;
 
 using eng::Ease;
 using eng::Tween;

@@ -3,12 +3,14 @@
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "orchard/farming.h"
-#include "orchard/lookups.h"
 #include "shell/cues.h"
 #include "shell/game_manager.h"
 #include "shell/scene_objects.h"
 
 namespace orchard {
+
+using shell::behaviourOf;
+using shell::buttonOf;
 
 using eng::Ease;
 using eng::Tween;

@@ -6,11 +6,13 @@
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "orchard/driving.h"
-#include "orchard/lookups.h"
 #include "shell/leaves_drag.h"
 #include "shell/scene_objects.h"
 
 namespace orchard {
+
+using shell::behaviourOf;
+using shell::buttonOf;
 
 namespace {
 

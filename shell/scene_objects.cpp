@@ -1,8 +1,13 @@
 #include "shell/scene_objects.h"
 
+#include "engine/core/button.h"
 #include "engine/core/world.h"
 
 namespace shell {
+
+eng::Button& buttonOf(eng::Object& obj) { return behaviourOf<eng::Button>(obj, "button"); }
+
+void enableCollider(eng::Object& obj, bool on) { component<eng::Collider>(obj, "collider").enabled = on; }
 
 void showSprite(eng::Object& obj) { component<eng::Sprite>(obj, "sprite").color = {1, 1, 1, 1}; }
 

@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 
 namespace eng {
+class Button;
 class World;
 }
 
@@ -22,6 +23,17 @@ T& component(eng::Object& obj, std::string_view what) {
     if (T* c = obj.get<T>()) return *c;
     throw eng::MissingObject(obj.name() + " (" + std::string(what) + ")");
 }
+
+/// The object's behaviour of kind T; MissingObject naming "Object (what)" when it has none.
+template <class T>
+T& behaviourOf(eng::Object& obj, std::string_view what) {
+    if (T* b = obj.behaviour<T>()) return *b;
+    throw eng::MissingObject(obj.name() + " (" + std::string(what) + ")");
+}
+/// The object's on-screen button; MissingObject "Object (button)" when it has none.
+eng::Button& buttonOf(eng::Object& obj);
+/// Switches the object's collider on or off.
+void enableCollider(eng::Object& obj, bool on);
 
 /// Colour (1, 1, 1, 1): the sprite draws.
 void showSprite(eng::Object& obj);
