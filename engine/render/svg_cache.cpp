@@ -20,7 +20,7 @@ namespace eng {
 namespace {
 
 // Textures kept before the least recently used ones go: a scene shows far less than this.
-constexpr std::size_t kTextureBudget = std::size_t{96} << 20;
+constexpr std::size_t kTextureBudget = std::size_t{48} << 20;
 
 /// Widths that a changing size snaps to: eight steps per doubling keep the stretch small.
 int snappedWidth(int width) {
