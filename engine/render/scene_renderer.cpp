@@ -191,9 +191,12 @@ void SceneRenderer::Impl::drawSprite(Object& o, Sprite& s) {
     } else if (!a.repeats) {
         painter.draw(a.p, *a.img, Piece{a.x0, a.x1, a.y0, a.y1, 0, 1, 0, 1}, s.color);
     } else {
+        // Neighbouring pieces overlap by half a pixel: edge to edge, the filtered borders of
+        // both would let the background show through as a thin seam.
+        float ex = 0.5f / std::max(1e-6f, std::fabs(a.p.sx)), ey = 0.5f / std::max(1e-6f, std::fabs(a.p.sy));
         for (const Span& sx : tileSpans(a.x0, a.x1, a.tile.x, s.textureOffset.x))
             for (const Span& sy : tileSpans(a.y0, a.y1, a.tile.y, s.textureOffset.y))
-                painter.draw(a.p, *a.img, Piece{sx.x0, sx.x1, sy.x0, sy.x1, sx.u0, sx.u1, sy.u0, sy.u1}, s.color);
+                painter.draw(a.p, *a.img, Piece{sx.x0 - ex, sx.x1 + ex, sy.x0 - ey, sy.x1 + ey, sx.u0, sx.u1, sy.u0, sy.u1}, s.color);
     }
 }
 
