@@ -217,10 +217,11 @@ void World::processInput() {
         if (e.type == PointerEvent::Type::Down) {
             if (active != -1) continue;  // the pointer follows the first finger only
             m_input.track(e);
-            Object* hit = hitTest({screenToWorld(e.screen).x, screenToWorld(e.screen).y});
-            if (e.screen.x < m_viewport.x || e.screen.x > m_viewport.x + m_viewport.width ||
-                e.screen.y < m_viewport.y || e.screen.y > m_viewport.y + m_viewport.height)
-                hit = nullptr;  // taps in the bars beside the view press nothing
+            // Taps in the bars beside the view press nothing.
+            bool inView = e.screen.x >= m_viewport.x && e.screen.x <= m_viewport.x + m_viewport.width &&
+                          e.screen.y >= m_viewport.y && e.screen.y <= m_viewport.y + m_viewport.height;
+            Vec3 at = screenToWorld(e.screen);
+            Object* hit = inView ? hitTest({at.x, at.y}) : nullptr;
             m_pressed = hit ? hit->id() : ObjectId{};
             m_pressFrame = true;
             if (hit) {
