@@ -18,8 +18,7 @@ void ConcentAndPolicy::fields(eng::Fields<ConcentAndPolicy>& f) {
 }
 
 void ConcentAndPolicy::initializeAds() {
-    if (MobAdsNetwork::instance) MobAdsNetwork::instance->InitializeAds();
-    else world().trace().error("ConcentAndPolicy: no advertising manager (MobAdsNetwork) in this scene, so advertising stays off");
+    if (MobAdsNetwork* manager = MobAdsNetwork::keptFor(world(), "ConcentAndPolicy")) manager->InitializeAds();
 }
 
 void ConcentAndPolicy::Start() {

@@ -26,11 +26,7 @@ void mainmenu::fields(eng::Fields<mainmenu>& f) {
     f.add("start_Privacy", &mainmenu::start_Privacy).add("privacyBtnCheck", &mainmenu::privacyBtnCheck);
 }
 
-MobAdsNetwork* mainmenu::ads(const char* step) {
-    if (!MobAdsNetwork::instance)
-        world().trace().error(std::string("mainmenu ") + step + ": no advertising manager (MobAdsNetwork) in this scene");
-    return MobAdsNetwork::instance;
-}
+MobAdsNetwork* mainmenu::ads(const char* step) { return MobAdsNetwork::keptFor(world(), std::string("mainmenu ") + step); }
 
 void mainmenu::enableButton(const char* name, bool on) {
     if (auto* b = find(name).behaviour<eng::Button>()) b->setEnabled(on);
