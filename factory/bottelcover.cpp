@@ -132,7 +132,7 @@ void bottelcover::pressLabel() {
 
 void bottelcover::nextBottel() {
     for (const char* needle : {"needl1", "needl3", "needl2"}) turnTo(find(needle), 250, 1);
-    component<eng::SoundSource>(find("machinesound"), "sound").stop();
+    shell::stopSound(world(), "machinesound");
 
     if (count == kChangeOver) {
         MoveCamera(9.4f);

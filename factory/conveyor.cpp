@@ -36,7 +36,7 @@ void startConveyor(eng::World& world) {
 }
 
 void stopConveyor(eng::World& world) {
-    shell::component<eng::SoundSource>(world.require("conveyersound"), "sound").stop();
+    shell::stopSound(world, "conveyersound");
     turnGears(world, false);
     runBelts(world, false);
 }

@@ -49,7 +49,7 @@ void finalscene::loadingDone() {
 }
 
 void finalscene::Stoptire() {
-    shell::component<eng::SoundSource>(find("trucksound"), "sound").stop();
+    shell::stopSound(world(), "trucksound");
     eng::pauseTweens(find("backtire"));
     eng::pauseTweens(find("fronttire"));
     aajabtn();

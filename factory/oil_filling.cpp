@@ -159,7 +159,7 @@ void oilFilling::LiverBtn() {
 }
 
 void oilFilling::nextBottel() {
-    component<eng::SoundSource>(find("fillingsound"), "sound").stop();
+    shell::stopSound(world(), "fillingsound");
     eng::Object& stream = find("oillayer");
     shell::hideSprite(stream);
     animatorOf(stream).stop();

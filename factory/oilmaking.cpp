@@ -44,7 +44,7 @@ void Oilmaking::aajaOlives() {
 }
 
 void Oilmaking::add_drag() {
-    shell::component<eng::SoundSource>(find("conveyersound"), "sound").stop();
+    shell::stopSound(world(), "conveyersound");
     for (int i = 1; i <= GameManager::Instance().mudcount; ++i) {
         eng::Object& olive = find("olive" + std::to_string(i));
         olive.addBehaviour<shell::washing_drag>();

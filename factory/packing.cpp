@@ -18,14 +18,7 @@ using shell::hideSprite;
 using shell::playParticles;
 using shell::playSound;
 using shell::showSprite;
-
-namespace {
-
-void stopSound(eng::World& world, std::string_view name) {
-    shell::component<eng::SoundSource>(world.require(name), "sound").stop();
-}
-
-}  // namespace
+using shell::stopSound;
 
 void packing::operations(eng::Operations<packing>& ops) {
     ops.add("Stoptire", &packing::Stoptire)

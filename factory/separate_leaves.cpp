@@ -49,7 +49,7 @@ void separateLeaves::Start() {
 }
 
 void separateLeaves::StopObject() {
-    shell::component<eng::SoundSource>(find("conveyersound"), "sound").stop();
+    shell::stopSound(world(), "conveyersound");
     turnGears(world(), false);
     for (int i = 1; i <= kObjects; ++i) find("olive" + std::to_string(i)).addBehaviour<shell::leaves_Drag>();
     runBelt(world(), "beltani", false);

@@ -71,9 +71,9 @@ void washing::aajaOlives() {
 }
 
 void washing::add_drag() {
-    shell::component<eng::SoundSource>(find("showersound"), "sound").stop();
+    shell::stopSound(world(), "showersound");
     shell::component<eng::ParticleEffect>(find("water"), "particles").stop();
-    shell::component<eng::SoundSource>(find("conveyersound"), "sound").stop();
+    shell::stopSound(world(), "conveyersound");
     for (int i = count; i <= GameManager::Instance().mudcount; ++i) {
         eng::Object& olive = find(washingLine::olive(i));
         olive.addBehaviour<shell::washing_drag>();
@@ -98,7 +98,7 @@ void washing::Onbtn() {
 }
 
 void washing::DryWater() {
-    shell::component<eng::SoundSource>(find("dryersound"), "sound").stop();
+    shell::stopSound(world(), "dryersound");
     shell::component<eng::ParticleEffect>(find("Steam"), "particles").stop();
     for (int i = 1; i <= GameManager::Instance().mudcount; ++i) shell::hideSprite(find("water" + std::to_string(i)));
     runBelts(world(), true);

@@ -92,7 +92,7 @@ void driving::doorBtn() {
 }
 
 void driving::StopTire() {
-    shell::component<eng::SoundSource>(find("trucksound"), "sound").stop();
+    shell::stopSound(world(), "trucksound");
     eng::stopTweens(find("fronttire"));
     eng::stopTweens(find("backtire"));
     aajaNext();

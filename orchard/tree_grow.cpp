@@ -87,7 +87,7 @@ void TreeGrow::startPartical() {
 }
 
 void TreeGrow::aajacan() {
-    shell::component<eng::SoundSource>(find("showersound"), "sound").stop();
+    shell::stopSound(world(), "showersound");
     shell::component<eng::ParticleEffect>(find("water"), "particles").stop();
     eng::Object& can = find("watercan");
     int watered = GameManager::Instance().mudcount;

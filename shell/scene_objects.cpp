@@ -19,6 +19,10 @@ void playSound(eng::World& world, std::string_view name) {
     component<eng::SoundSource>(world.require(name), "sound").play();
 }
 
+void stopSound(eng::World& world, std::string_view name) {
+    component<eng::SoundSource>(world.require(name), "sound").stop();
+}
+
 void playParticles(eng::World& world, std::string_view name) {
     component<eng::ParticleEffect>(world.require(name), "particles").play();
 }

@@ -43,6 +43,8 @@ void setSortingOrder(eng::Object& obj, int order);
 
 /// Plays the sound source of the active object `name` from its start.
 void playSound(eng::World& world, std::string_view name);
+/// Stops the sound source of the active object `name`.
+void stopSound(eng::World& world, std::string_view name);
 /// Plays the particle effect of the active object `name`.
 void playParticles(eng::World& world, std::string_view name);
 
