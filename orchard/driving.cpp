@@ -11,7 +11,6 @@ namespace orchard {
 
 using shell::behaviourOf;
 using shell::buttonOf;
-
 namespace {
 
 /// Where each basket waits to be dragged, in world units.

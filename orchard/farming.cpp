@@ -9,9 +9,7 @@
 
 namespace orchard {
 
-using shell::behaviourOf;
 using shell::buttonOf;
-
 using eng::Ease;
 using eng::Tween;
 using shell::GameManager;

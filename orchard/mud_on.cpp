@@ -10,8 +10,6 @@
 namespace orchard {
 
 using shell::behaviourOf;
-using shell::buttonOf;
-
 using eng::Ease;
 using eng::Tween;
 using shell::GameManager;

@@ -13,7 +13,6 @@ namespace orchard {
 
 using shell::behaviourOf;
 using shell::buttonOf;
-
 namespace {
 
 /// Sorting orders inside the truck: the basket, its olives, then its front rim.
