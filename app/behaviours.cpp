@@ -1,7 +1,7 @@
 #include "app/behaviours.h"
 
-#include "app/scene_behaviours.h"
 #include "engine/core/registry.h"
+#include "factory/behaviours.h"
 #include "frontend/concent_and_policy.h"
 #include "frontend/exit_dialog.h"
 #include "frontend/mainmenu.h"
@@ -9,21 +9,15 @@
 #include "frontend/parental_gate.h"
 #include "frontend/rate_us.h"
 #include "frontend/sound_switch.h"
-#include "shell/all_behaviours.h"
+#include "orchard/behaviours.h"
+#include "shell/behaviours.h"
 
 namespace app {
 
 void registerBehaviours(eng::BehaviourRegistry& r) {
     eng::registerEngineBehaviours(r);
-    orchard::registerFarmingBehaviours(r);
-    orchard::registerDrivingBehaviours(r);
-    factory::registerLeavesBehaviours(r);
-    factory::registerWashingBehaviours(r);
-    factory::registerExtractionBehaviours(r);
-    factory::registerFillingBehaviours(r);
-    factory::registerCappingBehaviours(r);
-    factory::registerPackingBehaviours(r);
-    factory::registerFinalBehaviours(r);
+    orchard::registerBehaviours(r);
+    factory::registerBehaviours(r);
     shell::registerBehaviours(r);
     r.add<frontend::mainmenu>("mainmenu");
     r.add<frontend::MobAdsNetwork>("MobAdsNetwork");

@@ -7,8 +7,8 @@
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "factory/conveyor.h"
-#include "shell/game_manager.h"
-#include "shell/scene_objects.h"
+#include "shell/scene/scene_objects.h"
+#include "shell/services/game_manager.h"
 
 namespace factory {
 

@@ -4,7 +4,7 @@
 // each pull of "liver2" stamps one. After the tenth pull the row runs off and Next comes in.
 // The game state's LiverBtnz says which of the two levers an arriving bottle arms.
 
-#include "shell/scene_script.h"
+#include "shell/scene/scene_script.h"
 
 namespace factory {
 

@@ -5,7 +5,7 @@
 #include "engine/core/button.h"
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
-#include "shell/scene_objects.h"
+#include "shell/scene/scene_objects.h"
 
 namespace factory {
 

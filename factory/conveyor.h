@@ -11,7 +11,7 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/object.h"
-#include "shell/scene_objects.h"
+#include "shell/scene/scene_objects.h"
 
 namespace eng {
 class Button;

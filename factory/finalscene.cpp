@@ -4,8 +4,8 @@
 
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
-#include "frontend/mob_ads_network.h"
-#include "shell/scene_objects.h"
+#include "shell/scene/scene_objects.h"
+#include "shell/services/interstitial.h"
 
 namespace factory {
 
@@ -41,7 +41,7 @@ void finalscene::Update() {
 
 void finalscene::loadingDone() {
     // Without a manager the drive still goes: only the advertisement is left out.
-    frontend::MobAdsNetwork::showInterstitialFrom(world(), "finalscene loading done");
+    shell::showInterstitialFrom(world(), "finalscene loading done");
     eng::moveTo(find("Truck"),
                 Tween().setX(9.4f).setY(-0.13f).local().setDelay(0.5f).setTime(6).setEase(Ease::Linear).onComplete("Stoptire", object()));
     eng::moveTo(find(eng::kCameraName), Tween().setX(9.41f).setY(0).local().setDelay(1.5f).setTime(5).setEase(Ease::Linear));
@@ -83,7 +83,7 @@ void finalscene::HomeBtn() { world().loadScene("mainmenu"); }
 void finalscene::ReplayBtn() { world().loadScene("farming"); }
 
 void finalscene::openStorePage() {
-    if (auto* ads = frontend::MobAdsNetwork::keptFor(world(), "finalscene rate")) ads->RateUs();
+    if (auto* ads = shell::interstitialsFor(world(), "finalscene rate")) ads->openStorePage();
 }
 
 }  // namespace factory

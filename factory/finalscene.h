@@ -9,8 +9,8 @@
 // (the game's store page). `RateUs` itself stays the script's do-nothing operation.
 
 #include "engine/core/operations.h"
-#include "shell/loading_bar.h"
-#include "shell/scene_script.h"
+#include "shell/scene/loading_bar.h"
+#include "shell/scene/scene_script.h"
 
 namespace factory {
 

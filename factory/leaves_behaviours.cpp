@@ -1,5 +1,5 @@
-#include "app/scene_behaviours.h"
 #include "engine/core/registry.h"
+#include "factory/behaviours.h"
 #include "factory/separate_leaves.h"
 #include "factory/trash_can.h"
 

@@ -6,8 +6,8 @@
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "factory/conveyor.h"
-#include "frontend/mob_ads_network.h"
-#include "shell/scene_objects.h"
+#include "shell/scene/scene_objects.h"
+#include "shell/services/interstitial.h"
 
 namespace factory {
 
@@ -61,7 +61,7 @@ void oilFilling::Update() {
 void oilFilling::loadingDone() {
     // A scene started on its own (the --scene option) has no advertising manager; the bar
     // must still give the scene back to the child, and this scene says nothing about it.
-    frontend::MobAdsNetwork::showInterstitialFrom(world(), "");
+    shell::showInterstitialFrom(world(), "");
     invoke("StopGear", 0.3f);
     Loading->setActive(false);
 }

@@ -4,9 +4,9 @@
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "factory/conveyor.h"
-#include "shell/game_manager.h"
-#include "shell/scene_objects.h"
-#include "shell/washing_drag.h"
+#include "factory/washing_drag.h"
+#include "shell/scene/scene_objects.h"
+#include "shell/services/game_manager.h"
 
 namespace factory {
 
@@ -47,7 +47,7 @@ void Oilmaking::add_drag() {
     shell::stopSound(world(), "conveyersound");
     for (int i = 1; i <= GameManager::Instance().mudcount; ++i) {
         eng::Object& olive = find("olive" + std::to_string(i));
-        olive.addBehaviour<shell::washing_drag>();
+        olive.addBehaviour<factory::washing_drag>();
         enableCollider(olive, true);
     }
     // The gears stay still from here to the end of the scene.

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
-#include "shell/scene_script.h"
+#include "shell/scene/scene_script.h"
 
 namespace factory {
 

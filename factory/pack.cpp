@@ -4,9 +4,9 @@
 #include "engine/core/world.h"
 #include "factory/conveyor.h"
 #include "factory/packing.h"
-#include "shell/cues.h"
-#include "shell/leaves_drag.h"
-#include "shell/scene_objects.h"
+#include "shell/drag/leaves_drag.h"
+#include "shell/scene/cues.h"
+#include "shell/scene/scene_objects.h"
 
 namespace factory {
 

@@ -6,9 +6,9 @@
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "factory/conveyor.h"
-#include "shell/loop_rotate.h"
-#include "shell/rootate.h"
-#include "shell/scene_objects.h"
+#include "shell/effects/loop_rotate.h"
+#include "shell/effects/rootate.h"
+#include "shell/scene/scene_objects.h"
 
 namespace factory {
 

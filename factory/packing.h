@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "engine/core/operations.h"
-#include "shell/scene_script.h"
+#include "shell/scene/scene_script.h"
 
 namespace factory {
 

@@ -7,11 +7,11 @@
 #include "engine/core/world.h"
 #include "factory/conveyor.h"
 #include "factory/washing.h"
-#include "shell/button_effect.h"
-#include "shell/cues.h"
-#include "shell/game_manager.h"
-#include "shell/scene_objects.h"
-#include "shell/washing_drag.h"
+#include "factory/washing_drag.h"
+#include "shell/effects/button_effect.h"
+#include "shell/scene/cues.h"
+#include "shell/scene/scene_objects.h"
+#include "shell/services/game_manager.h"
 
 namespace factory {
 
@@ -42,7 +42,7 @@ void Placing::takeOver(eng::Object& olive, const char* burst) {
     shell::praiseVoice(world());
     shell::hideSprite(find("Arrow"));
     ++count;
-    olive.destroyBehaviour<shell::washing_drag>();
+    olive.destroyBehaviour<factory::washing_drag>();
     enableCollider(olive, false);
 }
 
@@ -84,7 +84,7 @@ void Placing::add_drag() {
     enableCollider(find("Box1"), true);
     scene().downArrow(6.27f, -0.69f);
     for (int i = 1; i <= GameManager::Instance().mudcount; ++i)
-        find(washingLine::olive(i)).addBehaviour<shell::washing_drag>();
+        find(washingLine::olive(i)).addBehaviour<factory::washing_drag>();
 }
 
 void Placing::moveForDry() {

@@ -5,9 +5,9 @@
 #include "engine/core/world.h"
 #include "factory/conveyor.h"
 #include "factory/oilmaking.h"
-#include "shell/cues.h"
-#include "shell/scene_objects.h"
-#include "shell/washing_drag.h"
+#include "factory/washing_drag.h"
+#include "shell/scene/cues.h"
+#include "shell/scene/scene_objects.h"
 
 namespace factory {
 
@@ -22,7 +22,7 @@ void PuttingOlive::OnTriggerEnter(eng::Object& other) {
     shell::hideSprite(find("Arrow"));
     ++count;
     // The olive is still held: without its drag it gets no release step.
-    other.destroyBehaviour<shell::washing_drag>();
+    other.destroyBehaviour<factory::washing_drag>();
     enableCollider(other, false);
     other.setLocalPosition({6.09f, 0.35f, 0});
     shell::setSortingOrder(other, 6);

@@ -6,9 +6,9 @@
 #include "engine/core/preferences.h"
 #include "engine/core/tween.h"
 #include "factory/conveyor.h"
-#include "shell/game_manager.h"
-#include "shell/leaves_drag.h"
-#include "shell/scene_objects.h"
+#include "shell/drag/leaves_drag.h"
+#include "shell/scene/scene_objects.h"
+#include "shell/services/game_manager.h"
 
 namespace factory {
 

@@ -5,7 +5,7 @@
 // Next button slides in, held back behind the rate-us box on every other completion while the
 // game is unrated and the device online; Next loads "washing".
 
-#include "shell/scene_script.h"
+#include "shell/scene/scene_script.h"
 
 namespace factory {
 

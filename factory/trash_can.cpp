@@ -5,10 +5,10 @@
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "factory/conveyor.h"
-#include "shell/cues.h"
-#include "shell/leaves_drag.h"
-#include "shell/scale_btn_effect.h"
-#include "shell/scene_objects.h"
+#include "shell/drag/leaves_drag.h"
+#include "shell/effects/scale_btn_effect.h"
+#include "shell/scene/cues.h"
+#include "shell/scene/scene_objects.h"
 
 namespace factory {
 

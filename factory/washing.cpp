@@ -6,9 +6,9 @@
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "factory/conveyor.h"
-#include "shell/game_manager.h"
-#include "shell/scene_objects.h"
-#include "shell/washing_drag.h"
+#include "factory/washing_drag.h"
+#include "shell/scene/scene_objects.h"
+#include "shell/services/game_manager.h"
 
 namespace factory {
 
@@ -76,7 +76,7 @@ void washing::add_drag() {
     shell::stopSound(world(), "conveyersound");
     for (int i = count; i <= GameManager::Instance().mudcount; ++i) {
         eng::Object& olive = find(washingLine::olive(i));
-        olive.addBehaviour<shell::washing_drag>();
+        olive.addBehaviour<factory::washing_drag>();
         enableCollider(olive, true);
     }
     turnGears(world(), false);

@@ -8,7 +8,7 @@
 // the olives over and runs the middle of each batch; the scene script runs the rest.
 
 #include "engine/core/behaviour.h"
-#include "shell/scene_script.h"
+#include "shell/scene/scene_script.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
-#include "app/scene_behaviours.h"
 #include "engine/core/registry.h"
+#include "factory/behaviours.h"
 #include "factory/placing.h"
 #include "factory/washing.h"
 

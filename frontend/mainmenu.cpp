@@ -7,7 +7,7 @@
 #include "engine/platform/platform.h"
 #include "frontend/exit_dialog.h"
 #include "frontend/mob_ads_network.h"
-#include "shell/game_manager.h"
+#include "shell/services/game_manager.h"
 
 namespace frontend {
 

@@ -4,8 +4,8 @@
 // Play runs the loading bar into "farming" with a full-screen advertisement.
 
 #include "engine/core/behaviour.h"
-#include "shell/loading_bar.h"
-#include "shell/scene_script.h"
+#include "shell/scene/loading_bar.h"
+#include "shell/scene/scene_script.h"
 
 namespace frontend {
 

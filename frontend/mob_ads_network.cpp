@@ -39,17 +39,12 @@ MobAdsNetwork* MobAdsNetwork::keptFor(eng::World& world, std::string_view who) {
     return instance;
 }
 
-bool MobAdsNetwork::showInterstitialFrom(eng::World& world, std::string_view who) {
-    MobAdsNetwork* manager = keptFor(world, who);
-    if (manager) manager->ShowInterstitial();
-    return manager != nullptr;
-}
-
 MobAdsNetwork::~MobAdsNetwork() {
     // The process-wide SDK objects belong to the one manager and end with it (tests build many
     // worlds in one process).
     if (instance == this) {
         instance = nullptr;
+        shell::signInInterstitials(world(), nullptr);
         bannerView = interstitial = rewardedAd = 0;
     }
 }
@@ -78,6 +73,7 @@ void MobAdsNetwork::Awake() {
     if (!instance) {
         object().dontDestroyOnLoad();
         instance = this;
+        shell::signInInterstitials(world(), this);
     } else if (instance != this) {
         world().destroy(object());
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The advertising manager: wraps the advertising SDK (frontend/ads) for the rest of the game.
 // One manager lives for the whole run: the first one that wakes is kept across scene loads and
-// becomes `instance`; later copies (the title scene loaded again) remove themselves.
+// becomes `instance` and the provider of shell::Interstitials for the scene scripts; later
+// copies (the title scene loaded again) remove themselves.
 //
 // SDK events arrive through the SDK's queue, which the manager drains at the start of its
 // every-frame hook, so no handler ever runs inside an SDK call. A failed load is retried with
@@ -16,6 +17,7 @@
 #include "engine/core/behaviour.h"
 #include "frontend/ads/ad_types.h"
 #include "frontend/retry_backoff.h"
+#include "shell/services/interstitial.h"
 
 namespace frontend {
 
@@ -23,7 +25,7 @@ namespace ads {
 class AdSdk;
 }
 
-class MobAdsNetwork : public eng::Script<MobAdsNetwork> {
+class MobAdsNetwork : public eng::Script<MobAdsNetwork>, public shell::Interstitials {
 public:
     using Callback = std::function<void()>;
 
@@ -56,8 +58,10 @@ public:
     /// started in a later scene (the --scene option); then, unless `who` is empty, one error
     /// line names the step: "`who`: no advertising manager (MobAdsNetwork) in this run".
     static MobAdsNetwork* keptFor(eng::World& world, std::string_view who);
-    /// Shows an interstitial through keptFor(world, who); false when there is no manager.
-    static bool showInterstitialFrom(eng::World& world, std::string_view who);
+
+    // shell::Interstitials
+    void showInterstitial() override { ShowInterstitial(); }
+    void openStorePage() override { RateUs(); }
 
     void Awake() override;
     void Start() override;

@@ -2,10 +2,10 @@
 
 #include "engine/core/button.h"
 #include "engine/core/tween.h"
-#include "frontend/mob_ads_network.h"
-#include "shell/leaves_drag.h"
-#include "shell/loop_rotate.h"
-#include "shell/scene_objects.h"
+#include "shell/drag/leaves_drag.h"
+#include "shell/effects/loop_rotate.h"
+#include "shell/scene/scene_objects.h"
+#include "shell/services/interstitial.h"
 
 namespace orchard {
 
@@ -56,7 +56,7 @@ void driving::loadingDone() {
     aajabasket("Basket1");
     Loading->setActive(false);
     // The title scene owns the manager; a scene started on its own has none.
-    frontend::MobAdsNetwork::showInterstitialFrom(world(), "driving loading done");
+    shell::showInterstitialFrom(world(), "driving loading done");
 }
 
 void driving::aajabasket(const std::string& name) {

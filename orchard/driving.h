@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "shell/loading_bar.h"
-#include "shell/scene_script.h"
+#include "shell/scene/loading_bar.h"
+#include "shell/scene/scene_script.h"
 
 namespace orchard {
 

@@ -1,5 +1,5 @@
-#include "app/scene_behaviours.h"
 #include "engine/core/registry.h"
+#include "orchard/behaviours.h"
 #include "orchard/driving.h"
 #include "orchard/truck_load.h"
 

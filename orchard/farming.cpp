@@ -2,10 +2,10 @@
 
 #include "engine/core/button.h"
 #include "engine/core/tween.h"
-#include "shell/farming_drag.h"
-#include "shell/game_manager.h"
-#include "shell/scale_btn_effect.h"
-#include "shell/scene_objects.h"
+#include "orchard/farming_drag.h"
+#include "shell/effects/scale_btn_effect.h"
+#include "shell/scene/scene_objects.h"
+#include "shell/services/game_manager.h"
 
 namespace orchard {
 
@@ -148,7 +148,7 @@ void farming::awayPack() {
 void farming::add_drag() {
     GameManager::Instance().mudcount = 0;
     shell::showSprite(find("Arrow1"));
-    find("watercan").addBehaviour<shell::farmingDrag>();
+    find("watercan").addBehaviour<orchard::farmingDrag>();
     shell::component<eng::Collider>(find("Box"), "collider").enabled = true;
 }
 

@@ -8,7 +8,7 @@
 #include <array>
 
 #include "engine/core/math.h"
-#include "shell/scene_script.h"
+#include "shell/scene/scene_script.h"
 
 namespace eng {
 struct Tween;

@@ -1,5 +1,5 @@
-#include "app/scene_behaviours.h"
 #include "engine/core/registry.h"
+#include "orchard/behaviours.h"
 #include "orchard/farming.h"
 #include "orchard/mud_on.h"
 #include "orchard/olive_collect.h"

@@ -3,9 +3,9 @@
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "orchard/farming.h"
-#include "shell/cues.h"
-#include "shell/game_manager.h"
-#include "shell/scene_objects.h"
+#include "shell/scene/cues.h"
+#include "shell/scene/scene_objects.h"
+#include "shell/services/game_manager.h"
 
 namespace orchard {
 

@@ -6,12 +6,12 @@
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "orchard/farming.h"
-#include "shell/button_effect.h"
-#include "shell/cues.h"
-#include "shell/farming_drag.h"
-#include "shell/game_manager.h"
-#include "shell/leaves_drag.h"
-#include "shell/scene_objects.h"
+#include "orchard/farming_drag.h"
+#include "shell/drag/leaves_drag.h"
+#include "shell/effects/button_effect.h"
+#include "shell/scene/cues.h"
+#include "shell/scene/scene_objects.h"
+#include "shell/services/game_manager.h"
 
 namespace orchard {
 
@@ -63,7 +63,7 @@ void TreeGrow::OnTriggerEnter(eng::Object& other) {
     ++state.mudcount;
 
     eng::Object& can = find("watercan");
-    can.destroyBehaviour<shell::farmingDrag>();
+    can.destroyBehaviour<orchard::farmingDrag>();
     // The zone rests until the can is back in its place (add_drag): on its way home the can
     // passes over seeds not yet watered, and they must wait for the child.
     colliderOf(object()).enabled = false;
@@ -102,7 +102,7 @@ void TreeGrow::aajacan() {
 void TreeGrow::add_drag() {
     shell::praiseCue(world());
     shell::showSprite(find("Arrow1"));
-    find("watercan").addBehaviour<shell::farmingDrag>();
+    find("watercan").addBehaviour<orchard::farmingDrag>();
     colliderOf(object()).enabled = true;
 }
 

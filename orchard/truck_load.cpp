@@ -6,8 +6,8 @@
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "orchard/driving.h"
-#include "shell/leaves_drag.h"
-#include "shell/scene_objects.h"
+#include "shell/drag/leaves_drag.h"
+#include "shell/scene/scene_objects.h"
 
 namespace orchard {
 

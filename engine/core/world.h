@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -127,6 +128,13 @@ public:
     const BehaviourRegistry& registry() const { return *m_services.registry; }
     void addFrameStep(FrameStep step) { m_frameSteps.push_back(std::move(step)); }
 
+    // --- The game's own services ---
+    /// The one T of this World: made (default-constructed) on first use, destroyed with the
+    /// World after every object is gone. State that outlives a scene lives here, never in a
+    /// process-wide static, so two Worlds in one process share nothing.
+    template <class T>
+    T& service();
+
     void quit();
     bool quitRequested() const { return m_quit; }
     /// The object the pointer pressed, while it is held.
@@ -150,7 +158,17 @@ private:
         std::unique_ptr<Object> object;
     };
 
+    struct OwnedService {
+        virtual ~OwnedService() = default;
+    };
+    template <class T>
+    struct OwnedServiceOf final : OwnedService {
+        T value{};
+    };
+
     Services m_services;
+    // Declared before the objects so that it is destroyed after them.
+    std::unordered_map<std::type_index, std::unique_ptr<OwnedService>> m_owned;
     Trace m_trace;
     std::vector<Slot> m_slots;
     std::vector<std::uint32_t> m_free;
@@ -177,5 +195,12 @@ private:
     std::string m_scene, m_pendingScene;
     bool m_quit = false;
 };
+
+template <class T>
+T& World::service() {
+    std::unique_ptr<OwnedService>& slot = m_owned[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_unique<OwnedServiceOf<T>>();
+    return static_cast<OwnedServiceOf<T>&>(*slot).value;
+}
 
 }  // namespace eng

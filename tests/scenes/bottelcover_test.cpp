@@ -10,7 +10,7 @@
 #include "app/walkthrough.h"
 #include "engine/core/button.h"
 #include "factory/bottelcover.h"
-#include "shell/game_manager.h"
+#include "shell/services/game_manager.h"
 #include "tests/support/scene_run.h"
 
 namespace {

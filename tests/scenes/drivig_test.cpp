@@ -12,7 +12,7 @@
 #include "engine/core/button.h"
 #include "frontend/mob_ads_network.h"
 #include "orchard/truck_load.h"
-#include "shell/leaves_drag.h"
+#include "shell/drag/leaves_drag.h"
 #include "tests/frontend/frontend_fixture.h"
 #include "tests/support/scene_run.h"
 

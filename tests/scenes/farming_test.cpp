@@ -12,10 +12,10 @@
 #include "app/walkthrough.h"
 #include "engine/core/button.h"
 #include "engine/render/animation.h"
+#include "orchard/farming_drag.h"
 #include "orchard/olive_collect.h"
-#include "shell/cues.h"
-#include "shell/farming_drag.h"
-#include "shell/game_manager.h"
+#include "shell/scene/cues.h"
+#include "shell/services/game_manager.h"
 #include "tests/support/scene_run.h"
 
 namespace {
@@ -148,7 +148,7 @@ TEST(FarmingScene, FullPlayEndsWithTheCanGoneTheBasketAwayWithSixteenOlivesAndNe
     EXPECT_TRUE(state.tree1 && state.tree2 && state.tree3);
 
     expectAt(o.local("watercan"), -7.43f, -0.35f, "watercan");
-    EXPECT_EQ(o.t.get("watercan").behaviour<shell::farmingDrag>(), nullptr);
+    EXPECT_EQ(o.t.get("watercan").behaviour<orchard::farmingDrag>(), nullptr);
     expectAt(o.local("basket"), 6.92f, -1.991835f, "basket");
     expectAt(o.local("Next"), 4, -2.48f, "Next");
     EXPECT_EQ(o.t.get("tree1").get<eng::Sprite>()->image, "larg tree");

@@ -11,7 +11,7 @@
 #include "engine/core/button.h"
 #include "factory/oilmaking.h"
 #include "factory/putting_olive.h"
-#include "shell/scene_objects.h"
+#include "shell/scene/scene_objects.h"
 #include "tests/support/scene_run.h"
 
 namespace test {

@@ -10,10 +10,10 @@
 #include "engine/core/button.h"
 #include "factory/pack.h"
 #include "factory/packing.h"
-#include "shell/cues.h"
-#include "shell/leaves_drag.h"
-#include "shell/loop_rotate.h"
-#include "shell/rootate.h"
+#include "shell/drag/leaves_drag.h"
+#include "shell/effects/loop_rotate.h"
+#include "shell/effects/rootate.h"
+#include "shell/scene/cues.h"
 #include "tests/support/scene_run.h"
 
 namespace test {

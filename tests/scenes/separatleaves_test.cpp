@@ -14,8 +14,8 @@
 #include "engine/core/button.h"
 #include "factory/separate_leaves.h"
 #include "factory/trash_can.h"
-#include "shell/game_manager.h"
-#include "shell/leaves_drag.h"
+#include "shell/drag/leaves_drag.h"
+#include "shell/services/game_manager.h"
 #include "tests/frontend/frontend_fixture.h"
 #include "tests/support/scene_run.h"
 

@@ -11,10 +11,10 @@
 #include "app/walkthrough.h"
 #include "engine/core/button.h"
 #include "factory/placing.h"
-#include "shell/button_effect.h"
-#include "shell/game_manager.h"
-#include "shell/scene_objects.h"
-#include "shell/washing_drag.h"
+#include "factory/washing_drag.h"
+#include "shell/effects/button_effect.h"
+#include "shell/scene/scene_objects.h"
+#include "shell/services/game_manager.h"
 #include "tests/support/scene_run.h"
 
 namespace test {
@@ -119,7 +119,7 @@ TEST_F(WashingScene, WashedOlivesFloatUpCleanAndWobbleWhileTheDryerOpens) {
         EXPECT_EQ(alpha("dust" + n), 0);
         EXPECT_TRUE(colliderOn("olive" + n));
         EXPECT_NE(t.get("olive" + n).behaviour<shell::ButtonEffect>(), nullptr);
-        EXPECT_NE(t.get("olive" + n).behaviour<shell::washing_drag>(), nullptr);
+        EXPECT_NE(t.get("olive" + n).behaviour<factory::washing_drag>(), nullptr);
     }
     EXPECT_EQ(placed("Box"), 0);
     play("wait 1.1\n");

@@ -7,10 +7,10 @@
 #include <set>
 
 #include "engine/core/button.h"
-#include "shell/cues.h"
-#include "shell/down_arrow_effect.h"
-#include "shell/left_arrow_effect.h"
-#include "shell/scene_script.h"
+#include "shell/effects/down_arrow_effect.h"
+#include "shell/effects/left_arrow_effect.h"
+#include "shell/scene/cues.h"
+#include "shell/scene/scene_script.h"
 #include "tests/shell/shell_world.h"
 
 using shelltest::ShellWorld;

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/registry.h"
-#include "shell/drag.h"
-#include "shell/drag_mix_ingredients.h"
-#include "shell/farming_drag.h"
-#include "shell/game_manager.h"
-#include "shell/leaves_drag.h"
-#include "shell/washing_drag.h"
+#include "factory/washing_drag.h"
+#include "orchard/farming_drag.h"
+#include "shell/drag/drag.h"
+#include "shell/drag/drag_mix_ingredients.h"
+#include "shell/drag/leaves_drag.h"
+#include "shell/services/game_manager.h"
 #include "tests/shell/shell_world.h"
 
 using shelltest::ShellWorld;
@@ -38,7 +38,7 @@ struct DragScene : ShellWorld {
 
 template <class D>
 struct EveryDrag : ::testing::Test {};
-using Drags = ::testing::Types<shell::farmingDrag, shell::leaves_Drag, shell::washing_drag, shell::Drag, shell::DragMixIngredients>;
+using Drags = ::testing::Types<orchard::farmingDrag, shell::leaves_Drag, factory::washing_drag, shell::Drag, shell::DragMixIngredients>;
 TYPED_TEST_SUITE(EveryDrag, Drags);
 
 }  // namespace

@@ -5,9 +5,8 @@
 
 #include <cmath>
 
-#include "shell/bg_scrollling.h"
-#include "shell/blink.h"
-#include "shell/blink_effect.h"
+#include "shell/effects/bg_scrollling.h"
+#include "shell/effects/blink.h"
 #include "tests/shell/shell_world.h"
 
 using shelltest::ShellWorld;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/loading_bar.h"
-#include "shell/scene_script.h"
+#include "shell/scene/loading_bar.h"
+#include "shell/scene/scene_script.h"
 #include "tests/shell/shell_world.h"
 
 using shelltest::ShellWorld;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "shell/bg_sound_controller.h"
+#include "shell/services/bg_sound_controller.h"
 #include "tests/shell/shell_world.h"
 
 using shelltest::ShellWorld;
