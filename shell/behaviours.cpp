@@ -19,6 +19,7 @@
 #include "shell/effects/scale_btn_effect.h"
 #include "shell/effects/scroll_script.h"
 #include "shell/effects/up_arrow_effect.h"
+#include "shell/scene/guide.h"
 #include "shell/scene/next_button.h"
 #include "shell/services/bg_sound_controller.h"
 
@@ -47,7 +48,7 @@ void registerBehaviours(eng::BehaviourRegistry& r) {
         .add<bgScrollling>("bgScrollling")
         .add<ScrollScript>("ScrollScript");
     // Keepers and shared objects
-    r.add<BgSoundController>("BgSoundController").add<NextButton>("NextButton");
+    r.add<BgSoundController>("BgSoundController").add<NextButton>("NextButton").add<Guide>("Guide");
 }
 
 }  // namespace shell

@@ -20,6 +20,8 @@ public:
     virtual void forget(SoundSource& source) = 0;
     /// The app went to the background (true) or came back (false).
     virtual void pauseAll(bool paused) = 0;
+    /// Scales the music's own volume, 0..1: the music dips under a voice. Default: no music.
+    virtual void setMusicGain(float /*gain*/) {}
 };
 
 /// Plays nothing; headless runs and tests use it. Remembers what "plays" so that scripts that

@@ -157,7 +157,7 @@ void SdlAudio::playMusic(SoundSource& source) {
     if (!m) return;
     Mix_HaltMusic();
     m_musicOwner = nullptr;
-    Mix_VolumeMusic(mixerVolume(source.volume));
+    Mix_VolumeMusic(mixerVolume(source.volume * m_musicGain));
     if (Mix_PlayMusic(m, source.loop ? -1 : 1) != 0) {
         report(source.clip, Mix_GetError());
         return;
@@ -213,11 +213,16 @@ void SdlAudio::pauseAll(bool paused) {
     }
 }
 
+void SdlAudio::setMusicGain(float gain) {
+    m_musicGain = std::clamp(gain, 0.0f, 1.0f);
+    if (m_open && m_musicOwner) Mix_VolumeMusic(mixerVolume(m_musicOwner->volume * m_musicGain));
+}
+
 void SdlAudio::update() {
     if (!m_open) return;
     for (auto& [source, channel] : m_channels)
         if (Mix_Playing(channel)) Mix_Volume(channel, mixerVolume(source->volume));
-    if (m_musicOwner) Mix_VolumeMusic(mixerVolume(m_musicOwner->volume));
+    if (m_musicOwner) Mix_VolumeMusic(mixerVolume(m_musicOwner->volume * m_musicGain));
 }
 
 }  // namespace eng

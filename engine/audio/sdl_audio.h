@@ -44,6 +44,7 @@ public:
     void forget(SoundSource& source) override;
     /// May be called from any thread (the app's background events arrive on their own).
     void pauseAll(bool paused) override;
+    void setMusicGain(float gain) override;
 
     /// Applies changed volumes of sources that hold a channel or the music; once per frame.
     void update();
@@ -70,6 +71,7 @@ private:
     std::vector<int> m_freeChannels;
     int m_sourceChannels = 0;  // channels 0 .. m_sourceChannels-1 belong to sources
     const SoundSource* m_musicOwner = nullptr;
+    float m_musicGain = 1;  // the dip under a voice
     std::atomic<bool> m_paused{false};
 };
 

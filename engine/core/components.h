@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -166,10 +167,31 @@ public:
     bool playOnLoad = false;
     float volume = 1;
     bool music = false;  ///< streamed as music (the background loop)
+    /// A spoken line: it waits its turn in the World's VoiceQueue, one voice at a time.
+    bool voice = false;
+    float seconds = 0;  ///< the clip's length, read at load for voice lines
 
     void play();
     void stop();
     bool isPlaying() const;
+};
+
+/// What the child is to do with this object, said and shown by the scene's guide when the
+/// object is ready: tap it, or drag it to one of `to`. An object may carry several steps;
+/// the first whose destination is ready is the one meant.
+class Prompt : public Component {
+public:
+    struct Step {
+        std::string say;              ///< the spoken instruction, as written
+        std::vector<std::string> to;  ///< drag destinations by name; empty: a tap
+        int order = 0;                ///< among steps ready at once, the lowest is shown
+        float seconds = 0;            ///< length of the spoken line, read at load
+    };
+    std::vector<Step> steps;
+
+    /// The clip of a spoken instruction: say/ and its words in lower case joined by "-"
+    /// ("Tap the mole!" -> "say/tap-the-mole.ogg").
+    static std::string clipOf(std::string_view say);
 };
 
 /// Particle emitter. Numbers are world units, seconds and degrees.

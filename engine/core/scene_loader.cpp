@@ -9,6 +9,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/button.h"
 #include "engine/core/errors.h"
+#include "engine/core/ogg_length.h"
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
 
@@ -231,6 +232,7 @@ private:
             else if (k == "spriteAnimator") spriteAnimator(obj.add<SpriteAnimator>(), v, w);
             else if (k == "animator") animator(obj.add<Animator>(), v, w);
             else if (k == "camera") camera(obj.add<Camera>(), v, w);
+            else if (k == "prompt") prompt(obj.add<Prompt>(), v, w);
             else if (k == "behaviours" || k == "children") continue;
             else w.fail(k, "unknown key");
         }
@@ -320,11 +322,46 @@ private:
             {"playOnLoad", [&](const json& x, const std::string& f) { s.playOnLoad = boolean(x, w, f); }},
             {"volume", [&](const json& x, const std::string& f) { s.volume = number(x, w, f); }},
             {"music", [&](const json& x, const std::string& f) { s.music = boolean(x, w, f); }},
+            {"voice", [&](const json& x, const std::string& f) { s.voice = boolean(x, w, f); }},
         });
         if (!safeRelative(s.clip)) w.fail("sound.clip", "must be a file inside scenes/sounds: " + s.clip);
+        if (s.voice && (s.music || s.loop)) w.fail("sound.voice", "a spoken line neither loops nor streams as music");
         std::error_code ec;
         if (!fs::exists(m_root / "sounds" / s.clip, ec))
             m_world.trace().error(w.file + ": object '" + w.object + "': sound file scenes/sounds/" + s.clip + " is missing");
+        else if (s.voice) voiceLength(s, w);
+    }
+    void voiceLength(SoundSource& s, const Where& w) {
+        std::optional<double> secs = oggVorbisFileSeconds(m_root / "sounds" / s.clip);
+        if (!secs) w.fail("sound.clip", "a spoken line must be Ogg Vorbis: scenes/sounds/" + s.clip);
+        s.seconds = static_cast<float>(*secs);
+    }
+    // "prompt": {"say": TEXT, "to": NAME | [NAME, ...], "order": N}, or a list of them.
+    void prompt(Prompt& p, const json& v, const Where& w) {
+        auto one = [&](const json& x, const std::string& k) {
+            Prompt::Step step;
+            readKeys(x, w, k, {
+                {"say", [&](const json& y, const std::string& f) { step.say = text(y, w, f); }},
+                {"to", [&](const json& y, const std::string& f) {
+                     if (y.is_string()) step.to.push_back(text(y, w, f));
+                     else if (y.is_array()) for (const json& n : y) step.to.push_back(text(n, w, f));
+                     else w.fail(f, "expected a name or a list of names");
+                 }},
+                {"order", [&](const json& y, const std::string& f) { step.order = integer(y, w, f); }},
+            });
+            if (step.say.empty()) w.fail(k + ".say", "a step needs its spoken instruction");
+            std::string clip = Prompt::clipOf(step.say);
+            if (auto secs = oggVorbisFileSeconds(m_root / "sounds" / clip)) step.seconds = static_cast<float>(*secs);
+            else
+                m_world.trace().error(w.file + ": object '" + w.object + "': the line \"" + step.say +
+                                      "\" has no sound scenes/sounds/" + clip + " (tools/sounds/lines.txt)");
+            p.steps.push_back(std::move(step));
+        };
+        if (v.is_array()) {
+            for (std::size_t i = 0; i < v.size(); ++i) one(v[i], "prompt[" + std::to_string(i) + "]");
+        } else {
+            one(v, "prompt");
+        }
     }
     void particles(ParticleEffect& pe, const json& v, const Where& w) {
         auto& p = pe.params;

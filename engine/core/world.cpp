@@ -204,6 +204,7 @@ void World::advance(float dt) {
     processInput();
     runHooks();
     m_scheduler.advance(dt);
+    m_voices.advance(dt);
     m_tweens.advance(dt);
     m_physics.step(dt);
     for (auto& step : m_frameSteps) step(*this, dt);

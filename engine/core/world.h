@@ -4,7 +4,8 @@
 //
 //   1. input       pointer events become press, drag and release hooks
 //   2. hooks       creation and scene-start hooks of new behaviours, then every-frame hooks
-//   3. scheduler   delayed calls and routine steps that fell due
+//   3. scheduler   delayed calls and routine steps that fell due; then the voice queue
+//                  starts the next spoken line if the last one has ended
 //   4. tweens      every tween advances by the frame time
 //   5. physics     gravity, tweens of rigid bodies, trigger contacts that began
 //   6. animation   sprite animators, animators (with their events) and particles
@@ -32,6 +33,7 @@
 #include "engine/core/scheduler.h"
 #include "engine/core/trace.h"
 #include "engine/core/tween.h"
+#include "engine/core/voice_queue.h"
 
 namespace eng {
 
@@ -122,6 +124,8 @@ public:
     Physics& physics() { return m_physics; }
     Input& input() { return m_input; }
     Random& random() { return m_random; }
+    VoiceQueue& voices() { return m_voices; }
+    const VoiceQueue& voices() const { return m_voices; }
     Audio& audio() const { return *m_services.audio; }
     Platform& platform() const { return *m_services.platform; }
     Preferences& prefs() const { return *m_services.prefs; }
@@ -184,6 +188,7 @@ private:
     Physics m_physics;
     Input m_input;
     Random m_random;
+    VoiceQueue m_voices{*this};
     std::vector<FrameStep> m_frameSteps;
 
     Viewport m_viewport;

@@ -14,8 +14,15 @@
 
 namespace shell {
 
+/// What every drag behaviour is besides its own class: the guide asks an object for one to
+/// know that the object can be dragged now.
+class Draggable {
+public:
+    virtual ~Draggable() = default;
+};
+
 template <class T>
-class DragCore : public eng::Script<T> {
+class DragCore : public eng::Script<T>, public Draggable {
 public:
     /// Called at the end of every press.
     Notification ActionDownEvent;

@@ -5,7 +5,9 @@
 namespace shell {
 
 /// The drag of olives, baskets, leaves and bottles: shows the hint arrow "Arrow" while the
-/// object is held (the arrow already points at where it goes) and hides it when it is let go.
+/// object is held (the arrow already points at where it goes) and, when it is let go and
+/// springs back, leaves the arrow as it was before the press: an arrow that showed the step
+/// shows it again at once after a wrong drop, one that was hidden is hidden again.
 /// leaves_Drag and washing_drag are this same drag under two names, because the triggers that
 /// take an object over remove the behaviour by its class.
 template <class T>
@@ -13,7 +15,10 @@ class HintArrowDrag : public ReturningDrag<T> {
 public:
     void OnMouseDown() override {
         this->play("touch");
-        showSprite(this->find("Arrow"));
+        eng::Object& arrow = this->find("Arrow");
+        auto* sprite = arrow.template get<eng::Sprite>();
+        m_arrowWasShown = sprite && sprite->color.a > 0;
+        showSprite(arrow);
         this->grab();
         this->lift();
         this->notifyDown();
@@ -21,12 +26,15 @@ public:
 
     void OnMouseUp() override {
         this->play("click");
-        hideSprite(this->find("Arrow"));
+        if (eng::Object& arrow = this->find("Arrow"); !m_arrowWasShown) hideSprite(arrow);
         this->letGo();
         this->springBack();
         this->putDown();
         this->notifyUp();
     }
+
+private:
+    bool m_arrowWasShown = false;
 };
 
 }  // namespace shell

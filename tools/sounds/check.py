@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks the generated sounds: length, level, clipping, clean ends, loop seams.
 
-Usage: check.py FILE.ogg...   (decodes with sox; exits 1 if something is off)
+Usage: check.py FILE.ogg...            (decodes with sox; exits 1 if something is off)
+       check.py --voices FILE.ogg...   the spoken lines: length, level, silences at the ends
 
 Files named in LOOPS must run seamlessly from their last sample into their
 first; every other sound must start and end at (near) silence.
@@ -29,7 +30,56 @@ def dbfs(v):
     return 20.0 * math.log10(v) if v > 0 else -999.0
 
 
+# What a spoken line must measure: short, evenly loud, no dead air at either end.
+VOICE_SECS = (0.3, 2.5)
+VOICE_PEAK_DB = (-1.6, -0.5)
+VOICE_RMS_SPREAD_DB = 3.0      # from the median line
+VOICE_LEAD_SECS = 0.08         # before the first sound above -40 dB
+VOICE_TAIL_SECS = 0.20         # after the last one
+
+
+def silences(x, floor=0.01):
+    loud = [i for i, v in enumerate(x) if abs(v) > floor]
+    if not loud:
+        return len(x) / SR, len(x) / SR
+    return loud[0] / SR, (len(x) - 1 - loud[-1]) / SR
+
+
+def check_voices(paths):
+    bad = []
+    rows = []
+    for path in paths:
+        x = decode(path)
+        pk = dbfs(max(abs(v) for v in x))
+        rms = dbfs(math.sqrt(sum(v * v for v in x) / len(x)))
+        lead, tail = silences(x)
+        rows.append((path, len(x) / SR, pk, rms, lead, tail,
+                     sum(1 for v in x if abs(v) >= 32767 / 32768.0)))
+    median = sorted(r[3] for r in rows)[len(rows) // 2]
+    print("%-28s %6s %8s %8s %6s %6s" % ("voice line", "secs", "peak dB", "rms dB", "lead", "tail"))
+    for path, secs, pk, rms, lead, tail, clipped in rows:
+        name = os.path.relpath(path, os.path.dirname(os.path.dirname(path))) if "/say/" in path \
+            else os.path.basename(path)
+        print("%-28s %6.3f %8.2f %8.2f %6.3f %6.3f" % (name, secs, pk, rms, lead, tail))
+        if not VOICE_SECS[0] <= secs <= VOICE_SECS[1]:
+            bad.append("%s: %.2f s long" % (name, secs))
+        if not VOICE_PEAK_DB[0] <= pk <= VOICE_PEAK_DB[1]:
+            bad.append("%s: peak %.2f dB" % (name, pk))
+        if abs(rms - median) > VOICE_RMS_SPREAD_DB:
+            bad.append("%s: rms %.2f dB, median %.2f dB" % (name, rms, median))
+        if lead > VOICE_LEAD_SECS or tail > VOICE_TAIL_SECS:
+            bad.append("%s: %.3f s silent before, %.3f s after" % (name, lead, tail))
+        if clipped:
+            bad.append("%s: %d clipped samples" % (name, clipped))
+    print("%d voice lines, median rms %.2f dB" % (len(rows), median))
+    for b in bad:
+        print("PROBLEM", b)
+    return 1 if bad else 0
+
+
 def main():
+    if sys.argv[1:2] == ["--voices"]:
+        return check_voices(sys.argv[2:])
     bad = []
     total = 0
     print("%-10s %7s %8s %8s  %s" % ("sound", "secs", "peak dB", "rms dB", "ends"))

@@ -1,20 +1,15 @@
 #!/usr/bin/env bash
 # Regenerates every sound of the game into scenes/sounds/ (OGG Vorbis, mono,
-# 44.1 kHz): voice lines with espeak-ng, effects and music with the Python
-# synths next to this script, all finished with sox. Same output every run.
-# Needs: python3, espeak-ng, sox, libsox-fmt-all.
+# 44.1 kHz): voice lines with festival (voices.sh), effects and music with the
+# Python synths next to this script, all finished with sox. Same output every run.
+# Installs what it needs first (install-deps.sh: Debian packages only).
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 out="$root/scenes/sounds"
 
-for tool in python3 sox espeak-ng; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "missing $tool: apt-get install -y espeak-ng sox libsox-fmt-all" >&2
-    exit 1
-  fi
-done
+"$here/install-deps.sh"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -31,28 +26,9 @@ for wav in "$work"/fx/*.wav; do
 done
 
 # ---------------------------------------------------------------- voice
-# A bright, friendly female voice, pitched up, with a lively melody.
+# Every spoken line of lines.txt, with festival's HTS voice (voices.sh measures each one).
 echo "voice..."
-voice() {
-  local name=$1 text=$2
-  espeak-ng -m -v en-us+f3 -p 78 -s 140 -w "$work/$name-tts.wav" \
-    "<speak><prosody range=\"high\">$text</prosody></speak>"
-  # clean up: 44.1 kHz, no rumble, a little less buzz, trim the silences,
-  # then a touch of small-room reverb for warmth and trim its quiet tail
-  sx "$work/$name-tts.wav" "$work/$name-a.wav" \
-    rate -v 44100 highpass 90 treble -2 3500 norm -3 \
-    silence 1 0.005 -45d reverse silence 1 0.005 -45d reverse \
-    pad 0 0.2 reverb 18 60 25 100 0 -9 \
-    reverse silence 1 0.005 -48d reverse
-  sx "$work/$name-a.wav" -C 6 "$out/$name.ogg" norm -1 fade h 0.008 -0 0.010
-}
-voice amazing  "Amazing!"
-voice hurrah   "Hurrah!"
-voice rbest    "You're the best!"
-voice goodwork "Good work!"
-voice nicework "Nice work!"
-voice didit    "You did it!"
-voice letsplay "Let's play!"
+"$here/voices.sh"
 
 # ---------------------------------------------------------------- music
 # The loop is played twice through the reverb and only the second pass is

@@ -1,0 +1,102 @@
+#pragma once
+// The scene's guide: it says what to do and, when the child hesitates, shows it.
+//
+// Every object the child acts on carries a `prompt` in the scene data (engine/core/components.h,
+// Prompt): the spoken instruction of its step and, for a drag, where the thing goes. Each frame
+// the guide picks the current step: among the prompted objects that can be acted on now (active,
+// collider on, button enabled or a drag behaviour attached, inside the view and not covered by
+// anything at their centre, so never under a panel), the lowest `order`, then the first in scene
+// order. While a finger is down the choice is held, so that the thing in the child's hand stays
+// the step.
+//
+//   - When a step becomes current and its target has come to rest (entrance movements done),
+//     its instruction is spoken, unless it is the line spoken last (the next olive of "Pick the
+//     olives!" is the same step again). The line waits its turn behind praise (eng::VoiceQueue).
+//   - After `idle` seconds without a touch, the hand shows the gesture on the target: a tap
+//     presses it twice, a drag carries a faint copy of the thing to the destination along the
+//     straight path a drag takes, and the instruction is spoken again; trace `hint NAME`, NAME
+//     the object shown. It repeats every `repeat` seconds, at most `times` times per step.
+//   - Any touch stops the hand and restarts the wait; a step that moves on (another target or
+//     another step) resets the count. A thing let go that springs back (a wrong drop) gets its
+//     hint at once, as soon as it is back at rest.
+//
+// The guide's object carries two children from scenes/shared/guide.json: "Hand" (the pointing
+// hand, its fingertip at the sprite's pivot) and "Ghost" (the faint copy), both hidden.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/math.h"
+#include "engine/core/object_id.h"
+
+namespace eng {
+class Object;
+class SoundSource;
+}  // namespace eng
+
+namespace shell {
+
+class Guide : public eng::Script<Guide> {
+public:
+    float idle = 7;    ///< seconds without a touch before the first hint of a step
+    float repeat = 10; ///< seconds from one hint to the next
+    int times = 3;     ///< hints per step at most
+
+    static void fields(eng::Fields<Guide>& f);
+
+    void Update() override;
+
+    /// Where the hand's fingertip rests for a target centred at `centre`: below and to the
+    /// right, so that the hand, which reaches down and right from its fingertip, never covers it.
+    static eng::Vec2 restingTip(eng::Vec2 centre);
+    /// Seconds one hint lasts.
+    static constexpr float kTapSeconds = 2.2f, kDragSeconds = 2.5f;
+    /// Seconds a target must stand still before its step counts as begun.
+    static constexpr float kSettleSeconds = 0.35f;
+
+private:
+    struct Step {
+        eng::ObjectId target;
+        int index = -1;  ///< into the target's Prompt steps
+        eng::ObjectId to;  ///< the destination of a drag; none for a tap
+        bool valid() const { return index >= 0; }
+        bool operator==(const Step&) const = default;
+    };
+    struct Stillness {
+        eng::Vec3 at;
+        double since = 0;
+    };
+    struct Showing {
+        bool on = false;
+        float t = 0;
+        eng::Vec3 from, to;  ///< drag: the ghost's world positions at the start and the end
+    };
+
+    Step choose();
+    bool settled(const eng::Object& target);
+    void begin(const Step& step);
+    void startHint();
+    void animate(float dt);
+    void copyLook(const eng::Object& thing, eng::Object& ghost);
+    void stopHint();
+    void say(const Step& step);
+    eng::SoundSource& lineFor(const std::string& text, float seconds);
+    const std::string& sayOf(const Step& step) const;
+    eng::Object* hand() const;
+    eng::Object* ghost() const;
+
+    Step m_step;
+    bool m_begun = false;      ///< the current step's target has come to rest once
+    std::string m_lastSaid;
+    float m_sinceTouch = 0, m_sinceHint = 0;
+    int m_count = 0;
+    bool m_wasDown = false;
+    eng::ObjectId m_held;      ///< what the finger holds, if it holds a prompted thing
+    bool m_wrongDrop = false;
+    Showing m_show;
+    std::unordered_map<std::uint64_t, Stillness> m_still;
+};
+
+}  // namespace shell
