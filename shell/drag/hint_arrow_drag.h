@@ -17,7 +17,7 @@ public:
         this->play("touch");
         eng::Object& arrow = this->find("Arrow");
         auto* sprite = arrow.template get<eng::Sprite>();
-        m_arrowWasShown = sprite && sprite->color.a > 0;
+        m_arrowBefore = sprite ? sprite->color.a : 0;
         showSprite(arrow);
         this->grab();
         this->lift();
@@ -26,7 +26,7 @@ public:
 
     void OnMouseUp() override {
         this->play("click");
-        if (eng::Object& arrow = this->find("Arrow"); !m_arrowWasShown) hideSprite(arrow);
+        if (auto* sprite = this->find("Arrow").template get<eng::Sprite>()) sprite->color = {1, 1, 1, m_arrowBefore};
         this->letGo();
         this->springBack();
         this->putDown();
@@ -34,7 +34,7 @@ public:
     }
 
 private:
-    bool m_arrowWasShown = false;
+    float m_arrowBefore = 0;  // the arrow's alpha before the press
 };
 
 }  // namespace shell

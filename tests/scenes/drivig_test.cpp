@@ -98,7 +98,7 @@ TEST_F(DrivingScene, ABasketLetGoBesideTheDoorSpringsBackAndCanBeLoadedAfter) {
     EXPECT_EQ(count("sound", "touch"), 1);
     EXPECT_EQ(count("sound", "click"), 1);
     EXPECT_EQ(loaded(), 0);
-    EXPECT_EQ(alpha("Arrow"), 0);  // the drag hid it as it let go
+    EXPECT_EQ(alpha("Arrow"), 1);  // a wrong drop brings the step's arrow back at once
     play("drag Basket1 door\nwait 1.6\n");
     EXPECT_EQ(loaded(), 1);
     EXPECT_EQ(count("sound", "click"), 1);  // taken in while held: no release step

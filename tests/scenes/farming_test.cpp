@@ -17,6 +17,7 @@
 #include "shell/scene/cues.h"
 #include "shell/services/game_manager.h"
 #include "tests/support/scene_run.h"
+#include "tests/support/voice_lines.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ const std::string kWalkthrough = test::walkthroughOf("farming");
 std::vector<std::string> cues(const std::vector<TraceLine>& lines) {
     std::vector<TraceLine> played;
     for (const TraceLine& l : lines)
-        if ((l.kind == "sound" || l.kind == "particle") && l.text != "touch" && l.text != "click" && l.text != "Music")
+        if ((l.kind == "sound" || l.kind == "particle") && l.text != "touch" && l.text != "click" && l.text != "Music" &&
+            !(l.kind == "sound" && test::isInstruction(l.text)))
             played.push_back(l);
     std::vector<std::string> out;
     for (std::size_t i = 0; i < played.size(); ++i) {

@@ -208,16 +208,16 @@ TEST(WashingPlay, TheWalkthroughPlaysBothBatchesToNextWithoutAMiss) {
     EXPECT_EQ(std::count(own.begin(), own.end(), "sound click"), 0);
 
     // Every olive placed: its box's burst, then one praise voice; the switch: steam, the dryer,
-    // burst "3" and a voice. Twelve placements and two switches in all.
-    std::vector<std::string> cues;
-    for (auto& l : own)
-        if (isVoice(l) || l == "particle 1" || l == "particle 2" || l == "particle 3") cues.push_back(l);
-    ASSERT_EQ(cues.size(), 2u * 14);
+    // burst "3" and a voice. Twelve placements and two switches in all. The voices speak one at
+    // a time, so a voice may come after the next burst, but every one is spoken and never
+    // before its burst.
     std::vector<std::string> bursts;
-    for (std::size_t i = 0; i < cues.size(); i += 2) {
-        bursts.push_back(cues[i]);
-        EXPECT_TRUE(isVoice(cues[i + 1])) << cues[i + 1];
+    std::size_t voices = 0;
+    for (auto& l : own) {
+        if (l == "particle 1" || l == "particle 2" || l == "particle 3") bursts.push_back(l);
+        if (isVoice(l)) EXPECT_LE(++voices, bursts.size()) << "a praise voice before its burst";
     }
+    EXPECT_EQ(voices, 14u);
     std::vector<std::string> batch{"particle 1", "particle 1", "particle 1", "particle 2", "particle 2", "particle 2", "particle 3"};
     std::vector<std::string> both = batch;
     both.insert(both.end(), batch.begin(), batch.end());

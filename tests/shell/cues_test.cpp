@@ -58,6 +58,7 @@ TEST_F(CuesTest, PraiseCuePlaysOneRowOfTheTableAndEveryRowComesUp) {
     for (int i = 0; i < draws; ++i) {
         std::size_t from = t.lines.size();
         shell::praiseCue(t.world);
+        t.world.advance(3);  // the line speaks to its end; the next draw finds the voice free
         Played p = playedSince(t, from);
         ASSERT_EQ(p.bursts.size(), 1u) << "draw " << i;
         ASSERT_EQ(p.voices.size(), 1u) << "one voice per cue, draw " << i;
@@ -79,6 +80,7 @@ TEST_F(CuesTest, PraiseVoiceSpeaksOneOfTheSixLinesAndNoBurst) {
     for (int i = 0; i < 300; ++i) {
         std::size_t from = t.lines.size();
         shell::praiseVoice(t.world);
+        t.world.advance(3);
         Played p = playedSince(t, from);
         ASSERT_TRUE(p.bursts.empty());
         ASSERT_EQ(p.voices.size(), 1u);

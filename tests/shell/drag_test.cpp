@@ -122,11 +122,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // farmingDrag on anything but the watering can: sounds, lift and spring-back only.
         Steps{"farmingDrag", {"touch"}, {"touch", "click"}, kUntouched, kUntouched, 50, 8, true},
-        Steps{"leaves_Drag", {"touch"}, {"touch", "click"}, 1, 0, 50, 8, true},
-        Steps{"washing_drag", {"touch"}, {"touch", "click"}, 1, 0, 50, 8, true},
+        // The hint-arrow drags show the arrow while held and leave it as it was before.
+        Steps{"leaves_Drag", {"touch"}, {"touch", "click"}, 1, kUntouched, 50, 8, true},
+        Steps{"washing_drag", {"touch"}, {"touch", "click"}, 1, kUntouched, 50, 8, true},
         Steps{"Drag", {}, {}, kUntouched, kUntouched, 3, 3, false},
         Steps{"DragMixIngredients", {}, {}, kUntouched, kUntouched, 3, 3, false}),
     [](const auto& p) { return std::string(p.param.cls); });
+
+TEST(HintArrowDrag, AWrongDropLeavesTheArrowAsItWasBeforeThePress) {
+    for (float before : {0.0f, 1.0f}) {
+        DragScene t("olive", nlohmann::json::array({{{"class", "leaves_Drag"}}}));
+        t.get("Arrow").get<eng::Sprite>()->color.a = before;
+        t.press(1.5f, 0.5f);
+        t.frame();
+        EXPECT_FLOAT_EQ(alpha(t, "Arrow"), 1) << "shown while held";
+        t.move(-2, -1);
+        t.frame();
+        t.release(-2, -1);
+        t.frame();
+        EXPECT_FLOAT_EQ(alpha(t, "Arrow"), before) << "springs back; the arrow as before the press";
+    }
+}
 
 // --- The watering can ---
 
