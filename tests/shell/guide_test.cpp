@@ -1,0 +1,145 @@
+// The guide: the step's instruction when its target is at rest, the hand after 7 s without a
+// touch, every 10 s, three times at most, stopped by a touch, never on a covered target, never
+// over the target's centre, and at once after a wrong drop.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/components.h"
+#include "shell/guide.h"
+#include "tests/shell/shell_world.h"
+
+using shelltest::ShellWorld;
+
+namespace {
+
+struct GuideWorld : ShellWorld {
+    GuideWorld() {
+        addCamera();
+        build(R"([{"include": "shared/voices"}, {"include": "shared/ui_sounds"}, {"include": "shared/arrow"},
+                  {"include": "shared/guide"}])"_json);
+    }
+    void addMole() {
+        build(R"([{"name": "Mole", "position": [-2, 0], "prompt": {"say": "Tap the mole!"},
+                   "sprite": {"image": "farming/mole.svg", "size": [1.5, 1.5]}, "collider": {"size": [1.5, 1.5, 1]}}])"_json);
+    }
+    /// Game time of every `hint` line and every spoken line, as "TIME KIND TEXT".
+    std::vector<std::pair<double, std::string>> events;
+    void record() {
+        world.trace().setSink([this](double t, std::string_view kind, std::string_view text) {
+            if (kind == "hint" || kind == "sound") events.emplace_back(t, std::string(kind) + " " + std::string(text));
+        });
+    }
+    std::vector<double> hints() const {
+        std::vector<double> t;
+        for (auto& [at, e] : events)
+            if (e.rfind("hint ", 0) == 0) t.push_back(at);
+        return t;
+    }
+    int said(const std::string& line) const {
+        return static_cast<int>(std::count_if(events.begin(), events.end(), [&](auto& e) { return e.second == "sound " + line; }));
+    }
+    float handAlpha() { return get("Hand").get<eng::Sprite>()->color.a; }
+};
+
+}  // namespace
+
+TEST(Guide, SpeaksTheStepThenShowsTheHandAfterSevenSecondsEveryTenThreeTimes) {
+    GuideWorld g;
+    g.record();
+    g.addMole();
+    g.advance(60);
+    std::vector<double> hints = g.hints();
+    ASSERT_EQ(hints.size(), 3u);
+    double begun = shell::Guide::kSettleSeconds;
+    EXPECT_NEAR(hints[0], begun + 7, 0.05);
+    EXPECT_NEAR(hints[1] - hints[0], 10, 0.05);
+    EXPECT_NEAR(hints[2] - hints[1], 10, 0.05);
+    EXPECT_EQ(g.said("tap-the-mole"), 4) << "once when the step begins, again with every hint";
+    EXPECT_EQ(g.events[0].second, "sound tap-the-mole");
+    EXPECT_EQ(g.events[1].second, "hint Mole");
+}
+
+TEST(Guide, ATouchStopsTheHandAndTheNextHintWaitsSevenSecondsAgain) {
+    GuideWorld g;
+    g.record();
+    g.addMole();
+    g.advance(8);
+    ASSERT_EQ(g.hints().size(), 1u);
+    ASSERT_GT(g.handAlpha(), 0);
+    g.press(3, 2);  // anywhere
+    g.frame();
+    EXPECT_EQ(g.handAlpha(), 0);
+    g.release(3, 2);
+    g.frame();
+    double touched = g.world.time();
+    g.advance(12);
+    ASSERT_EQ(g.hints().size(), 2u);
+    EXPECT_GE(g.hints()[1] - touched, 7 - 0.05) << "seven seconds after the touch";
+    EXPECT_GE(g.hints()[1] - g.hints()[0], 10 - 0.05) << "and ten after the last hint";
+}
+
+TEST(Guide, ShowsNothingOnATargetThatAPanelCovers) {
+    GuideWorld g;
+    g.record();
+    g.addMole();
+    g.build(R"([{"name": "Panel", "position": [0, 0], "sprite": {"image": "shared/panel.svg", "size": [8, 5], "order": 400},
+                 "collider": {"size": [8, 5, 1]}}])"_json);
+    g.advance(20);
+    EXPECT_TRUE(g.events.empty()) << g.events.front().second;
+    g.get("Panel").setActive(false);
+    g.advance(8);
+    EXPECT_EQ(g.said("tap-the-mole"), 2);
+    EXPECT_EQ(g.hints().size(), 1u);
+}
+
+TEST(Guide, TheHandNeverCoversTheTargetsCentre) {
+    GuideWorld g;
+    g.addMole();
+    g.advance(7.3f);
+    eng::Vec3 c = g.get("Mole").position();
+    float shown = 0;
+    for (int f = 0; f < 60 * 3; ++f) {
+        g.frame();
+        eng::Object& hand = g.get("Hand");
+        auto* s = hand.get<eng::Sprite>();
+        shown = std::max(shown, s->color.a);
+        if (s->color.a == 0) continue;
+        float w = s->size.x * hand.localScale().x, h = s->size.y * hand.localScale().y;
+        float left = hand.position().x - s->pivot.x * w, bottom = hand.position().y - s->pivot.y * h;
+        bool covers = c.x >= left && c.x <= left + w && c.y >= bottom && c.y <= bottom + h;
+        ASSERT_FALSE(covers) << "frame " << f;
+    }
+    EXPECT_EQ(shown, 1) << "the hand did show";
+}
+
+TEST(Guide, ADragHintCarriesACopyToTheDestinationAndAWrongDropBringsItBackAtOnce) {
+    GuideWorld g;
+    g.record();
+    g.build(R"([{"name": "Basket", "position": [3, -1], "collider": {"size": [1.5, 1.0, 1]}},
+                {"name": "Olive", "position": [-3, 0], "prompt": {"say": "Pick the olives!", "to": "Basket"},
+                 "sprite": {"image": "farming/olive_green.svg", "size": [0.6, 0.6]}, "collider": {"size": [0.6, 0.6, 1]},
+                 "behaviours": [{"class": "leaves_Drag"}]}])"_json);
+    g.advance(7.4f);
+    ASSERT_EQ(g.hints().size(), 1u);
+    EXPECT_EQ(g.events[g.events.size() - 2].second, "hint Olive");
+    g.advance(1.9f);  // the copy has arrived
+    eng::Vec3 ghost = g.get("Ghost").position();
+    EXPECT_NEAR(ghost.x, 3, 0.05);
+    EXPECT_NEAR(ghost.y, -1, 0.05);
+    EXPECT_EQ(g.get("Ghost").get<eng::Sprite>()->image, "farming/olive_green.svg");
+    g.advance(1);
+
+    // Let go beside the basket: it springs back, and the hint comes as soon as it rests.
+    g.press(-3, 0);
+    g.frame();
+    g.move(0, 2);
+    g.frame();
+    g.release(0, 2);
+    g.frame();
+    double dropped = g.world.time();
+    g.advance(1);
+    ASSERT_EQ(g.hints().size(), 2u);
+    EXPECT_LE(g.hints()[1] - dropped, shell::Guide::kSettleSeconds + 0.1);
+}
