@@ -1,0 +1,73 @@
+// What the child hears and is shown, in the built game: in every scene left alone, the hand
+// shows the first step within 10 s of its instruction; over a whole autoplay loop no two voice
+// lines ever overlap.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/e2e/e2e_support.h"
+#include "tests/support/scene_run.h"
+#include "tests/support/voice_lines.h"
+
+namespace {
+
+/// A preferences folder in which the privacy notice and the consent are already answered, so
+/// that the title screen shows its Play button and nothing over it.
+void answerConsent(const test::TempDir& prefs) {
+    std::string script = (prefs.path() / "answer.play").string();
+    std::ofstream(script) << "until enabled NoticeOk\ntap NoticeOk\nuntil enabled ConsentAccept\ntap ConsentAccept\nwait 1\n";
+    test::OliveRun run = test::runOlive({"--headless", "--scene", "mainmenu", "--play", script, "--prefs", prefs.path().string(),
+                                         "--network", "off", "--seed", "1"});
+    ASSERT_EQ(run.status, 0) << run.err;
+}
+
+class LeftAlone : public ::testing::TestWithParam<std::string> {};
+
+}  // namespace
+
+TEST_P(LeftAlone, TheHandShowsTheFirstStepWithinTenSecondsOfItsInstruction) {
+    test::TempDir prefs;
+    if (GetParam() == "mainmenu") answerConsent(prefs);
+    test::OliveRun run = test::runOlive({"--headless", "--scene", GetParam(), "--trace", "--seconds", "40", "--seed", "5",
+                                         "--prefs", prefs.path().string(), "--network", "off"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<test::TraceLine> trace = test::parseTrace(run.out);
+    auto first = std::find_if(trace.begin(), trace.end(),
+                              [](auto& l) { return l.kind == "sound" && test::isInstruction(l.text); });
+    ASSERT_NE(first, trace.end()) << "no step's instruction was spoken";
+    auto hint = std::find_if(first, trace.end(), [](auto& l) { return l.kind == "hint"; });
+    ASSERT_NE(hint, trace.end()) << "no hint after \"" << first->text << "\"";
+    EXPECT_LE(hint->time - first->time, 10.0) << hint->text;
+    EXPECT_TRUE(std::none_of(trace.begin(), trace.end(), [](auto& l) { return l.kind == "miss"; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(E2E, LeftAlone, ::testing::ValuesIn(e2e::kLoop), [](const auto& info) { return info.param; });
+
+TEST(Voices, NoTwoLinesOverlapInAWholeAutoplayLoop) {
+    test::TempDir prefs;
+    test::OliveRun run = test::runOlive({"--headless", "--autoplay", "--trace", "--seed", "11", "--prefs", prefs.path().string(),
+                                         "--network", "off", "--seconds", "600"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<test::TraceLine> trace = test::parseTrace(run.out);
+    ASSERT_GE(std::count_if(trace.begin(), trace.end(), [](auto& l) { return l.kind == "scene"; }), 11)
+        << "the run did not get round the loop";
+    const auto& lines = test::spokenLines();
+    double freeAt = 0;
+    std::string last;
+    int spoken = 0, praise = 0;
+    for (const test::TraceLine& l : trace) {
+        // A scene change ends the lines of the scene that goes (their sound objects go with it).
+        if (l.kind == "scene") freeAt = std::min(freeAt, l.time);
+        if (l.kind != "sound") continue;
+        auto it = lines.find(l.text);
+        if (it == lines.end()) continue;
+        ++spoken;
+        if (!it->second.instruction && l.text != "letsplay") ++praise;
+        EXPECT_GE(l.time + 1e-3, freeAt) << l.text << " at " << l.time << " over " << last;
+        freeAt = l.time + it->second.seconds;
+        last = l.text;
+    }
+    EXPECT_GT(spoken, 60);
+    EXPECT_GT(praise, 30);
+}
