@@ -122,6 +122,7 @@ public:
             for (auto& entry : expand(data["objects"], file, 0)) object(entry.first, entry.second, nullptr);
             resolveReferences();
             checkBindings();
+            checkPrompts();
         } catch (...) {
             // Nothing half-built stays behind.
             for (Object* o : m_created) m_world.destroy(*o);
@@ -573,6 +574,15 @@ private:
                     for (auto& e : clip.events)
                         if (!answers(*o, e.operation)) w.fail("animator.events", "no behaviour on " + o->name() + " has an operation " + e.operation);
         }
+    }
+
+    /// A drag step's destinations are objects of the scene, like any reference.
+    void checkPrompts() {
+        for (Object* o : m_created)
+            if (auto* p = o->get<Prompt>())
+                for (const Prompt::Step& s : p->steps)
+                    for (const std::string& to : s.to)
+                        if (!byPath(to)) Where{m_fileOf.at(o), o->name()}.fail("prompt.to", "names " + to + ", which the scene does not hold");
     }
 
     struct PendingRef {

@@ -102,8 +102,16 @@ Guide::Step Guide::choose() {
     eng::World& w = world();
     Step best;
     std::tuple<int, std::uint64_t> bestKey{std::numeric_limits<int>::max(), 0};
-    for (eng::Object* o : w.objects()) {
-        auto* prompt = o->get<eng::Prompt>();
+    // The prompted objects are looked up again only when objects came or went.
+    if (w.objectCount() != m_seenObjects) {
+        m_seenObjects = w.objectCount();
+        m_prompted.clear();
+        for (eng::Object* o : w.objects())
+            if (o->get<eng::Prompt>()) m_prompted.push_back(o->id());
+    }
+    for (eng::ObjectId id : m_prompted) {
+        eng::Object* o = w.get(id);
+        auto* prompt = o ? o->get<eng::Prompt>() : nullptr;
         if (!prompt || !o->activeInHierarchy() || !colliderOn(*o)) continue;
         for (std::size_t i = 0; i < prompt->steps.size(); ++i) {
             const eng::Prompt::Step& s = prompt->steps[i];
@@ -198,7 +206,8 @@ void Guide::Update() {
         stopHint();
         m_sinceTouch = 0;
         eng::Object* pressed = w.pressed();
-        m_held = pressed && pressed->id() == m_step.target ? pressed->id() : eng::ObjectId{};
+        // Only a thing dragged can be dropped in the wrong place.
+        m_held = pressed && m_step.to && pressed->id() == m_step.target ? pressed->id() : eng::ObjectId{};
     }
     if (!down && m_wasDown && m_held) {
         // Still the step after the release: the thing did not go where it belongs.

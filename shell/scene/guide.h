@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
@@ -97,6 +98,8 @@ private:
     bool m_wrongDrop = false;
     Showing m_show;
     std::unordered_map<std::uint64_t, Stillness> m_still;
+    std::vector<eng::ObjectId> m_prompted;  // in scene order
+    std::size_t m_seenObjects = 0;
 };
 
 }  // namespace shell

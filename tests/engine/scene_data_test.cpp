@@ -84,6 +84,8 @@ TEST_F(SceneDataTest, BadDataNamesTheFileTheObjectAndTheField) {
         {R"([{"name": "A", "prompt": {"to": "B"}}])", "object 'A': field 'prompt.say': a step needs its spoken instruction"},
         {R"([{"name": "A", "prompt": [{"say": "Hi!"}, {"say": "Go!", "to": 3}]}])", "field 'prompt[1].to': expected a name or a list"},
         {R"([{"name": "A", "prompt": {"say": "Hi!", "when": 3}}])", "field 'prompt.when': unknown key"},
+        {R"([{"name": "A", "prompt": {"say": "Hi!", "to": ["B", "Basket"]}}, {"name": "B"}])",
+         "object 'A': field 'prompt.to': names Basket, which the scene does not hold"},
         {R"([{"name": "A", "animator": {"clips": [{"tracks": [{"property": "wobble"}]}]}}])", "field 'animator.clips.tracks.property'"},
         {R"([{"name": "S", "behaviours": [{"class": "Panel"}]},
              {"name": "B", "collider": {}, "behaviours": [{"class": "Button", "targetObject": "S", "TouchUp": "nextBtn"}]}])",
