@@ -42,7 +42,8 @@ TEST_P(LeftAlone, TheHandShowsTheFirstStepWithinTenSecondsOfItsInstruction) {
     EXPECT_TRUE(std::none_of(trace.begin(), trace.end(), [](auto& l) { return l.kind == "miss"; }));
 }
 
-INSTANTIATE_TEST_SUITE_P(E2E, LeftAlone, ::testing::ValuesIn(e2e::kLoop), [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(E2E, LeftAlone, ::testing::ValuesIn(e2e::kLoop),
+                         [](const ::testing::TestParamInfo<std::string>& p) { return p.param; });
 
 TEST(Voices, NoTwoLinesOverlapInAWholeAutoplayLoop) {
     test::TempDir prefs;

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "engine/core/components.h"
-#include "shell/guide.h"
+#include "shell/scene/guide.h"
 #include "tests/shell/shell_world.h"
 
 using shelltest::ShellWorld;
