@@ -33,9 +33,18 @@ def dbfs(v):
 # What a spoken line must measure: short, evenly loud, no dead air at either end.
 VOICE_SECS = (0.3, 2.5)
 VOICE_PEAK_DB = (-1.6, -0.5)
-VOICE_RMS_SPREAD_DB = 3.0      # from the median line
+VOICE_SPEECH_SPREAD_DB = 1.5   # speech level (pauses left out) from the median line
 VOICE_LEAD_SECS = 0.08         # before the first sound above -40 dB
 VOICE_TAIL_SECS = 0.20         # after the last one
+
+
+def speech_level(x, window=SR // 50):
+    """RMS in dB of the 20 ms windows that speak (within 30 dB of the loudest), pauses left out."""
+    frames = [x[i:i + window] for i in range(0, len(x) - window + 1, window)] or [x]
+    powers = [sum(v * v for v in f) / len(f) for f in frames]
+    loudest = max(powers)
+    active = [p for p in powers if p > loudest * 1e-3]
+    return dbfs(math.sqrt(sum(active) / len(active)))
 
 
 def silences(x, floor=0.01):
@@ -53,25 +62,25 @@ def check_voices(paths):
         pk = dbfs(max(abs(v) for v in x))
         rms = dbfs(math.sqrt(sum(v * v for v in x) / len(x)))
         lead, tail = silences(x)
-        rows.append((path, len(x) / SR, pk, rms, lead, tail,
+        rows.append((path, len(x) / SR, pk, rms, speech_level(x), lead, tail,
                      sum(1 for v in x if abs(v) >= 32767 / 32768.0)))
-    median = sorted(r[3] for r in rows)[len(rows) // 2]
-    print("%-28s %6s %8s %8s %6s %6s" % ("voice line", "secs", "peak dB", "rms dB", "lead", "tail"))
-    for path, secs, pk, rms, lead, tail, clipped in rows:
+    median = sorted(r[4] for r in rows)[len(rows) // 2]
+    print("%-28s %6s %8s %8s %9s %6s %6s" % ("voice line", "secs", "peak dB", "rms dB", "speech dB", "lead", "tail"))
+    for path, secs, pk, rms, speech, lead, tail, clipped in rows:
         name = os.path.relpath(path, os.path.dirname(os.path.dirname(path))) if "/say/" in path \
             else os.path.basename(path)
-        print("%-28s %6.3f %8.2f %8.2f %6.3f %6.3f" % (name, secs, pk, rms, lead, tail))
+        print("%-28s %6.3f %8.2f %8.2f %9.2f %6.3f %6.3f" % (name, secs, pk, rms, speech, lead, tail))
         if not VOICE_SECS[0] <= secs <= VOICE_SECS[1]:
             bad.append("%s: %.2f s long" % (name, secs))
         if not VOICE_PEAK_DB[0] <= pk <= VOICE_PEAK_DB[1]:
             bad.append("%s: peak %.2f dB" % (name, pk))
-        if abs(rms - median) > VOICE_RMS_SPREAD_DB:
-            bad.append("%s: rms %.2f dB, median %.2f dB" % (name, rms, median))
+        if abs(speech - median) > VOICE_SPEECH_SPREAD_DB:
+            bad.append("%s: speech level %.2f dB, median %.2f dB" % (name, speech, median))
         if lead > VOICE_LEAD_SECS or tail > VOICE_TAIL_SECS:
             bad.append("%s: %.3f s silent before, %.3f s after" % (name, lead, tail))
         if clipped:
             bad.append("%s: %d clipped samples" % (name, clipped))
-    print("%d voice lines, median rms %.2f dB" % (len(rows), median))
+    print("%d voice lines, median speech level %.2f dB" % (len(rows), median))
     for b in bad:
         print("PROBLEM", b)
     return 1 if bad else 0
