@@ -209,6 +209,7 @@ void Guide::Update() {
         // Only a thing dragged can be dropped in the wrong place.
         m_held = pressed && m_step.to && pressed->id() == m_step.target ? pressed->id() : eng::ObjectId{};
     }
+    if (!down && m_wasDown) m_sinceChoice = kChooseEvery;  // what the release changed is seen at once
     if (!down && m_wasDown && m_held) {
         // Still the step after the release: the thing did not go where it belongs.
         m_wrongDrop = true;
@@ -216,7 +217,11 @@ void Guide::Update() {
     }
     m_wasDown = down;
 
-    if (!down) {
+    // Looking over every prompted object is the guide's only real cost; ten times a second is
+    // quick enough for a step that must stand still a third of a second anyway.
+    m_sinceChoice += dt;
+    if (!down && m_sinceChoice >= kChooseEvery) {
+        m_sinceChoice = 0;
         Step now = choose();
         if (!(now == m_step)) begin(now);
     }

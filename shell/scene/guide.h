@@ -56,6 +56,8 @@ public:
     static constexpr float kTapSeconds = 2.2f, kDragSeconds = 2.5f;
     /// Seconds a target must stand still before its step counts as begun.
     static constexpr float kSettleSeconds = 0.35f;
+    /// Seconds between two looks for the current step.
+    static constexpr float kChooseEvery = 0.1f;
 
 private:
     struct Step {
@@ -92,6 +94,7 @@ private:
     bool m_begun = false;      ///< the current step's target has come to rest once
     std::string m_lastSaid;
     float m_sinceTouch = 0, m_sinceHint = 0;
+    float m_sinceChoice = kChooseEvery;  // the first frame looks at once
     int m_count = 0;
     bool m_wasDown = false;
     eng::ObjectId m_held;      ///< what the finger holds, if it holds a prompted thing
