@@ -94,7 +94,7 @@ const SvgCache::Art* SvgCache::art(const std::string& file) {
         } else {
             std::ostringstream bytes;
             bytes << in.rdbuf();
-            a.bytes = bytes.str();
+            a.bytes = svgForLoader(bytes.str());
             a.root = svgRoot(a.bytes);
             a.width = a.root.width;
             a.height = a.root.height;
