@@ -92,8 +92,8 @@ TEST(BadData, ABrokenWalkthroughStopsTheRunWithOneLineNamingFileAndLine) {
     };
     const Case cases[] = {
         {"no_name.play", 2, "no_name.play:1: expected 'tap NAME'"},
-        {"bad_number.play", 2, "bad_number.play:1: expected a number, got 'soon'"},
-        {"unknown_action.play", 2, "unknown_action.play:1: unknown action 'fly Truck'"},
+        {"bad_number.play", 2, "bad_number.play:1: expected a number, got \"soon\""},
+        {"unknown_action.play", 2, "unknown_action.play:1: unknown action \"fly Truck\""},
         {"until_what.play", 2, "until_what.play:1: unknown action"},
         {"one_coordinate.play", 2, "one_coordinate.play:1: expected 'press X Y'"},
         {"negative_wait.play", 2, "negative_wait.play:1: wait needs a non-negative number"},
