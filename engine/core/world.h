@@ -139,6 +139,9 @@ public:
     bool quitRequested() const { return m_quit; }
     /// The object the pointer pressed, while it is held.
     Object* pressed() const { return get(m_pressed); }
+    /// True during the release hooks of a press that was cancelled rather than released
+    /// (PointerEvent::Type::Cancel): a button then does not click.
+    bool pressCancelled() const { return m_pressCancelled; }
 
 private:
     friend class Object;
@@ -146,6 +149,8 @@ private:
     void behaviourAdded(Behaviour& b);
     void processInput();
     bool sawPress(const Behaviour& b) const;
+    /// Ends the press being held: the release line and the release hooks of what saw the press.
+    void endPress();
     void runHooks();
     void destroyDoomed();
     void destroyNow(Object& obj);
@@ -190,6 +195,7 @@ private:
     ObjectId m_pressed;
     std::vector<std::uint64_t> m_pressedBy;  // behaviours that saw the press: only they get drag and release
     bool m_pressFrame = false;
+    bool m_pressCancelled = false;
     float m_dt = 0;
     double m_time = 0;
     std::string m_scene, m_pendingScene;
