@@ -96,6 +96,8 @@ public:
     /// Replaces the scene at once (start-up and tests). Throws DataError on bad data.
     void loadSceneNow(const std::string& name);
     const std::string& sceneName() const { return m_scene; }
+    /// The scene `loadScene` asked for, loaded at the end of this frame; empty when none.
+    const std::string& pendingScene() const { return m_pendingScene; }
 
     // --- Calls into game code ---
     /// Calls `operation` on every behaviour of `target` that has it; nobody answering is fine.

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "engine/core/trace.h"
+#include "engine/render/art_check.h"
 
 namespace eng {
 
@@ -100,6 +101,7 @@ const SvgCache::Art* SvgCache::art(const std::string& file) {
             a.height = a.root.height;
             a.usable = a.width > 0 && a.height > 0;
             if (!a.usable) fail(file, "not an SVG image with a size");
+            else if (std::string cut = svgMarkupFault(a.bytes); !cut.empty()) fail(file, "only partly drawn, it does not parse to its end: " + cut);
         }
         it = m_art.emplace(file, std::move(a)).first;
     }

@@ -32,6 +32,7 @@ TEST(BadData, ABrokenSceneFileIsOneErrorNamingFileObjectAndField) {
     };
     const Case cases[] = {
         {"truncated", "scenes/truncated.json: not valid JSON"},
+        {"missing_include", "scenes/missing_include.json: field 'include': scenes/shared/nowhere.json: cannot be read, there is no such file"},
         {"not_a_scene", "scenes/not_a_scene.json: expected an object with \"objects\""},
         {"no_name", "scenes/no_name.json: field 'name': every object needs a name"},
         {"wrong_type", "scenes/wrong_type.json: object 'Cup': field 'position': expected [x, y] or [x, y, z]"},

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "engine/render/art_check.h"
 #include "engine/render/placement.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/svg_cache.h"
@@ -122,4 +123,22 @@ TEST(RenderSvgCache, StyledArtInBandsOnThreadsAtOddWidths) {
         EXPECT_EQ(cache.rasterised(), 3) << "every band drawn, none drawn again whole";
     }
     fs::remove_all(dir);
+}
+
+TEST(RenderArtCheck, MarkupMustParseToItsEnd) {
+    struct Case {
+        const char* text;
+        const char* fault;  // empty: fine
+    };
+    for (const Case& c : {Case{"<?xml version=\"1.0\"?>\n<!-- a > b --><svg a='>'><g><![CDATA[ <x> ]]></g><rect/></svg>\n", ""},
+                          Case{"<svg><g><rect/></g>", "it ends with <svg> still open (cut short?)"},
+                          Case{"<svg><g><rect x=\"1", "a tag is cut off at byte 8"},
+                          Case{"<svg><!-- cut", "a comment is cut off at byte 5"},
+                          Case{"<svg><g></svg>", "</svg> closes an element that is not open"},
+                          Case{"<svg></svg><svg></svg>", "there is markup after the picture ends"},
+                          Case{"<svg></svg> trailing", "there is text after the picture ends"},
+                          Case{"just text", "it holds no picture"}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(eng::svgMarkupFault(c.text), c.fault);
+    }
 }
