@@ -146,16 +146,18 @@ void Autoplay::step(eng::World& world, float dt, std::uint64_t sceneStarts) {
         m_seenStarts = sceneStarts;
         startScene(world);
     }
-    m_inScene += dt;
-    if (m_lenient && m_inScene > kSceneGiveUp && !m_reported) {
-        m_reported = true;
-        world.trace().error("autoplay: cannot finish scene " + m_scene + " after " + std::to_string(static_cast<int>(kSceneGiveUp)) + " s");
-    }
     if (m_random && m_abuseLeft > 0) {
         m_abuseLeft -= dt;
         m_random->step(world, dt);
-        if (m_abuseLeft <= 0) m_random->letGo(world), m_inScene = 0;
+        if (m_abuseLeft <= 0) m_random->letGo(world);
         return;
+    }
+    // The clock for finishing the scene starts when the random play of the scene has ended.
+    m_inScene += dt;
+    if (m_lenient && m_inScene > kSceneGiveUp && !m_reported) {
+        m_reported = true;
+        world.trace().error("autoplay: cannot finish scene " + m_scene + " after " + std::to_string(static_cast<int>(kSceneGiveUp)) +
+                            (m_random ? " s after the random play" : " s"));
     }
     world.input().setBackHeld(false);
     // A pop-up is answered between the script's gestures, never in the middle of one.

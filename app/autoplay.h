@@ -17,7 +17,8 @@
 // A strict script that gives up writes one error line; from then on, and always after the
 // random player (--abuse), the scene is finished leniently: an action whose object does not
 // come within a few seconds is passed over, and the script starts again from the top until
-// the scene moves on. A scene still not finished after five minutes writes one error line.
+// the scene moves on. A scene still not finished five minutes after the random play of it
+// ended (or after it started, without random play) writes one error line.
 
 #include <cstdint>
 #include <filesystem>
