@@ -73,8 +73,9 @@ void Autoplay::startScene(eng::World& world) {
     int visit = ++m_visits[m_scene];
     std::ostringstream counts;
     counts << m_scene << " objects=" << world.objectCount() << " tweens=" << world.tweens().count()
-           << " calls=" << world.scheduler().pendingCalls() << " routines=" << world.scheduler().routines()
-           << " rss_kb=" << residentKb();
+           << " calls=" << world.scheduler().pendingCalls() << " routines=" << world.scheduler().routines();
+    auto [textures, textureBytes] = m_settings.textures ? m_settings.textures() : std::pair<int, std::size_t>{0, 0};
+    counts << " textures=" << textures << " texture_kb=" << (textureBytes + 1023) / 1024 << " rss_kb=" << residentKb();
     world.trace().write("autoplay", counts.str());
 
     m_player.reset();

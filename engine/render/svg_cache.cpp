@@ -306,6 +306,13 @@ const SvgCache::Image* SvgCache::tinted(const std::string& file, int width, cons
     return img;
 }
 
+int SvgCache::textureCount() const {
+    int n = 0;
+    for (const auto& [file, sizes] : m_images)
+        for (const auto& [w, e] : sizes) n += e.image.texture ? 1 : 0;
+    return n;
+}
+
 void SvgCache::dropTextures() {
     for (auto& [file, sizes] : m_images)
         for (auto& [w, e] : sizes)

@@ -80,7 +80,7 @@ TEST(Autoplay, TheCannotFinishClockStartsAfterTheRandomPlay) {
     test::TestWorld t;
     t.build(R"([{"name": "Main Camera", "position": [0, 0, -10], "camera": {}},
                 {"name": "Mole", "collider": {}}])"_json);
-    app::Autoplay autoplay({none.path(), 600, 3});
+    app::Autoplay autoplay({none.path(), 600, 3, {}});
     auto errorsAfter = [&](float seconds) {
         for (float at = 0; at < seconds; at += 0.25f) {
             autoplay.step(t.world, 0.25f, 1);
