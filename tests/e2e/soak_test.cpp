@@ -33,7 +33,9 @@ void expectFlat(const std::vector<std::pair<std::string, std::string>>& starts) 
     std::map<std::string, std::string> first;
     for (const auto& [key, counts] : starts) {
         auto [it, fresh] = first.emplace(key, counts);
-        if (!fresh) EXPECT_EQ(counts, it->second) << key;
+        if (!fresh) {
+            EXPECT_EQ(counts, it->second) << key;
+        }
     }
 }
 
