@@ -73,8 +73,9 @@ void Autoplay::startScene(eng::World& world) {
     int visit = ++m_visits[m_scene];
     std::ostringstream counts;
     counts << m_scene << " objects=" << world.objectCount() << " tweens=" << world.tweens().count()
-           << " calls=" << world.scheduler().pendingCalls() << " routines=" << world.scheduler().routines()
-           << " rss_kb=" << residentKb();
+           << " calls=" << world.scheduler().pendingCalls() << " routines=" << world.scheduler().routines();
+    auto [textures, textureBytes] = m_settings.textures ? m_settings.textures() : std::pair<int, std::size_t>{0, 0};
+    counts << " textures=" << textures << " texture_kb=" << (textureBytes + 1023) / 1024 << " rss_kb=" << residentKb();
     world.trace().write("autoplay", counts.str());
 
     m_player.reset();
@@ -146,16 +147,18 @@ void Autoplay::step(eng::World& world, float dt, std::uint64_t sceneStarts) {
         m_seenStarts = sceneStarts;
         startScene(world);
     }
-    m_inScene += dt;
-    if (m_lenient && m_inScene > kSceneGiveUp && !m_reported) {
-        m_reported = true;
-        world.trace().error("autoplay: cannot finish scene " + m_scene + " after " + std::to_string(static_cast<int>(kSceneGiveUp)) + " s");
-    }
     if (m_random && m_abuseLeft > 0) {
         m_abuseLeft -= dt;
         m_random->step(world, dt);
-        if (m_abuseLeft <= 0) m_random->letGo(world), m_inScene = 0;
+        if (m_abuseLeft <= 0) m_random->letGo(world);
         return;
+    }
+    // The clock for finishing the scene starts when the random play of the scene has ended.
+    m_inScene += dt;
+    if (m_lenient && m_inScene > kSceneGiveUp && !m_reported) {
+        m_reported = true;
+        world.trace().error("autoplay: cannot finish scene " + m_scene + " after " + std::to_string(static_cast<int>(kSceneGiveUp)) +
+                            (m_random ? " s after the random play" : " s"));
     }
     world.input().setBackHeld(false);
     // A pop-up is answered between the script's gestures, never in the middle of one.

@@ -10,17 +10,20 @@
 // the first visit and Replay on the next, alternately, so a long run covers both loops.
 //
 // Every scene start writes one `autoplay` trace line:
-//   `autoplay NAME objects=N tweens=N calls=N routines=N rss_kb=N`
-// the live objects, tweens, pending delayed calls and routines and the resident memory of
-// the process, so that a long run shows whether anything piles up from loop to loop.
+//   `autoplay NAME objects=N tweens=N calls=N routines=N textures=N texture_kb=N rss_kb=N`
+// the live objects, tweens, pending delayed calls and routines, the textures of art and text
+// the display holds (0 headless) and their pixel memory, and the resident memory of the
+// process, so that a long run shows whether anything piles up from loop to loop.
 //
 // A strict script that gives up writes one error line; from then on, and always after the
 // random player (--abuse), the scene is finished leniently: an action whose object does not
 // come within a few seconds is passed over, and the script starts again from the top until
-// the scene moves on. A scene still not finished after five minutes writes one error line.
+// the scene moves on. A scene still not finished five minutes after the random play of it
+// ended (or after it started, without random play) writes one error line.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -37,6 +40,8 @@ public:
         std::filesystem::path walkthroughs;  ///< the folder of <scene>.play scripts
         float abuseSeconds = 0;              ///< random play at the start of every scene
         std::uint64_t seed = 0;              ///< of the random player
+        /// The textures the display holds now and their memory in bytes; none headless.
+        std::function<std::pair<int, std::size_t>()> textures;
     };
     static constexpr float kLenientWait = 6;     ///< seconds a lenient action waits for its object
     static constexpr float kSceneGiveUp = 300;   ///< seconds of lenient play before one error line

@@ -309,7 +309,12 @@ int run(const Options& o) {
     Screenshots shots(o.screenshots, o.width, o.height, scenesDir / "art", font);
     std::optional<Autoplay> autoplay;
     if (o.autoplay) {
-        autoplay.emplace(Autoplay::Settings{scenesDir / "walkthroughs", static_cast<float>(o.abuse.value_or(0)), seed});
+        Autoplay::Settings settings{scenesDir / "walkthroughs", static_cast<float>(o.abuse.value_or(0)), seed, {}};
+        if (display) settings.textures = [view = display->view.get()] {
+            eng::SceneRenderer::Stats s = view->stats();
+            return std::pair<int, std::size_t>{s.textures, s.textureBytes};
+        };
+        autoplay.emplace(std::move(settings));
     }
     return frameLoop(o, world, player ? &*player : nullptr, autoplay ? &*autoplay : nullptr, shots,
                      display ? &*display : nullptr, starts);

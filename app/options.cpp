@@ -1,6 +1,10 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cmath>
+
+#include "engine/core/quote.h"
+#include "engine/platform/frame_clock.h"
 
 namespace app {
 
@@ -11,9 +15,9 @@ const char* usageText() {
            "  --prefs DIR           keep stored preferences in DIR\n"
            "  --network on|off      what network reachability reports (default: detected)\n"
            "  --ads test|off|fail   which advertising stand-in runs (default: test)\n"
-           "  --dt SECONDS          fixed frame time (headless default 1/60)\n"
+           "  --dt SECONDS          fixed frame time, 0.001 to 0.333 (headless default 1/60)\n"
            "  --seconds S           stop after S seconds of game time\n"
-           "  --play FILE           run a walkthrough script\n"
+           "  --play FILE           run a walkthrough script (a file of at most 1 MB)\n"
            "  --autoplay            play every scene through, as a child would, from wherever it starts\n"
            "  --abuse SECONDS       with --autoplay: play at random for SECONDS in every scene first\n"
            "  --trace               print one line per engine event on standard output\n"
@@ -23,11 +27,21 @@ const char* usageText() {
            "  --help                show this text\n";
 }
 
-static double positive(const std::string& opt, const std::string& v, bool allowZero) {
+/// The longest run, screenshot time or random play the command line takes: 115 days.
+constexpr double kMostSeconds = 1e7;
+
+/// A finite number within `lo` .. `hi`; else a UsageError naming the option and its range.
+static double number(const std::string& opt, const std::string& v, double lo, double hi, const std::string& range) {
     double d = 0;
     auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
-    if (ec != std::errc{} || end != v.data() + v.size() || d < 0 || (!allowZero && d == 0) || d > 1e7)
-        throw UsageError(opt + ": expected a " + (allowZero ? "non-negative" : "positive") + " number of seconds, got '" + v + "'");
+    if (ec != std::errc{} || end != v.data() + v.size() || !std::isfinite(d) || d < lo || d > hi)
+        throw UsageError(opt + ": expected " + range + ", got " + eng::quoted(v));
+    return d;
+}
+
+static double seconds(const std::string& opt, const std::string& v, bool allowZero) {
+    double d = number(opt, v, 0, kMostSeconds, std::string("a number of seconds from ") + (allowZero ? "0" : "above 0") + " to 10000000");
+    if (!allowZero && d == 0) throw UsageError(opt + ": expected a number of seconds from above 0 to 10000000, got " + eng::quoted(v));
     return d;
 }
 
@@ -48,7 +62,7 @@ Options parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--prefs") o.prefsDir = value();
         else if (a == "--play") o.play = value();
         else if (a == "--autoplay") o.autoplay = true;
-        else if (a == "--abuse") o.abuse = positive(a, value(), false);
+        else if (a == "--abuse") o.abuse = seconds(a, value(), false);
         else if (a == "--network") {
             const std::string& v = value();
             if (v != "on" && v != "off") throw UsageError("--network: expected on or off, got '" + v + "'");
@@ -58,14 +72,15 @@ Options parseOptions(const std::vector<std::string>& args) {
             if (o.ads != "test" && o.ads != "off" && o.ads != "fail")
                 throw UsageError("--ads: expected test, off or fail, got '" + o.ads + "'");
         } else if (a == "--dt") {
-            o.dt = positive(a, value(), false);
-            if (*o.dt > 1) throw UsageError("--dt: a frame of more than 1 s makes no sense");
-        } else if (a == "--seconds") o.seconds = positive(a, value(), true);
+            // Shorter frames would take the run forever; longer ones than the real clock's cap
+            // would jump the game.
+            o.dt = number(a, value(), kMinFrameTime, eng::kMaxFrameTime, "a frame time from 0.001 to 0.333 seconds (1/1000 to 1/3)");
+        } else if (a == "--seconds") o.seconds = seconds(a, value(), true);
         else if (a == "--screenshot") {
             const std::string& v = value();
             std::size_t colon = v.find(':');
-            if (colon == std::string::npos || colon + 1 == v.size()) throw UsageError("--screenshot: expected T:FILE, got '" + v + "'");
-            o.screenshots.push_back({positive(a, v.substr(0, colon), true), v.substr(colon + 1)});
+            if (colon == std::string::npos || colon + 1 == v.size()) throw UsageError("--screenshot: expected T:FILE, got " + eng::quoted(v));
+            o.screenshots.push_back({seconds(a, v.substr(0, colon), true), v.substr(colon + 1)});
         } else if (a == "--size") {
             const std::string& v = value();
             int w = 0, h = 0;

@@ -10,6 +10,9 @@
 
 namespace app {
 
+/// The shortest fixed frame time `--dt` takes, in seconds.
+inline constexpr double kMinFrameTime = 1.0 / 1000;
+
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };

@@ -1,22 +1,31 @@
 #include "app/walkthrough.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/button.h"
 #include "engine/core/errors.h"
 #include "engine/core/physics.h"
+#include "engine/core/quote.h"
 #include "engine/core/world.h"
 
 namespace app {
 
 using eng::DataError;
 
+/// The largest walkthrough read; a script of the whole game is a few kilobytes.
+constexpr std::uintmax_t kMostBytes = 1 << 20;
+
 static float number(const std::string& s, const std::string& where) {
     float v = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc{} || end != s.data() + s.size()) throw DataError(where + ": expected a number, got '" + s + "'");
+    if (ec != std::errc{} || end != s.data() + s.size() || !std::isfinite(v))
+        throw DataError(where + ": expected a number, got " + eng::quoted(s));
     return v;
 }
 
@@ -53,18 +62,30 @@ std::vector<Action> parseWalkthrough(const std::string& text, const std::string&
             if (a.seconds < 0) throw DataError(where + ": wait needs a non-negative number of seconds");
         } else if (verb == "until" && w.size() == 3 && w[1] == "scene") a.kind = Action::Kind::UntilScene, a.name = w[2];
         else if (verb == "until" && w.size() == 3 && w[1] == "enabled") a.kind = Action::Kind::UntilEnabled, a.name = w[2];
-        else throw DataError(where + ": unknown action '" + line + "'");
+        else throw DataError(where + ": unknown action " + eng::quoted(line));
         out.push_back(a);
     }
     return out;
 }
 
 std::vector<Action> loadWalkthrough(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw DataError(path + ": cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parseWalkthrough(ss.str(), path);
+    // Looked at before it is opened: opening a pipe would wait for a writer, and a device
+    // or a huge file would never end.
+    const std::string refused = "--play " + path + ": ";
+    std::error_code ec;
+    auto status = std::filesystem::status(path, ec);
+    if (ec) throw DataError(refused + "cannot be read: " + ec.message());
+    if (std::filesystem::is_directory(status)) throw DataError(refused + "a folder, not a walkthrough file");
+    if (!std::filesystem::is_regular_file(status)) throw DataError(refused + "a device or a pipe, not a walkthrough file");
+    if (std::filesystem::file_size(path, ec) > kMostBytes || ec) throw DataError(refused + "larger than 1 MB, not a walkthrough");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw DataError(refused + "cannot be read: " + std::strerror(errno));
+    std::string text(kMostBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) throw DataError(refused + "cannot be read to its end");
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMostBytes) throw DataError(refused + "larger than 1 MB, not a walkthrough");  // it grew
+    return parseWalkthrough(text, path);
 }
 
 eng::Object* resolveName(eng::World& world, const std::string& name) {

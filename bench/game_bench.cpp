@@ -96,7 +96,7 @@ std::unique_ptr<Game> midScene(const std::string& scene, app::Autoplay& play) {
 
 void BM_GameFrame(benchmark::State& state) {
     const std::string scene = kScenes[state.range(0)];
-    app::Autoplay play({scenesDir() / "walkthroughs", 0, 1});
+    app::Autoplay play({scenesDir() / "walkthroughs", 0, 1, {}});
     auto game = midScene(scene, play);
     for (auto _ : state) {
         play.step(game->world, 1.0f / 60, game->starts);
@@ -107,7 +107,7 @@ void BM_GameFrame(benchmark::State& state) {
 
 void BM_GameDraw(benchmark::State& state) {
     const std::string scene = kScenes[state.range(0)];
-    app::Autoplay play({scenesDir() / "walkthroughs", 0, 1});
+    app::Autoplay play({scenesDir() / "walkthroughs", 0, 1, {}});
     auto game = midScene(scene, play);
     eng::OffscreenCanvas canvas(1280, 720);
     eng::SceneRenderer view(canvas.renderer(), scenesDir() / "art", fontFile(), nullptr);

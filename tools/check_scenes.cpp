@@ -8,20 +8,30 @@
 //   - a button with no target in the data (such as the shared Next, which points itself at
 //     the scene script when the scene starts) whose operations no behaviour in the scene has;
 //   - a button's sprite that is neither one of its object's sprites nor an art file, and a
-//     button's sound that is not in the sounds folder.
+//     button's sound that is not in the sounds folder;
+//   - a scene that does not exist but is named: by the chain of scenes, by what a scene's
+//     Next, Home or Replay button loads, or by a walkthrough's `until scene`; an include that
+//     does not exist (naming the scene that includes it);
+//   - every file of art/ (SVG), sounds/ (Ogg) and fonts/ beside the scenes, and the game's
+//     font, that would not show or play to its end: an SVG that does not parse to its end or
+//     draws nothing, an Ogg file cut short or damaged, a font that does not load.
 // What a script finds by name is only known in play; the autoplay runs catch that (`miss`).
 //
 // Exit status: 0 all good, 1 faults found (one line each on standard output), 2 bad usage.
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/behaviours.h"
+#include "app/game.h"
 #include "engine/audio/audio.h"
+#include "engine/audio/ogg_check.h"
 #include "engine/core/button.h"
 #include "engine/core/components.h"
 #include "engine/core/errors.h"
@@ -30,10 +40,71 @@
 #include "engine/core/scene_loader.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
+#include "engine/render/art_check.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+/// The scenes the game plays in order; the title screen's loading bar leads into the second.
+const char* const kChain[] = {"mainmenu", "farming", "drivig", "separatleaves", "washing", "oilextraction",
+                              "fillingbottel", "BottelCover", "packing", "final"};
+
+/// The buttons' operations that load another scene.
+const char* const kLeavingOperations[] = {"nextBtn", "HomeBtn", "ReplayBtn"};
+
+std::string readWhole(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+/// Every regular file under `dir` whose extension is one of `extensions`, sorted.
+std::vector<fs::path> filesUnder(const fs::path& dir, std::initializer_list<const char*> extensions) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return files;
+    for (auto& e : fs::recursive_directory_iterator(dir, ec)) {
+        std::string ext = e.path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (e.is_regular_file() && std::any_of(extensions.begin(), extensions.end(), [&](const char* x) { return ext == x; }))
+            files.push_back(e.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+/// The art, sounds and fonts: one line for each file that would not show or play to its end.
+void checkFiles(const fs::path& root, std::vector<std::string>& faults) {
+    auto shown = [&](const fs::path& f) { return "scenes/" + fs::relative(f, root).generic_string(); };
+    for (const fs::path& f : filesUnder(root / "art", {".svg"}))
+        if (std::string why = eng::svgFault(readWhole(f)); !why.empty()) faults.push_back(shown(f) + ": " + why);
+    for (const fs::path& f : filesUnder(root / "sounds", {".ogg"}))
+        if (std::string why = eng::oggFault(readWhole(f)); !why.empty()) faults.push_back(shown(f) + ": " + why);
+    std::vector<fs::path> fonts = filesUnder(root / "fonts", {".ttf", ".otf"});
+    for (const fs::path& f : fonts)
+        if (std::string why = eng::fontFault(f); !why.empty()) faults.push_back(shown(f) + ": " + why);
+    fs::path gameFont = app::findFontFile();
+    if (std::string why = eng::fontFault(gameFont); !why.empty()) faults.push_back("the game's font " + gameFont.string() + ": " + why);
+}
+
+/// Scenes the walkthroughs wait for, with where: `until scene NAME` lines.
+std::vector<std::pair<std::string, std::string>> scenesWaitedFor(const fs::path& root) {
+    std::vector<std::pair<std::string, std::string>> named;
+    for (const fs::path& f : filesUnder(root / "walkthroughs", {".play"})) {
+        std::istringstream in(readWhole(f));
+        int n = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++n;
+            std::istringstream words(line.substr(0, line.find('#')));
+            std::string until, scene, name;
+            if (words >> until >> scene >> name && until == "until" && scene == "scene")
+                named.emplace_back(name, "scenes/walkthroughs/" + f.filename().string() + ":" + std::to_string(n) + " waits for it");
+        }
+    }
+    return named;
+}
 
 class SceneChecker {
 public:
@@ -56,6 +127,7 @@ public:
             return;
         }
         const std::string file = "scenes/" + scene + ".json";
+        probeLeaving(scene, world);
         std::set<std::string> answered;  // every operation some behaviour of the scene has
         for (eng::Object* o : world.objects())
             for (auto& b : o->behaviours())
@@ -65,7 +137,29 @@ public:
                 if (auto* button = dynamic_cast<eng::Button*>(b.get())) checkButton(file, *o, *button, answered, faults);
     }
 
+    /// Scenes that scenes load, with who loads them, found by calling each scene script's
+    /// leaving operations outside play.
+    const std::vector<std::pair<std::string, std::string>>& loaded() const { return m_loaded; }
+
 private:
+    void probeLeaving(const std::string& scene, eng::World& world) {
+        eng::Trace::Sink quiet;
+        world.trace().setSink(quiet);  // what the scripts say outside play is no fault of the data
+        for (eng::Object* o : world.objects())
+            for (auto& b : o->behaviours()) {
+                const auto* entry = m_registry.find(b->className());
+                if (!entry) continue;
+                for (const char* op : kLeavingOperations) {
+                    if (std::find(entry->operations.begin(), entry->operations.end(), op) == entry->operations.end()) continue;
+                    world.loadScene({});
+                    world.sendMessage(*o, op);
+                    if (!world.pendingScene().empty())
+                        m_loaded.emplace_back(world.pendingScene(), "scene " + scene + " loads it (" + b->className() + "." + op + ")");
+                }
+            }
+        world.loadScene({});
+    }
+
     void checkButton(const std::string& file, const eng::Object& o, const eng::Button& button, const std::set<std::string>& answered,
                      std::vector<std::string>& faults) const {
         std::string where = file + ": object '" + o.name() + "': field 'Button.";
@@ -91,7 +185,22 @@ private:
 
     fs::path m_root;
     eng::BehaviourRegistry m_registry;
+    std::vector<std::pair<std::string, std::string>> m_loaded;
 };
+
+/// One line for each scene that is named but has no file.
+void checkNamedScenes(const fs::path& root, const SceneChecker& checker, std::vector<std::string>& faults) {
+    std::vector<std::pair<std::string, std::string>> named;
+    for (const char* scene : kChain) named.emplace_back(scene, "it is in the chain of scenes");
+    for (const auto& n : checker.loaded()) named.push_back(n);
+    for (const auto& n : scenesWaitedFor(root)) named.push_back(n);
+    std::set<std::string> reported;
+    for (const auto& [scene, who] : named) {
+        std::error_code ec;
+        if (fs::is_regular_file(root / (scene + ".json"), ec) || !reported.insert(scene + who).second) continue;
+        faults.push_back("scenes/" + scene + ".json: missing, but " + who);
+    }
+}
 
 }  // namespace
 
@@ -114,6 +223,8 @@ int main(int argc, char** argv) {
     SceneChecker checker(root);
     std::vector<std::string> faults;
     for (const std::string& scene : scenes) checker.check(scene, faults);
+    checkNamedScenes(root, checker, faults);
+    checkFiles(root, faults);
     for (const std::string& f : faults) std::cout << f << "\n";
     std::cout << "check_scenes: " << scenes.size() << " scenes, " << faults.size() << (faults.size() == 1 ? " fault\n" : " faults\n");
     return faults.empty() ? 0 : 1;

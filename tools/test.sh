@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/install-deps.sh
-jobs=$(nproc)
+jobs=${OLIVE_JOBS:-$(nproc)}  # OLIVE_JOBS: fewer on a shared machine
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build build -j"$jobs"
@@ -14,6 +14,47 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DOLIVE_SANITIZE=ON -DOLIVE_BE
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+# One autoplay loop under AddressSanitizer in a real window: an Xvfb server of its own on the
+# first free display of OLIVE_DISPLAYS (default 50 to 99), stopped by its pid; dummy audio; an
+# odd window size, so the art is rasterised at odd widths in bands on several threads, as a
+# player's resized window does. Leak checking stays with the headless tests (the X and GL
+# libraries keep memory to the end).
+window_work=$(mktemp -d)
+xvfb_pid=
+stop_xvfb() {
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  xvfb_pid=
+  rm -rf "$window_work"
+}
+trap stop_xvfb EXIT
+display=
+for n in ${OLIVE_DISPLAYS:-$(seq 50 99)}; do
+  if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then continue; fi
+  Xvfb ":$n" -screen 0 1400x900x24 -nolisten tcp 2>"$window_work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 50); do
+    if [ -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$display" ] && break
+  kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; xvfb_pid=
+done
+if [ -z "$display" ]; then echo "no Xvfb display could be started:"; cat "$window_work/xvfb.log"; exit 1; fi
+echo "one autoplay loop under AddressSanitizer in a window on display $display"
+if ! DISPLAY="$display" SDL_AUDIODRIVER=dummy \
+    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    build-asan/olive --autoplay --network off --seed 3 --dt 0.1 --size 1281x721 --seconds 365 --trace \
+    --prefs "$window_work/prefs" > "$window_work/trace.txt" 2> "$window_work/stderr.txt"; then
+  echo "the window loop failed:"; tail -n 60 "$window_work/stderr.txt"; exit 1
+fi
+if grep -q " error " "$window_work/trace.txt" || ! grep -q " scene final$" "$window_work/trace.txt"; then
+  echo "the window loop did not play through cleanly:"; grep -E " (error|scene) " "$window_work/trace.txt"; exit 1
+fi
+grep " autoplay " "$window_work/trace.txt" | tail -n 2
+stop_xvfb
+trap - EXIT
 
 # A short fuzzing run of the scene loader, the preferences reader and the walkthrough parser,
 # seeded from the corpus of broken files and the game's own data (longer runs by hand).

@@ -72,7 +72,9 @@ void Button::OnMouseDrag() {
 }
 
 void Button::OnMouseUp() {
-    bool over = m_inside && pointerOver();
+    bool cancelled = world().pressCancelled();
+    bool over = m_inside && !cancelled && pointerOver();
+    if (cancelled && m_inside) look(buttonUpSprite, {});  // quietly back to rest
     m_inside = false;
     scaleTo(m_restScale);
     if (!over) return;

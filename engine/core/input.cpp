@@ -13,7 +13,7 @@ void Input::track(const PointerEvent& e) {
     if (e.type == PointerEvent::Type::Down) {
         m_down = true;
         m_finger = e.finger;
-    } else if (e.type == PointerEvent::Type::Up) {
+    } else if (e.type == PointerEvent::Type::Up || e.type == PointerEvent::Type::Cancel) {
         m_down = false;
         m_finger = -1;
     }

@@ -1,6 +1,8 @@
 #pragma once
-// Stored integer preferences: `KEY VALUE` lines in a small text file, written atomically
-// (temporary file, flush, rename). A file that cannot be read is kept aside and reported.
+// Stored integer preferences: `KEY VALUE` lines in a small text file, written atomically and
+// durably (a temporary file of each save's own, fsync, rename, fsync of the folder). A file that
+// cannot stand for a store (unreadable, not a file, empty, cut short, over 64 KiB, a line that
+// is not `KEY NUMBER`) is kept aside as `FILE.broken` (or `.brokenN`) with one error line.
 
 #include <filesystem>
 #include <map>

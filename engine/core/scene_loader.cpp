@@ -152,6 +152,8 @@ private:
         if (!safeRelative(name)) w.fail("include", "must be a path inside the scenes folder: " + name);
         if (depth > 8) w.fail("include", "includes nest too deep at " + name);
         std::string shown = "scenes/" + name + ".json";
+        std::error_code ec;
+        if (!fs::is_regular_file(m_root / (name + ".json"), ec)) w.fail("include", shown + ": cannot be read, there is no such file");
         json inc = readJsonFile(m_root / (name + ".json"), shown);
         if (!inc.is_object() || !inc.contains("objects")) Where{shown, ""}.fail("objects", "expected a list of objects");
         std::vector<Entry> items = expand(inc["objects"], shown, depth + 1);

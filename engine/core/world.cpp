@@ -233,17 +233,15 @@ void World::processInput() {
                     b.OnMouseDown();
                 });
             }
+        } else if (e.type == PointerEvent::Type::Cancel) {
+            if (active == -1) continue;
+            m_input.track({e.type, m_input.pointer(), active});
+            m_pressCancelled = true;  // drags let go as on a release; a button does not click
+            endPress();
+            m_pressCancelled = false;
         } else if (e.finger == active) {
             m_input.track(e);
-            if (e.type == PointerEvent::Type::Up) {
-                if (Object* o = get(m_pressed)) {
-                    m_trace.write("release", o->name());
-                    forEachBehaviour(*o, [this](Behaviour& b) {
-                        if (sawPress(b)) b.OnMouseUp();
-                    });
-                }
-                m_pressed = {};
-            }
+            if (e.type == PointerEvent::Type::Up) endPress();
         }
     }
     if (!m_pressFrame && m_input.pointerDown())
@@ -252,6 +250,16 @@ void World::processInput() {
                 if (sawPress(b)) b.OnMouseDrag();
             });
     m_pressFrame = false;
+}
+
+void World::endPress() {
+    if (Object* o = get(m_pressed)) {
+        m_trace.write("release", o->name());
+        forEachBehaviour(*o, [this](Behaviour& b) {
+            if (sawPress(b)) b.OnMouseUp();
+        });
+    }
+    m_pressed = {};
 }
 
 bool World::sawPress(const Behaviour& b) const {

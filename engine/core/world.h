@@ -98,6 +98,8 @@ public:
     /// Replaces the scene at once (start-up and tests). Throws DataError on bad data.
     void loadSceneNow(const std::string& name);
     const std::string& sceneName() const { return m_scene; }
+    /// The scene `loadScene` asked for, loaded at the end of this frame; empty when none.
+    const std::string& pendingScene() const { return m_pendingScene; }
 
     // --- Calls into game code ---
     /// Calls `operation` on every behaviour of `target` that has it; nobody answering is fine.
@@ -143,6 +145,9 @@ public:
     bool quitRequested() const { return m_quit; }
     /// The object the pointer pressed, while it is held.
     Object* pressed() const { return get(m_pressed); }
+    /// True during the release hooks of a press that was cancelled rather than released
+    /// (PointerEvent::Type::Cancel): a button then does not click.
+    bool pressCancelled() const { return m_pressCancelled; }
 
 private:
     friend class Object;
@@ -150,6 +155,8 @@ private:
     void behaviourAdded(Behaviour& b);
     void processInput();
     bool sawPress(const Behaviour& b) const;
+    /// Ends the press being held: the release line and the release hooks of what saw the press.
+    void endPress();
     void runHooks();
     void destroyDoomed();
     void destroyNow(Object& obj);
@@ -195,6 +202,7 @@ private:
     ObjectId m_pressed;
     std::vector<std::uint64_t> m_pressedBy;  // behaviours that saw the press: only they get drag and release
     bool m_pressFrame = false;
+    bool m_pressCancelled = false;
     float m_dt = 0;
     double m_time = 0;
     std::string m_scene, m_pendingScene;

@@ -23,6 +23,11 @@ struct PixelMapping {
 /// is handled once.
 std::optional<PointerEvent> pointerEventFrom(const SDL_Event& e, const PixelMapping& mapping);
 
+/// Whether an SDL event means that no release will come for what is held: the window lost
+/// the keyboard focus or was hidden or minimised, or the app is going to the background.
+/// Every press then ends without a click (PointerEvent::Type::Cancel), and so does the back key.
+bool endsEveryPress(const SDL_Event& e);
+
 /// Escape on a keyboard, the back key on phones (SDLK_AC_BACK), pressed or released.
 bool isBackKeyEvent(const SDL_Event& e);
 

@@ -56,6 +56,10 @@ Window::Events Window::pollEvents(World& world) {
     PixelMapping map = mapping();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (endsEveryPress(e)) {
+            world.input().push({PointerEvent::Type::Cancel, {}, 0});
+            m_back.release();
+        }
         if (isBackKeyEvent(e)) {
             if (e.type == SDL_KEYDOWN) m_back.press();
             else m_back.release();

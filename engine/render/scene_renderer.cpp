@@ -358,6 +358,10 @@ void SceneRenderer::invalidate() {
     m_impl->texts.dropTextures();
 }
 
-SceneRenderer::Stats SceneRenderer::stats() const { return {m_impl->images.rasterised(), m_impl->texts.rendered()}; }
+SceneRenderer::Stats SceneRenderer::stats() const {
+    const Impl& i = *m_impl;
+    return {i.images.rasterised(), i.texts.rendered(), i.images.textureCount() + i.texts.textureCount(),
+            i.images.textureBytes() + i.texts.textureBytes()};
+}
 
 }  // namespace eng

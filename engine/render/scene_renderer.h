@@ -53,6 +53,8 @@ public:
     struct Stats {
         int rasterised = 0;    ///< SVG rasterisations since the renderer was made
         int textsRendered = 0; ///< text renderings since the renderer was made
+        int textures = 0;            ///< art and text textures held now
+        std::size_t textureBytes = 0;  ///< their pixel memory
     };
     Stats stats() const;
 

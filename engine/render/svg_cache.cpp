@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "engine/core/trace.h"
+#include "engine/render/art_check.h"
 
 namespace eng {
 
@@ -94,12 +95,13 @@ const SvgCache::Art* SvgCache::art(const std::string& file) {
         } else {
             std::ostringstream bytes;
             bytes << in.rdbuf();
-            a.bytes = bytes.str();
+            a.bytes = svgForLoader(bytes.str());
             a.root = svgRoot(a.bytes);
             a.width = a.root.width;
             a.height = a.root.height;
             a.usable = a.width > 0 && a.height > 0;
             if (!a.usable) fail(file, "not an SVG image with a size");
+            else if (std::string cut = svgMarkupFault(a.bytes); !cut.empty()) fail(file, "only partly drawn, it does not parse to its end: " + cut);
         }
         it = m_art.emplace(file, std::move(a)).first;
     }
@@ -302,6 +304,13 @@ const SvgCache::Image* SvgCache::tinted(const std::string& file, int width, cons
     const Image* img = upload(sizes[width], copy, file);
     SDL_FreeSurface(copy);
     return img;
+}
+
+int SvgCache::textureCount() const {
+    int n = 0;
+    for (const auto& [file, sizes] : m_images)
+        for (const auto& [w, e] : sizes) n += e.image.texture ? 1 : 0;
+    return n;
 }
 
 void SvgCache::dropTextures() {

@@ -74,6 +74,9 @@ public:
     }
     /// How many rasterisations were made so far.
     int rasterised() const { return m_rasterised; }
+    /// Textures held now, and their pixel memory in bytes.
+    int textureCount() const;
+    std::size_t textureBytes() const { return m_bytes; }
 
 private:
     struct Entry {

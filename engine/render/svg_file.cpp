@@ -96,4 +96,19 @@ std::optional<std::string> svgBand(const std::string& text, const SvgRoot& root,
     return text.substr(0, start) + tag + text.substr(end);
 }
 
+std::string svgForLoader(std::string text) {
+    for (std::size_t open = text.find("<style"); open != std::string::npos; open = text.find("<style", open + 1)) {
+        std::size_t close = text.find("</style", open);
+        if (close == std::string::npos) close = text.size();
+        for (std::size_t brace = text.find('}', open); brace < close; brace = text.find('}', brace + 1)) {
+            std::size_t last = brace;
+            while (last > open && (text[last - 1] == ';' || std::isspace(static_cast<unsigned char>(text[last - 1])))) --last;
+            text.erase(last, brace - last);
+            close -= brace - last;
+            brace = last;
+        }
+    }
+    return text;
+}
+
 }  // namespace eng

@@ -20,4 +20,9 @@ SvgRoot svgRoot(const std::string& text);
 /// rasterised `pixelWidth` wide; nothing when the root does not allow it.
 std::optional<std::string> svgBand(const std::string& text, const SvgRoot& root, int pixelWidth, int top, int rows);
 
+/// The text with every rule of its `<style>` blocks ending at its last declaration: SDL_image's
+/// SVG parser (2.6) reads one byte past the end of its copy of a rule that ends in ";" or holds
+/// only blanks ("{ fill: red; }", "{ }"). Draws the same picture.
+std::string svgForLoader(std::string text);
+
 }  // namespace eng

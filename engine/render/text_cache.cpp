@@ -116,4 +116,19 @@ void TextCache::dropTextures() {
     m_images.clear();
 }
 
+int TextCache::textureCount() const {
+    int n = 0;
+    for (const auto& [key, sizes] : m_images)
+        for (const auto& [size, img] : sizes) n += img.texture ? 1 : 0;
+    return n;
+}
+
+std::size_t TextCache::textureBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [key, sizes] : m_images)
+        for (const auto& [size, img] : sizes)
+            if (img.texture) bytes += static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 4;
+    return bytes;
+}
+
 }  // namespace eng

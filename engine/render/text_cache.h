@@ -42,6 +42,9 @@ public:
     const Image* near(const Layout& layout, int pixelSize);
     void dropTextures();
     int rendered() const { return m_rendered; }
+    /// Textures held now, and their pixel memory in bytes.
+    int textureCount() const;
+    std::size_t textureBytes() const;
 
 private:
     TTF_Font* font(int pixelSize, bool bold);

@@ -5,6 +5,7 @@
 
 #include "app/autoplay.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/support/test_world.h"
 
 namespace {
 
@@ -70,6 +71,30 @@ TEST(Autoplay, ASceneWithoutAWalkthroughWaitsWithOneErrorLine) {
     std::vector<std::string> errors = traceOf(run.out, "error");
     ASSERT_EQ(errors.size(), 1u) << run.out;
     EXPECT_NE(errors[0].find("scene fixture has no walkthrough"), std::string::npos) << errors[0];
+}
+
+// With --abuse 600 the line that a scene cannot be finished came at 300 s, while the random
+// player was still playing: its clock starts when the random play of the scene ends.
+TEST(Autoplay, TheCannotFinishClockStartsAfterTheRandomPlay) {
+    test::TempDir none;  // no walkthroughs: the scene can never be finished
+    test::TestWorld t;
+    t.build(R"([{"name": "Main Camera", "position": [0, 0, -10], "camera": {}},
+                {"name": "Mole", "collider": {}}])"_json);
+    app::Autoplay autoplay({none.path(), 600, 3, {}});
+    auto errorsAfter = [&](float seconds) {
+        for (float at = 0; at < seconds; at += 0.25f) {
+            autoplay.step(t.world, 0.25f, 1);
+            t.world.advance(0.25f);
+        }
+        std::vector<std::string> cannot;
+        for (const std::string& e : t.of("error"))
+            if (e.find("cannot finish") != std::string::npos) cannot.push_back(e);
+        return cannot;
+    };
+    EXPECT_EQ(errorsAfter(599), std::vector<std::string>{}) << "random play";
+    EXPECT_EQ(errorsAfter(300), std::vector<std::string>{}) << "299 s after it";
+    EXPECT_EQ(errorsAfter(2).size(), 1u);
+    EXPECT_EQ(errorsAfter(600).size(), 1u) << "once";
 }
 
 TEST(Autoplay, AdaptsTheScriptsToWhatItAnswersItself) {

@@ -32,6 +32,7 @@ TEST(BadData, ABrokenSceneFileIsOneErrorNamingFileObjectAndField) {
     };
     const Case cases[] = {
         {"truncated", "scenes/truncated.json: not valid JSON"},
+        {"missing_include", "scenes/missing_include.json: field 'include': scenes/shared/nowhere.json: cannot be read, there is no such file"},
         {"not_a_scene", "scenes/not_a_scene.json: expected an object with \"objects\""},
         {"no_name", "scenes/no_name.json: field 'name': every object needs a name"},
         {"wrong_type", "scenes/wrong_type.json: object 'Cup': field 'position': expected [x, y] or [x, y, z]"},
@@ -92,8 +93,8 @@ TEST(BadData, ABrokenWalkthroughStopsTheRunWithOneLineNamingFileAndLine) {
     };
     const Case cases[] = {
         {"no_name.play", 2, "no_name.play:1: expected 'tap NAME'"},
-        {"bad_number.play", 2, "bad_number.play:1: expected a number, got 'soon'"},
-        {"unknown_action.play", 2, "unknown_action.play:1: unknown action 'fly Truck'"},
+        {"bad_number.play", 2, "bad_number.play:1: expected a number, got \"soon\""},
+        {"unknown_action.play", 2, "unknown_action.play:1: unknown action \"fly Truck\""},
         {"until_what.play", 2, "until_what.play:1: unknown action"},
         {"one_coordinate.play", 2, "one_coordinate.play:1: expected 'press X Y'"},
         {"negative_wait.play", 2, "negative_wait.play:1: wait needs a non-negative number"},

@@ -1,6 +1,7 @@
 // Fifty loops in one process: whatever a scene leaves behind would pile up from loop to loop.
 // Every scene start must show the same counts of objects, tweens, delayed calls and routines
-// as the same scene reached the same way in the loops before. Long: runs with OLIVE_LONG=1.
+// as the same scene reached the same way in the loops before; in a window, the same textures
+// too. Long: runs with OLIVE_LONG=1.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,33 @@
 #include "tests/e2e/e2e_support.h"
 
 namespace {
+
+/// The `autoplay` scene-start lines of a run, each keyed by the scene and the one before it
+/// (farming after the title screen starts under its advertisement; after Replay it does not),
+/// with the counts up to `until`; from the `skip`-th visit of "final" on.
+std::vector<std::pair<std::string, std::string>> keyedStarts(const std::string& out, const std::string& until, std::size_t skip) {
+    std::vector<std::pair<std::string, std::string>> keyed;
+    std::string before = "-";
+    std::size_t finals = 0;
+    for (const std::string& s : e2e::traceOf(out, "autoplay")) {
+        std::string scene = s.substr(0, s.find(' '));
+        if (finals >= skip) keyed.emplace_back(before + ">" + scene, s.substr(0, s.find(until)));
+        if (scene == "final") ++finals;
+        before = scene;
+    }
+    return keyed;
+}
+
+/// Every start shows the same counts as the first start with the same key.
+void expectFlat(const std::vector<std::pair<std::string, std::string>>& starts) {
+    std::map<std::string, std::string> first;
+    for (const auto& [key, counts] : starts) {
+        auto [it, fresh] = first.emplace(key, counts);
+        if (!fresh) {
+            EXPECT_EQ(counts, it->second) << key;
+        }
+    }
+}
 
 TEST(Soak, FiftyLoopsStartEverySceneWithTheSameCounts) {
     if (!std::getenv("OLIVE_LONG")) GTEST_SKIP() << "a long run: set OLIVE_LONG=1";
@@ -23,17 +51,24 @@ TEST(Soak, FiftyLoopsStartEverySceneWithTheSameCounts) {
     std::size_t finals = std::count_if(starts.begin(), starts.end(), [](auto& s) { return s.rfind("final ", 0) == 0; });
     ASSERT_GE(finals, 50u);
 
-    // A scene start is keyed by the scene and the one before it (farming after the title
-    // screen starts under its advertisement; after Replay it does not).
-    std::map<std::string, std::string> first;
-    std::string before = "-";
-    for (const std::string& s : starts) {
-        std::string scene = s.substr(0, s.find(' '));
-        std::string counts = s.substr(0, s.find(" rss_kb="));
-        auto [it, fresh] = first.emplace(before + ">" + scene, counts);
-        if (!fresh) EXPECT_EQ(counts, it->second) << "after " << before;
-        before = scene;
-    }
+    expectFlat(keyedStarts(run.out, " rss_kb=", 0));
+    EXPECT_EQ(e2e::traceOf(run.out, "error"), std::vector<std::string>{});
+}
+
+// Headless there are no textures: a window (SDL's dummy video driver, its software renderer)
+// shows whether a scene's art and text are released when it ends. The first loop fills what
+// stays for the whole run (the fonts, the title screen's first start before any art).
+TEST(Soak, LoopsInAWindowStartEverySceneWithTheSameTextures) {
+    if (!std::getenv("OLIVE_LONG")) GTEST_SKIP() << "a long run: set OLIVE_LONG=1";
+    test::TempDir prefs;
+    test::OliveRun run = test::runOlive({"--autoplay", "--trace", "--seed", "11", "--network", "on", "--dt", "0.1", "--prefs",
+                                         prefs.path().string(), "--seconds", "1450"},
+                                        {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto starts = keyedStarts(run.out, " rss_kb=", 1);
+    ASSERT_GE(starts.size(), 2 * e2e::kLoop.size()) << "three loops";
+    for (const auto& [key, counts] : starts) EXPECT_EQ(counts.find(" textures=0 "), std::string::npos) << key << ": " << counts;
+    expectFlat(starts);
     EXPECT_EQ(e2e::traceOf(run.out, "error"), std::vector<std::string>{});
 }
 

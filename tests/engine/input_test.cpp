@@ -172,6 +172,31 @@ TEST_F(ButtonTest, ReleasingElsewhereCallsNothingAndADisabledButtonIgnoresPresse
     EXPECT_TRUE(calls.empty());
 }
 
+// Focus lost while held: the press ends as a release does, but a button does not click, and
+// a release that comes later (in another window) changes nothing.
+TEST_F(ButtonTest, ACancelledPressEndsWithoutAClick) {
+    t.get("Valve").addBehaviour<Recorder>();
+    t.pointer(PointerEvent::Type::Down, 0, 0);
+    t.advance(0.1f);
+    calls.clear();
+    t.world.input().push({PointerEvent::Type::Cancel, {}, 0});
+    t.advance(0.5f);
+    EXPECT_EQ(calls, std::vector<std::string>{"Valve.up"}) << "the release hooks run, no TouchUp call";
+    EXPECT_EQ(t.world.pressed(), nullptr);
+    EXPECT_FALSE(t.world.input().pointerDown());
+    EXPECT_EQ(sprite().image, "up");
+    EXPECT_NEAR(t.get("Valve").localScale().x, 1, 1e-3);
+    t.pointer(PointerEvent::Type::Up, 0, 0);
+    t.world.input().push({PointerEvent::Type::Cancel, {}, 0});  // nothing held: nothing to end
+    t.frame();
+    EXPECT_EQ(calls, std::vector<std::string>{"Valve.up"});
+    t.pointer(PointerEvent::Type::Down, 0, 0);  // and the next press is a press as before
+    t.frame();
+    t.pointer(PointerEvent::Type::Up, 0, 0);
+    t.frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"Valve.up", "Script.ping", "Valve.down", "Script.number:3", "Valve.up"}));
+}
+
 TEST_F(InputTest, ABehaviourAddedWhileHeldGetsNoDragOrReleaseOfThatPress) {
     // A drop target hands the object a fresh drag while the finger still holds it: the new
     // behaviour must wait for a press of its own.

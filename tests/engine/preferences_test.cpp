@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 #include "engine/core/preferences.h"
 #include "engine/core/trace.h"
@@ -26,7 +31,14 @@ struct PreferencesTest : ::testing::Test {
     fs::path file() const { return dir / "preferences.txt"; }
     void write(const std::string& text) {
         fs::create_directories(dir);
-        std::ofstream(file()) << text;
+        std::ofstream(file(), std::ios::binary) << text;
+    }
+    /// Every name in the folder, sorted.
+    std::vector<std::string> folder() const {
+        std::vector<std::string> names;
+        for (auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 };
 }  // namespace
@@ -64,4 +76,88 @@ TEST_F(PreferencesTest, ABrokenFileIsKeptAsideAndReported) {
         p.setInt("PRIVACY", 1);  // writing afterwards must not touch the kept copy
         EXPECT_TRUE(fs::exists(p.keptAside()));
     }
+}
+
+// A file that cannot stand for the store is a lost store, however it came to be: kept aside as
+// it was with one short, printable error line saying why, never read as an empty store.
+TEST_F(PreferencesTest, AnEmptyCutShortOrOversizeFileIsKeptAsideWithAShortLine) {
+    struct Case {
+        std::string text, why;
+    };
+    const std::string longLine = "PRIVACY " + std::string(100'000, '7') + "\n";
+    std::string oversize;
+    while (oversize.size() <= 64 * 1024) oversize += "rateUsCheck 1\n";
+    for (const Case& c : {Case{"", "it is empty"}, Case{"PRIVACY 1\nrated 1", "cut short"}, Case{"PRIVACY 1\nConsentSet", "cut short"},
+                          Case{oversize, "larger than 64 KiB"}, Case{longLine, "larger than 64 KiB"},
+                          Case{std::string("PRIVACY 1\0\n", 11), "line 1"}, Case{"PRIVACY 1\n\xff\xfe\x1b[2J 1 2\n", "line 2"},
+                          Case{"rated " + std::string(5000, 'x') + "\n", "line 1"}}) {
+        SCOPED_TRACE(c.why);
+        errors.clear();
+        fs::remove_all(dir);
+        write(c.text);
+        eng::Preferences p(file(), &trace);
+        EXPECT_FALSE(p.hasKey("PRIVACY"));
+        ASSERT_FALSE(p.keptAside().empty());
+        std::ifstream aside(p.keptAside(), std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(aside)), {}), c.text) << "kept as it was";
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.why), std::string::npos) << errors[0];
+        EXPECT_LT(errors[0].size(), 160 + 2 * file().string().size()) << errors[0];
+        EXPECT_TRUE(std::all_of(errors[0].begin(), errors[0].end(), [](char ch) { return ch >= ' ' && ch < 0x7F; })) << errors[0];
+    }
+}
+
+TEST_F(PreferencesTest, SomethingOtherThanAFileIsNotReadAndSavesSayWhy) {
+    fs::create_directories(file());  // a folder where the file belongs
+    {
+        eng::Preferences p(file(), &trace);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("it is not a file"), std::string::npos) << errors[0];
+        EXPECT_TRUE(fs::is_directory(p.keptAside()));
+    }
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);  // a pipe nobody writes to must not hang the start
+    {
+        errors.clear();
+        eng::Preferences p(file(), &trace);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("it is not a file"), std::string::npos) << errors[0];
+    }
+    fs::remove_all(dir);
+    write("");
+    fs::remove(file());
+    std::ofstream(dir / "olive") << "a file, not a folder\n";
+    errors.clear();
+    eng::Preferences p(dir / "olive" / "preferences.txt", &trace);
+    p.setInt("PRIVACY", 1);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("is not a folder"), std::string::npos) << errors[0];
+    EXPECT_EQ(p.getInt("PRIVACY"), 1) << "the value stays for this run";
+}
+
+// Two copies of the game on one folder: each save has a temporary file of its own, so neither
+// fails the other's, and no temporary file is left behind.
+TEST_F(PreferencesTest, TwoStoresOnOneFolderSaveWithoutFailingEachOther) {
+    std::mutex guard;
+    trace.setSink([&](double, std::string_view kind, std::string_view text) {
+        std::lock_guard lock(guard);
+        if (kind == "error") errors.emplace_back(text);
+    });
+    auto saver = [&](const char* key) {
+        eng::Preferences p(file(), &trace);
+        for (int i = 1; i <= 150; ++i) p.setInt(key, i);
+    };
+    {
+        eng::Preferences first(file(), &trace);
+        first.setInt("PRIVACY", 1);
+    }
+    std::thread a(saver, "rated"), b(saver, "rateUsCheck");
+    a.join();
+    b.join();
+    EXPECT_TRUE(errors.empty()) << errors.size() << " errors, the first: " << errors.front();
+    EXPECT_EQ(folder(), std::vector<std::string>{"preferences.txt"});
+    eng::Preferences again(file(), &trace);
+    EXPECT_EQ(again.getInt("PRIVACY"), 1);
+    EXPECT_EQ(std::max(again.getInt("rated"), again.getInt("rateUsCheck")), 150) << "the last save wins whole";
 }

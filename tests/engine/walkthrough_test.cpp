@@ -11,8 +11,7 @@ using test::TestWorld;
 
 TEST(Walkthrough, ParseErrorsNameTheFileAndLine) {
     struct Case {
-        const char* text;
-        const char* expected;
+        std::string text, expected;
     };
     const Case cases[] = {
         {"tap\n", "play.txt:1: expected 'tap NAME'"},
@@ -21,6 +20,11 @@ TEST(Walkthrough, ParseErrorsNameTheFileAndLine) {
         {"fly Truck\n", "play.txt:1: unknown action"},
         {"until scene\n", "play.txt:1: unknown action"},
         {"press 1\n", "play.txt:1: expected 'press X Y'"},
+        {"wait inf\n", "play.txt:1: expected a number, got \"inf\""},
+        {"press nan 1\n", "play.txt:1: expected a number, got \"nan\""},
+        {"fly \x1b[2J\xff\n", "play.txt:1: unknown action \"fly \\x1B[2J\\xFF\""},
+        {"tap A " + std::string(5000, 'x') + "\n", "expected 'tap NAME'"},
+        {"fly" + std::string(5000, 'x') + "\n", "xxxxxxxx\"..."},
     };
     for (const Case& c : cases) {
         try {

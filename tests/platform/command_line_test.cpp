@@ -51,7 +51,12 @@ Png readPng(const std::string& file) {
 }  // namespace
 
 TEST(CommandLine, UnusableArgumentsAndDataEndWithStatusTwoAndOneLineSayingWhat) {
-    TempDir prefs;
+    TempDir prefs, plays;
+    const std::string big = plays.file("big.play");
+    {
+        std::ofstream out(big);
+        for (int i = 0; i < 130'000; ++i) out << "wait 0.1\n";  // 1.17 MB
+    }
     struct Case {
         std::vector<std::string> args;
         std::string says;
@@ -60,9 +65,19 @@ TEST(CommandLine, UnusableArgumentsAndDataEndWithStatusTwoAndOneLineSayingWhat) 
         {{"--bogus"}, "'--bogus'"},
         {{"--scene"}, "--scene needs a value"},
         {{"--dt", "0"}, "--dt"},
-        {{"--dt", "fast"}, "'fast'"},
+        {{"--dt", "fast"}, "\"fast\""},
         {{"--dt", "2"}, "--dt"},
         {{"--seconds", "-1"}, "--seconds"},
+        // Numbers that would run forever: never a frame, or frames too short to add up.
+        {{"--headless", "--scene", "fixture", "--dt", "nan"}, "--dt: expected a frame time from 0.001 to 0.333"},
+        {{"--headless", "--scene", "fixture", "--dt", "inf"}, "--dt: expected a frame time from 0.001 to 0.333"},
+        {{"--headless", "--scene", "fixture", "--dt", "1e-9"}, "--dt: expected a frame time from 0.001 to 0.333"},
+        {{"--headless", "--scene", "fixture", "--dt", "1e-300"}, "--dt: expected a frame time from 0.001 to 0.333"},
+        {{"--headless", "--scene", "fixture", "--dt", "0.34"}, "--dt: expected a frame time from 0.001 to 0.333"},
+        {{"--headless", "--scene", "fixture", "--seconds", "nan"}, "--seconds: expected a number of seconds from 0 to 10000000"},
+        {{"--headless", "--scene", "fixture", "--seconds", "inf"}, "--seconds: expected a number of seconds from 0 to 10000000"},
+        {{"--headless", "--autoplay", "--abuse", "nan"}, "--abuse: expected a number of seconds from above 0"},
+        {{"--headless", "--screenshot", "nan:/tmp/a.png"}, "--screenshot: expected a number of seconds"},
         {{"--size", "1280"}, "--size"},
         {{"--size", "10x10"}, "--size"},
         {{"--size", "800x600x2"}, "--size"},
@@ -75,6 +90,11 @@ TEST(CommandLine, UnusableArgumentsAndDataEndWithStatusTwoAndOneLineSayingWhat) 
         {{"--headless", "--scene", "no_such_scene", "--seconds", "1"}, "scenes/no_such_scene.json"},
         {{"--headless", "--scene", "../fixture", "--seconds", "1"}, "not a scene name"},
         {{"--headless", "--scene", "fixture", "--play", "/no/such/play.txt"}, "/no/such/play.txt"},
+        // What --play is given must be a walkthrough file of a sensible size, read to its end.
+        {{"--headless", "--scene", "fixture", "--play", prefs.path().string()}, "--play " + prefs.path().string() + ": a folder"},
+        {{"--headless", "--scene", "fixture", "--play", "/dev/zero"}, "--play /dev/zero: a device"},
+        {{"--headless", "--scene", "fixture", "--play", "/dev/null"}, "--play /dev/null: a device"},
+        {{"--headless", "--scene", "fixture", "--play", big}, "larger than 1 MB"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"--prefs", prefs.path().string()};
@@ -109,7 +129,7 @@ TEST(CommandLine, HeadlessWalkthroughTapsThroughTheRealInputPath) {
 TEST(CommandLine, AWalkthroughThatGivesUpEndsWithStatusOneNamingTheAction) {
     TempDir dir;
     std::string play = writeScript(dir, "tap Nowhere\n");
-    OliveRun r = runOlive({"--headless", "--scene", "fixture", "--play", play, "--dt", "0.5", "--prefs", dir.path().string()});
+    OliveRun r = runOlive({"--headless", "--scene", "fixture", "--play", play, "--dt", "0.25", "--prefs", dir.path().string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(contains(r.err, "tap Nowhere")) << r.err;
 }

@@ -5,7 +5,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
+
+#include "engine/platform/window.h"
+#include "tests/support/test_world.h"
 
 namespace {
 
@@ -120,4 +124,59 @@ TEST(SdlInput, TheBackKeyCountsAsHeldOnEveryFrameItIsDownAndOnceForAQuickTap) {
             ++frame;
         }
     }
+}
+
+namespace {
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+}  // namespace
+
+TEST(SdlInput, LosingFocusOrGoingAwayEndsEveryPress) {
+    struct Case {
+        const char* what;
+        SDL_Event event;
+        bool ends;
+    };
+    SDL_Event background;
+    SDL_zero(background);
+    background.type = SDL_APP_WILLENTERBACKGROUND;
+    const Case cases[] = {
+        {"focus lost", windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), true},
+        {"hidden", windowEvent(SDL_WINDOWEVENT_HIDDEN), true},
+        {"minimised", windowEvent(SDL_WINDOWEVENT_MINIMIZED), true},
+        {"going to the background", background, true},
+        {"focus gained", windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), false},
+        {"the pointer left the window", windowEvent(SDL_WINDOWEVENT_LEAVE), false},
+        {"resized", windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED), false},
+        {"a button let go", mouseButton(SDL_MOUSEBUTTONUP, 1, 1), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(eng::endsEveryPress(c.event), c.ends) << c.what;
+}
+
+// Pressed in the window, released in another one: the window's own event path hands the
+// game a cancel, so nothing stays pressed once the window is left.
+TEST(SdlInput, AWindowThatLosesFocusCancelsThePressAndTheBackKey) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    eng::Window window(320, 180, "focus");
+    test::TestWorld t;
+    auto types = [&] {
+        std::vector<Type> got;
+        for (const eng::PointerEvent& e : t.world.input().take()) got.push_back(e.type);
+        return got;
+    };
+    window.pollEvents(t.world);  // what opening the window brought
+    types();
+    for (SDL_Event e : {mouseButton(SDL_MOUSEBUTTONDOWN, 100, 50), key(SDL_KEYDOWN, SDLK_ESCAPE)}) SDL_PushEvent(&e);
+    EXPECT_TRUE(window.pollEvents(t.world).backHeld);
+    EXPECT_EQ(types(), std::vector<Type>{Type::Down});
+    SDL_Event lost = windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    lost.window.windowID = SDL_GetWindowID(SDL_GetMouseFocus());
+    SDL_PushEvent(&lost);
+    EXPECT_FALSE(window.pollEvents(t.world).backHeld) << "the Escape key's release will not come either";
+    EXPECT_EQ(types(), std::vector<Type>{Type::Cancel});
 }

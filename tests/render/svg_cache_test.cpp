@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <fstream>
 
+#include "engine/render/art_check.h"
 #include "engine/render/placement.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/svg_cache.h"
@@ -75,4 +77,68 @@ TEST(RenderSvgFile, BandsMatchTheWholeImage) {
         }
     EXPECT_LT(off, kWidth * 160 / 200) << "only edge smoothing may differ";
     fs::remove_all(dir);
+}
+
+TEST(RenderSvgFile, StyleRulesEndAtTheirLastDeclarationForTheLoader) {
+    struct Case {
+        const char* text;
+        const char* loaded;
+    };
+    for (const Case& c : {Case{"<style>.a { fill: red; }</style>", "<style>.a { fill: red}</style>"},
+                          Case{"<style>\n .a{fill:red;stroke:blue ; \n}\n .b { }\n .c{}</style>",
+                               "<style>\n .a{fill:red;stroke:blue}\n .b {}\n .c{}</style>"},
+                          Case{"<style>.a { fill: red; ;; }</style><style>.b { x: 1; }</style>",
+                               "<style>.a { fill: red}</style><style>.b { x: 1}</style>"},
+                          Case{"<rect style=\"fill: red; \"/>{ a; }<style>.a{b:c;}", "<rect style=\"fill: red; \"/>{ a; }<style>.a{b:c}"},
+                          Case{"<svg/>", "<svg/>"}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(eng::svgForLoader(c.text), c.loaded);
+    }
+}
+
+// The loader once read past the end of a style rule's copy while the scene warm-up cut the
+// loading panel into bands on several threads at an odd width: the same here, at many odd widths
+// (AddressSanitizer catches the read in the test build with sanitizers).
+TEST(RenderSvgCache, StyledArtInBandsOnThreadsAtOddWidths) {
+    fs::path dir = fs::temp_directory_path() / ("olive_svg_style_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "styled.svg") << R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="1280" height="720" viewBox="0 0 1280 720">
+      <style> .ink { stroke: #2E2A24; stroke-width: 5; } .sky { fill: #8FD3FF; } .hill{fill:#7CC242;} .empty { } </style>
+      <rect class="sky" x="0" y="0" width="1280" height="720"/>
+      <path class="hill ink" d="M0 500 Q640 200 1280 500 L1280 720 L0 720 Z"/>
+      <circle class="ink" cx="640" cy="360" r="300" fill="none"/></svg>)svg";
+    fs::copy_file(fs::path(OLIVE_SOURCE_DIR) / "scenes/art/shared/loading_panel.svg", dir / "loading_panel.svg");
+    auto canvas = std::make_unique<eng::OffscreenCanvas>(64, 64);
+    for (int width = 1201; width <= 1301; width += 4) {
+        SCOPED_TRACE(width);
+        eng::SvgCache cache(canvas->renderer(), dir, nullptr);
+        cache.setBanding(60'000, 8);
+        cache.prepare({{"styled.svg", width}, {"loading_panel.svg", width}, {"styled.svg", width + 2}});
+        for (const auto& [file, w] : {std::pair{"styled.svg", width}, {"loading_panel.svg", width}, {"styled.svg", width + 2}}) {
+            const eng::SvgCache::Image* img = cache.exact(file, w);
+            ASSERT_NE(img, nullptr) << file;
+            EXPECT_EQ(img->width, w) << file;
+            EXPECT_EQ(img->height, static_cast<int>(std::ceil(720.0f * (static_cast<float>(w) / 1280.0f)))) << file;
+        }
+        EXPECT_EQ(cache.rasterised(), 3) << "every band drawn, none drawn again whole";
+    }
+    fs::remove_all(dir);
+}
+
+TEST(RenderArtCheck, MarkupMustParseToItsEnd) {
+    struct Case {
+        const char* text;
+        const char* fault;  // empty: fine
+    };
+    for (const Case& c : {Case{"<?xml version=\"1.0\"?>\n<!-- a > b --><svg a='>'><g><![CDATA[ <x> ]]></g><rect/></svg>\n", ""},
+                          Case{"<svg><g><rect/></g>", "it ends with <svg> still open (cut short?)"},
+                          Case{"<svg><g><rect x=\"1", "a tag is cut off at byte 8"},
+                          Case{"<svg><!-- cut", "a comment is cut off at byte 5"},
+                          Case{"<svg><g></svg>", "</svg> closes an element that is not open"},
+                          Case{"<svg></svg><svg></svg>", "there is markup after the picture ends"},
+                          Case{"<svg></svg> trailing", "there is text after the picture ends"},
+                          Case{"just text", "it holds no picture"}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(eng::svgMarkupFault(c.text), c.fault);
+    }
 }
