@@ -111,8 +111,12 @@ public:
     Vec2 worldToScreen(const Vec3& world) const;
     /// Half-height of the main camera's view (3.2 when there is no camera).
     float viewHalfHeight() const;
-    /// The frontmost object with an enabled collider under a world point, or nullptr.
+    /// What a press at a world point reaches: the frontmost object with an enabled collider
+    /// there, or nullptr. While a modal panel shows, only the top one's colliders count, and a
+    /// point that meets none of them gives the panel's own object (its dimmer holds the press).
     Object* hitTest(Vec2 worldPoint) const;
+    /// The showing modal panel of the highest order, or nullptr.
+    Object* topModal() const;
 
     // --- Subsystems ---
     Trace& trace() { return m_trace; }

@@ -73,10 +73,12 @@ eng::Object& TestAdSdk::buildFullScreen(AdHandle h, bool rewarded) {
     eng::World& w = *world();
     eng::Object& root = w.create(rewarded ? "TestAdRewarded" : "TestAdInterstitial");
     root.dontDestroyOnLoad();
+    root.add<eng::Modal>().order = kOrder;
     auto& overlay = root.addBehaviour<TestAdOverlay>();
     overlay.handle = h;
     overlay.follow();
-    // The backdrop takes every touch, so nothing of the game underneath can be pressed.
+    // The backdrop and the modal dimmer take every touch: nothing of the game underneath can
+    // be pressed, whatever the screen's shape.
     panel(w, root, "TestAdScreen", "frontend/ad_screen.svg", {0, 0}, {kViewWidth + 0.4f, 2 * kViewHalfHeight + 0.4f}, kOrder, true);
     label(w, root, "TestAdTitle", rewarded ? "Test advertisement (rewarded)" : "Test advertisement", {-0.3f, 1.2f}, 0.62f,
           kOrder + 2, 0, true);

@@ -68,8 +68,8 @@ TEST_F(TitleSceneTest, FirstRunShowsTheNoticeAndOkStartsAdvertisingEvenOffline) 
 TEST_F(TitleSceneTest, FirstRunAsksForTheAdvertisingChoiceOnceTheNoticeIsClosed) {
     title();
     EXPECT_TRUE(active("ConsentPanel"));
-    // The notice lies over the choice and takes the touches until it is closed.
-    EXPECT_EQ(t->world.hitTest({-1.6f, -2.15f})->name(), "NoticeScrim");
+    // The notice lies over the choice and its dimmer takes the touches until it is closed.
+    EXPECT_EQ(t->world.hitTest({-1.6f, -2.15f})->name(), "PrivacyNotice");
     tap("NoticeOk");
     tap("ConsentDecline");
     EXPECT_FALSE(active("ConsentPanel"));
