@@ -12,6 +12,12 @@ bool SoundSwitch::soundOn(eng::World& world) {
     return !world.prefs().hasKey(kKey) || world.prefs().getInt(kKey) != 0;
 }
 
+void SoundSwitch::applyStored(eng::World& world) {
+    eng::Preferences& p = world.prefs();
+    world.audio().setSilenced(eng::Silence::Switch, !soundOn(world));
+    world.audio().setSilenced(eng::Silence::Music, p.hasKey("music") && p.getInt("music") == 0);
+}
+
 void SoundSwitch::Start() { apply(soundOn(world())); }
 
 void SoundSwitch::Toggle() {
@@ -20,10 +26,9 @@ void SoundSwitch::Toggle() {
     apply(on);
 }
 
-// The sound backend's pause holds everything that plays; it is the nearest thing to a mute the
-// engine offers.
+// The switch is one of the sound backend's reasons to be silent, apart from the background's.
 void SoundSwitch::apply(bool on) {
-    world().audio().pauseAll(!on);
+    world().audio().setSilenced(eng::Silence::Switch, !on);
     if (auto* s = object().get<eng::Sprite>()) s->setSprite(on ? "on" : "off");
     log(on ? "Sound on" : "Sound off");
 }

@@ -18,6 +18,9 @@ public:
 
     /// The stored choice, on when never set.
     static bool soundOn(eng::World& world);
+    /// Silences the game as the stored choices say: the sound ("sound") and the music
+    /// ("music", on when never set). Called once at start, before the first scene plays.
+    static void applyStored(eng::World& world);
 
 private:
     void apply(bool on);

@@ -222,6 +222,8 @@ Object* World::hitTest(Vec2 p) const {
 // --- Frame ---
 
 void World::advance(float dt) {
+    // Turns of the sound output since the last frame (the app's trip away) keep their time.
+    if (m_services.audio) m_services.audio->reportChanges(m_trace);
     m_dt = dt;
     m_time += dt;
     ++m_frame;
@@ -233,6 +235,7 @@ void World::advance(float dt) {
     for (auto& step : m_frameSteps) step(*this, dt);
     destroyDoomed();
     switchScene();
+    if (m_services.audio) m_services.audio->reportChanges(m_trace);
 }
 
 void World::processInput() {
