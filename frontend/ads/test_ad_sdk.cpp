@@ -1,6 +1,7 @@
 #include "frontend/ads/test_ad_sdk.h"
 
 #include "engine/core/button.h"
+#include "engine/platform/platform.h"
 #include "engine/core/world.h"
 #include "frontend/ads/test_ad_overlay.h"
 
@@ -44,8 +45,14 @@ eng::Object* TestAdSdk::objectOf(AdHandle h) const {
     return it == m_objects.end() || !world() ? nullptr : world()->get(it->second);
 }
 
+// Like a real SDK, nothing loads without a network: the load fails through the same event a
+// real failure sends, so the manager's retries run and nothing shows.
 void TestAdSdk::onLoad(AdHandle h, const AdRequest&) {
     m_kinds[h] = kindOf(h);
+    if (world() && !world()->platform().networkReachable()) {
+        failToLoad(h, "Network error: the network is not reachable");
+        return;
+    }
     fill(h);
     // A banner appears by itself once it has loaded, as the real one does.
     if (kindOf(h) == AdKind::Banner && world()) {
