@@ -78,6 +78,24 @@ TEST_F(TitleSceneTest, FirstRunAsksForTheAdvertisingChoiceOnceTheNoticeIsClosed)
     EXPECT_EQ(sdk->lastLoad(AdKind::Interstitial)->request.extras.count("npa"), 1u);
 }
 
+TEST_F(TitleSceneTest, TheConsentPanelOffersThePolicyBeforeTheChoice) {
+    title({{"PRIVACY", 1}});
+    frames(200);
+    ASSERT_TRUE(active("ConsentPanel"));
+    tap("ConsentShowPolicy");
+    EXPECT_TRUE(active("ConsentPolicy"));
+    EXPECT_EQ(t->world.topModal(), &t->get("ConsentPolicy"));
+    // The choice waits under the policy, out of reach, until OK.
+    EXPECT_EQ(t->world.hitTest({-1.6f, -1.98f}), &t->get("ConsentPolicy"));
+    tap("ConsentPolicyOk");
+    EXPECT_FALSE(active("ConsentPolicy"));
+    EXPECT_TRUE(active("ConsentPanel"));
+    EXPECT_FALSE(t->prefs.hasKey("ConsentSet")) << "reading the policy is no answer";
+    tap("ConsentAccept");
+    EXPECT_EQ(t->prefs.getInt("ConsentSet"), 1);
+    EXPECT_FALSE(active("ConsentPanel"));
+}
+
 TEST_F(TitleSceneTest, LaterRunOnlineShowsTheBannerAndStartsTheManagerOnce) {
     title({{"PRIVACY", 1}, {"ConsentSet", 1}});
     EXPECT_FALSE(active("PrivacyNotice"));
