@@ -51,6 +51,8 @@ const std::vector<std::string>& Autoplay::popUpButtons() {
         "PolicyOk",       // the privacy policy panel
         "RateUsNo",       // the rate-us box
         "GateCancel",     // the grown-ups' gate
+        "ConsentPolicyOk", // the privacy policy opened from the consent panel or the corner
+        "CornerClose",    // the parents' corner
     };
     return buttons;
 }

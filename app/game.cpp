@@ -27,6 +27,7 @@
 #include "engine/render/animation.h"
 #include "engine/render/scene_renderer.h"
 #include "frontend/ads/ad_install.h"
+#include "frontend/break_reminder.h"
 #include "frontend/sound_switch.h"
 
 namespace app {
@@ -310,6 +311,7 @@ int run(const Options& o) {
     fs::path prefsDir = o.prefsDir.empty() ? eng::defaultPreferencesDir() : fs::path(o.prefsDir);
     prefs.open(prefsDir / "preferences.txt", &world.trace());
     frontend::SoundSwitch::applyStored(world);  // a run with the sound left off starts silent
+    frontend::BreakReminder::install(world);
     eng::AppLifecycle lifecycle(*backends.audio);
     if (player) player->setLifecycle(&lifecycle);
     const std::uint64_t seed = o.seed.value_or(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));

@@ -355,7 +355,7 @@ void World::destroyDoomed() {
 
 // --- Scenes ---
 
-void World::loadScene(std::string name) { m_pendingScene = std::move(name); }
+void World::loadScene(std::string name) { m_pendingScene = m_sceneFilter ? m_sceneFilter(*this, name) : std::move(name); }
 
 void World::switchScene() {
     if (m_pendingScene.empty()) return;

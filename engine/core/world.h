@@ -93,6 +93,10 @@ public:
     // --- Scenes ---
     /// Replaces the scene at the end of this frame; the rest of the calling step still runs.
     void loadScene(std::string name);
+    /// Decides, at each scene load a script asks for, which scene comes instead (it returns the
+    /// name it is given to let the load through). One filter at a time; an empty one removes it.
+    using SceneFilter = std::function<std::string(World&, const std::string& next)>;
+    void setSceneFilter(SceneFilter filter) { m_sceneFilter = std::move(filter); }
     /// Replaces the scene at once (start-up and tests). Throws DataError on bad data.
     void loadSceneNow(const std::string& name);
     const std::string& sceneName() const { return m_scene; }
@@ -189,6 +193,7 @@ private:
     Input m_input;
     Random m_random;
     std::vector<FrameStep> m_frameSteps;
+    SceneFilter m_sceneFilter;
 
     Viewport m_viewport;
     ObjectId m_pressed;

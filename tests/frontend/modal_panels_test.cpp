@@ -12,6 +12,7 @@ namespace {
 
 class ModalPanelTest : public FrontendTest {
 public:
+    using FrontendTest::t;
     using FrontendTest::tap;
     void press(eng::Vec2 p) {
         t->pointer(eng::PointerEvent::Type::Down, p.x, p.y);
@@ -51,6 +52,13 @@ TEST_F(ModalPanelTest, PressesBehindEveryPanelReachOnlyItsDimmer) {
         {"ExitDialog", later, [](ModalPanelTest& f) { f.back(); }},
         // The back key over the advertising choice: the dialog's dimmer holds the choice too.
         {"ExitDialog", {{"PRIVACY", 1}}, [](ModalPanelTest& f) { f.back(); }},
+        {"GatePanel", later, [](ModalPanelTest& f) { f.tap("GrownUps"); }},
+        {"CornerPanel", later, [](ModalPanelTest& f) { f.t->world.sendMessage(f.t->get("ParentsCorner"), "Open"); }},
+        {"ConsentPolicy", later,
+         [](ModalPanelTest& f) {
+             f.t->world.sendMessage(f.t->get("ParentsCorner"), "Open");
+             f.tap("CornerPolicy");
+         }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.panel) + (r.stored.count("ConsentSet") ? "" : " (choice pending)"));

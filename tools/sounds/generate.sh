@@ -53,6 +53,7 @@ voice goodwork "Good work!"
 voice nicework "Nice work!"
 voice didit    "You did it!"
 voice letsplay "Let's play!"
+voice breaktime "Time for a break! Let's rest a little."
 
 # ---------------------------------------------------------------- music
 # The loop is played twice through the reverb and only the second pass is
