@@ -185,8 +185,7 @@ void MobAdsNetwork::LoadInterstitial() {
     }
 }
 
-// Step 10.
-// A child sent to a break is not shown an advertisement on the way there.
+// Step 10. A child sent to a break is not shown an advertisement on the way there.
 void MobAdsNetwork::ShowInterstitial() {
     if (BreakReminder::onBreak()) return;
     if (interstitial && sdk().isInterstitialLoaded(interstitial)) sdk().showInterstitial(interstitial);
