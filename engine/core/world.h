@@ -11,6 +11,9 @@
 //   7. destruction objects and behaviours destroyed during the frame go away
 //   8. switch      a scene load requested during the frame takes over
 //
+// Before step 1 and after step 8 the sound backend's turns on and off (see Audio) are written
+// as `audio` lines, so a trip to the background between frames keeps its own time.
+//
 // Every call into game code is guarded: a lookup that finds nothing (MissingObject) writes one
 // `miss` line and stops only that call.
 
