@@ -51,6 +51,8 @@ const std::vector<std::string>& Autoplay::popUpButtons() {
         "PolicyOk",       // the privacy policy panel
         "RateUsNo",       // the rate-us box
         "GateCancel",     // the grown-ups' gate
+        "ConsentPolicyOk", // the privacy policy opened from the consent panel or the corner
+        "CornerClose",    // the parents' corner
     };
     return buttons;
 }
@@ -112,12 +114,15 @@ void Autoplay::startScript(eng::World& world, bool lenient) {
 
 bool Autoplay::answerPopUp(eng::World& world, float dt) {
     if (!m_popUp)
-        for (const std::string& name : popUpButtons())
+        for (const std::string& name : popUpButtons()) {
+            // The break screen's gate is the scene's own task: its walkthrough passes it.
+            if (m_scene == "break" && name == "GateCancel") continue;
             if (showing(world, resolveName(world, name))) {
                 m_popUp.emplace(parseWalkthrough("tap " + name + "\n", "autoplay"), "autoplay");
                 m_popUp->setPatience(1, true);
                 break;
             }
+        }
     if (!m_popUp) return false;
     m_popUp->step(world, dt);
     if (m_popUp->finished()) m_popUp.reset();

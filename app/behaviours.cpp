@@ -2,11 +2,13 @@
 
 #include "engine/core/registry.h"
 #include "factory/behaviours.h"
+#include "frontend/breakscene.h"
 #include "frontend/concent_and_policy.h"
 #include "frontend/exit_dialog.h"
 #include "frontend/mainmenu.h"
 #include "frontend/mob_ads_network.h"
 #include "frontend/parental_gate.h"
+#include "frontend/parents_corner.h"
 #include "frontend/rate_us.h"
 #include "frontend/sound_switch.h"
 #include "orchard/behaviours.h"
@@ -26,6 +28,8 @@ void registerBehaviours(eng::BehaviourRegistry& r) {
     r.add<frontend::RateUs>("RateUs");
     r.add<frontend::ParentalGate>("ParentalGate");
     r.add<frontend::SoundSwitch>("SoundSwitch");
+    r.add<frontend::ParentsCorner>("ParentsCorner");
+    r.add<frontend::breakscene>("breakscene");
 }
 
 }  // namespace app

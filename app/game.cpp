@@ -27,6 +27,8 @@
 #include "engine/render/animation.h"
 #include "engine/render/scene_renderer.h"
 #include "frontend/ads/ad_install.h"
+#include "frontend/break_reminder.h"
+#include "frontend/sound_switch.h"
 
 namespace app {
 
@@ -79,7 +81,6 @@ Backends makeBackends(const Options& o, const fs::path& scenesDir) {
 struct Display {
     std::unique_ptr<eng::Window> window;
     std::unique_ptr<eng::SceneRenderer> view;
-    std::unique_ptr<eng::AppLifecycle> lifecycle;
 };
 
 /// The PNGs asked for with --screenshot, earliest first. Each is drawn at the render size into
@@ -159,7 +160,8 @@ bool reachedEnd(const Options& o, const eng::World& world, const WalkthroughPlay
 
 /// Handles the window's events. False when no frame is to run now: the window closed (then
 /// `quit` is set) or the app is in the background.
-bool pumpWindow(Display& d, eng::World& world, eng::FrameClock& clock, bool* backHeld, bool* quit) {
+bool pumpWindow(Display& d, const eng::AppLifecycle& lifecycle, int awayWaitMs, eng::World& world, eng::FrameClock& clock,
+                bool* backHeld, bool* quit) {
     eng::Window::Events ev = d.window->pollEvents(world);
     if (ev.quit) {
         *quit = true;
@@ -167,8 +169,8 @@ bool pumpWindow(Display& d, eng::World& world, eng::FrameClock& clock, bool* bac
     }
     // Textures are rasterised for the drawing size, so a new size needs new ones too.
     if (ev.texturesLost || ev.resized) d.view->invalidate();
-    if (d.lifecycle->inBackground()) {
-        d.window->waitForEvents(100);
+    if (lifecycle.inBackground()) {
+        d.window->waitForEvents(awayWaitMs);
         clock.restart();  // the time away is no frame time
         return false;
     }
@@ -176,23 +178,42 @@ bool pumpWindow(Display& d, eng::World& world, eng::FrameClock& clock, bool* bac
     return true;
 }
 
+/// A walkthrough goes on while the app is away, so that it can bring it back; the game itself
+/// does not advance. False once the walkthrough gave up.
+bool stepAway(eng::World& world, WalkthroughPlayer* player, float dt) {
+    world.audio().reportChanges(world.trace());
+    if (!player) return true;
+    if (player->step(world, dt)) return true;
+    std::cerr << player->failure() << "\n";
+    return false;
+}
+
 /// Runs frames until the run ends; returns the exit status.
-int frameLoop(const Options& o, eng::World& world, WalkthroughPlayer* player, Autoplay* autoplay, Screenshots& shots,
-              Display* display, SceneStarts& starts) {
+int frameLoop(const Options& o, eng::World& world, const eng::AppLifecycle& lifecycle, WalkthroughPlayer* player,
+              Autoplay* autoplay, Screenshots& shots, Display* display, SceneStarts& starts) {
     eng::FrameClock clock;
+    const float fixedDt = o.dt ? static_cast<float>(*o.dt) : 1.0f / 60;
     for (;;) {
         bool backHeld = false, closed = false;
-        if (display && !pumpWindow(*display, world, clock, &backHeld, &closed)) {
-            if (!closed) continue;
+        if (display && !pumpWindow(*display, lifecycle, player ? 16 : 100, world, clock, &backHeld, &closed)) {
+            if (!closed) {
+                if (!stepAway(world, player, fixedDt)) return 1;
+                continue;
+            }
             world.quit();
             return 0;
+        }
+        if (!display && lifecycle.inBackground()) {
+            if (!stepAway(world, player, fixedDt)) return 1;
+            if (!player || player->finished()) return 0;  // nothing would ever bring a headless run back
+            continue;
         }
         // The end is judged before the walkthrough's next step, so the input of its last
         // action still gets the frame that handles it.
         if (world.quitRequested()) return 0;
         if (reachedEnd(o, world, player, shots)) return shots.reportMissed(world.time()) ? 2 : 0;
 
-        float dt = o.dt ? static_cast<float>(*o.dt) : display ? static_cast<float>(clock.tick()) : 1.0f / 60;
+        float dt = o.dt || !display ? fixedDt : static_cast<float>(clock.tick());
         if (player && !player->step(world, dt)) {
             std::cerr << player->failure() << "\n";
             return 1;
@@ -240,7 +261,6 @@ std::optional<Display> openDisplay(const Options& o, eng::World& world, Backends
         return std::nullopt;
     }
     d.view = std::make_unique<eng::SceneRenderer>(d.window->renderer(), scenesDir / "art", font, &world.trace());
-    d.lifecycle = std::make_unique<eng::AppLifecycle>(*backends.audio);
     backends.sound->open(&world.trace());
     world.addFrameStep([sound = backends.sound](eng::World&, float) { sound->update(); });
     return d;
@@ -290,6 +310,10 @@ int run(const Options& o) {
     } adsGone;
     fs::path prefsDir = o.prefsDir.empty() ? eng::defaultPreferencesDir() : fs::path(o.prefsDir);
     prefs.open(prefsDir / "preferences.txt", &world.trace());
+    frontend::SoundSwitch::applyStored(world);  // a run with the sound left off starts silent
+    frontend::BreakReminder::install(world);
+    eng::AppLifecycle lifecycle(*backends.audio);
+    if (player) player->setLifecycle(&lifecycle);
     const std::uint64_t seed = o.seed.value_or(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     world.random().seed(seed);
     world.setViewport(eng::Viewport::fit(static_cast<float>(o.width), static_cast<float>(o.height)));
@@ -316,7 +340,7 @@ int run(const Options& o) {
         };
         autoplay.emplace(std::move(settings));
     }
-    return frameLoop(o, world, player ? &*player : nullptr, autoplay ? &*autoplay : nullptr, shots,
+    return frameLoop(o, world, lifecycle, player ? &*player : nullptr, autoplay ? &*autoplay : nullptr, shots,
                      display ? &*display : nullptr, starts);
 }
 

@@ -4,7 +4,8 @@
 // One frame of the loop: the window's events (with a window), the walkthrough's input (with
 // --play), world.advance(dt), due screenshots, then drawing and presenting (with a window).
 // The frame time is --dt when given, else 1/60 s headless and the measured real time (capped
-// at 1/3 s) with a window. While the app is in the background no frame runs.
+// at 1/3 s) with a window. While the app is in the background no frame runs; a walkthrough
+// still takes its steps (at the fixed frame time), so that it can bring the app back.
 
 #include <filesystem>
 

@@ -12,6 +12,8 @@ namespace {
 
 /// The one press that would end the run instead of playing it.
 constexpr const char* kQuitButton = "ExitYes";
+/// The parents' corner's close button.
+constexpr const char* kCornerClose = "CornerClose";
 
 eng::Vec2 centreOnScreen(eng::World& world, const eng::Object& obj) {
     eng::Vec3 c = obj.position();
@@ -56,6 +58,12 @@ void RandomPlayer::begin(eng::World& world) {
         case Gesture::Rest: m_length = uniform(0, 1.5f); break;
     }
     if (m_gesture != Gesture::Rest && m_gesture != Gesture::Back && wouldQuit(world, m_from)) m_gesture = Gesture::Rest;
+    // A long hold may pass the grown-ups' gate; the grown-ups' settings are then closed at once.
+    if (const eng::Object* close = resolveName(world, kCornerClose); usable(close)) {
+        m_gesture = Gesture::Tap;
+        m_from = centreOnScreen(world, *close);
+        m_length = 0.05f;
+    }
 }
 
 void RandomPlayer::step(eng::World& world, float dt) {

@@ -13,6 +13,7 @@
 #include "engine/core/physics.h"
 #include "engine/core/quote.h"
 #include "engine/core/world.h"
+#include "engine/platform/lifecycle.h"
 
 namespace app {
 
@@ -56,6 +57,8 @@ std::vector<Action> parseWalkthrough(const std::string& text, const std::string&
             a.y = number(w[2], where);
         } else if (verb == "release") want(1, "release"), a.kind = Action::Kind::Release;
         else if (verb == "back") want(1, "back"), a.kind = Action::Kind::Back;
+        else if (verb == "background") want(1, "background"), a.kind = Action::Kind::Background;
+        else if (verb == "foreground") want(1, "foreground"), a.kind = Action::Kind::Foreground;
         else if (verb == "wait") {
             want(2, "wait S");
             a.seconds = number(w[1], where);
@@ -212,6 +215,15 @@ bool WalkthroughPlayer::step(eng::World& world, float dt) {
             break;
         case K::Back:
             input.setBackHeld(true);
+            next();
+            break;
+        case K::Background:
+        case K::Foreground:
+            if (!m_lifecycle) {
+                m_failure = m_file + ":" + std::to_string(a.line) + ": this run has no app to send to the background";
+                break;
+            }
+            m_lifecycle->send(a.kind == K::Background);
             next();
             break;
         case K::Wait:

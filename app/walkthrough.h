@@ -3,7 +3,7 @@
 // screen point, hit test). See the command-line notes in the README.
 //
 //   tap NAME | drag NAME TARGET | press X Y | move X Y | release | back | wait S
-//   until scene NAME | until enabled NAME
+//   until scene NAME | until enabled NAME | background | foreground
 //
 // NAME may be PARENT/K, the K-th child of PARENT counted from 1.
 
@@ -14,6 +14,7 @@
 #include "engine/core/math.h"
 
 namespace eng {
+class AppLifecycle;
 class Object;
 class World;
 }
@@ -21,7 +22,7 @@ class World;
 namespace app {
 
 struct Action {
-    enum class Kind { Tap, Drag, Press, Move, Release, Back, Wait, UntilScene, UntilEnabled } kind;
+    enum class Kind { Tap, Drag, Press, Move, Release, Back, Wait, UntilScene, UntilEnabled, Background, Foreground } kind;
     std::string name, target;
     float x = 0, y = 0, seconds = 0;
     int line = 0;
@@ -52,6 +53,9 @@ public:
     /// How long an action waits for its object or scene (default kGiveUp). A lenient script
     /// then passes on to its next action instead of giving up, and while it waits it moves on
     /// at once to a later action whose object can be pressed now.
+    /// Where `background` and `foreground` go: the app's lifecycle, which SDL's own application
+    /// events also reach. Without one those actions make the script give up.
+    void setLifecycle(eng::AppLifecycle* lifecycle) { m_lifecycle = lifecycle; }
     void setPatience(float seconds, bool lenient) {
         m_patience = seconds;
         m_lenient = lenient;
@@ -76,6 +80,7 @@ private:
     float m_patience = kGiveUp;
     bool m_lenient = false;
     eng::Vec2 m_from;
+    eng::AppLifecycle* m_lifecycle = nullptr;
 };
 
 }  // namespace app

@@ -7,6 +7,10 @@
 namespace frontend {
 
 namespace {
+bool buttonEnabled(eng::Object& o) {
+    auto* b = o.behaviour<eng::Button>();
+    return !b || b->enabled();
+}
 void enableButton(eng::Object& o, bool on) {
     if (auto* b = o.behaviour<eng::Button>()) b->setEnabled(on);
 }
@@ -20,7 +24,18 @@ void ExitDialog::operations(eng::Operations<ExitDialog>& ops) {
 }
 
 void ExitDialog::fields(eng::Fields<ExitDialog>& f) {
-    f.add("start_Privacy", &ExitDialog::start_Privacy).add("privacy_Policy", &ExitDialog::privacy_Policy);
+    f.add("start_Privacy", &ExitDialog::start_Privacy)
+        .add("privacy_Policy", &ExitDialog::privacy_Policy)
+        .add("consentPanel", &ExitDialog::consentPanel);
+}
+
+bool ExitDialog::shown() const {
+    auto* m = object().get<eng::Modal>();
+    return m && m->shown;
+}
+
+void ExitDialog::setShown(bool on) {
+    if (auto* m = object().get<eng::Modal>()) m->shown = on;
 }
 
 // While the key is held this repeats every frame; the engine drops the identical move request,
@@ -28,14 +43,24 @@ void ExitDialog::fields(eng::Fields<ExitDialog>& f) {
 void ExitDialog::Update() {
     if (!exitcheck || !world().input().backHeld()) return;
     if (start_Privacy->activeSelf() || privacy_Policy->activeSelf()) return;
+    if (eng::Object* top = world().topModal(); top && top != &object() && top != consentPanel.get()) return;
     eng::moveTo(object(), slideTo(0));
-    enableButton(find("Play"), false);
-    enableButton(find("privacybtn"), false);
+    eng::Object& play = find("Play");
+    eng::Object& privacy = find("privacybtn");
+    if (!shown()) {
+        m_playWas = buttonEnabled(play);
+        m_privacyWas = buttonEnabled(privacy);
+        setShown(true);
+    }
+    enableButton(play, false);
+    enableButton(privacy, false);
 }
 
 void ExitDialog::BtnNo() {
-    enableButton(find("Play"), true);
-    enableButton(find("privacybtn"), true);
+    if (!shown()) return;
+    setShown(false);
+    enableButton(find("Play"), m_playWas);
+    enableButton(find("privacybtn"), m_privacyWas);
     eng::moveTo(object(), slideTo(10));
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The "leave the game?" dialog of the title screen, opened by the back key. It is shown and
-// hidden by moving its object: to (0, 0, 0) when shown, to (10, 0, 0) when sent away.
+// hidden by moving its object: to (0, 0, 0) when shown, to (10, 0, 0) when sent away. While
+// it shows, its modal dimmer holds every press behind it; it opens over the title screen and
+// over the consent panel, never over another panel. No gives the title screen's buttons back
+// as they were when the dialog opened.
 
 #include "engine/core/behaviour.h"
 
@@ -14,6 +17,8 @@ public:
 
     eng::ObjectRef start_Privacy;
     eng::ObjectRef privacy_Policy;
+    /// The consent panel, the one panel the dialog may open over.
+    eng::ObjectRef consentPanel;
 
     static void operations(eng::Operations<ExitDialog>& ops);
     static void fields(eng::Fields<ExitDialog>& f);
@@ -23,6 +28,12 @@ public:
 
     void BtnYes();
     void BtnNo();
+
+    bool shown() const;
+
+private:
+    void setShown(bool on);
+    bool m_playWas = true, m_privacyWas = true;
 };
 
 }  // namespace frontend

@@ -28,6 +28,11 @@ void mainmenu::fields(eng::Fields<mainmenu>& f) {
 
 MobAdsNetwork* mainmenu::ads(const char* step) { return MobAdsNetwork::keptFor(world(), std::string("mainmenu ") + step); }
 
+bool mainmenu::buttonEnabled(const char* name) {
+    auto* b = find(name).behaviour<eng::Button>();
+    return !b || b->enabled();
+}
+
 void mainmenu::enableButton(const char* name, bool on) {
     if (auto* b = find(name).behaviour<eng::Button>()) b->setEnabled(on);
 }
@@ -84,16 +89,19 @@ void mainmenu::PlayBtn() {
 
 void mainmenu::privacyBtn() {
     if (start_Privacy->activeSelf()) return;
+    if (!privacyBtnCheck->activeSelf()) m_enabledBeforePolicy = {buttonEnabled("privacybtn"), buttonEnabled("Play")};
     privacyBtnCheck->setActive(true);
     enableButton("privacybtn", false);
     enableButton("Play", false);
     ExitDialog::exitcheck = false;
 }
 
+// The buttons come back as they were: Play stays off once the loading bar runs.
 void mainmenu::okBtn() {
     privacyBtnCheck->setActive(false);
-    enableButton("privacybtn", true);
-    enableButton("Play", true);
+    enableButton("privacybtn", m_enabledBeforePolicy.first);
+    enableButton("Play", m_enabledBeforePolicy.second);
+    m_enabledBeforePolicy = {true, true};
     ExitDialog::exitcheck = true;
 }
 

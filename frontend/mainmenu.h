@@ -3,6 +3,8 @@
 // shows on the first run, the advertising manager and its banner start once per run, and
 // Play runs the loading bar into "farming" with a full-screen advertisement.
 
+#include <utility>
+
 #include "engine/core/behaviour.h"
 #include "shell/scene/loading_bar.h"
 #include "shell/scene/scene_script.h"
@@ -36,6 +38,9 @@ private:
     /// The advertising manager, or nullptr after one error line saying it is missing.
     MobAdsNetwork* ads(const char* step);
     void enableButton(const char* name, bool on);
+    bool buttonEnabled(const char* name);
+    /// The privacy button and Play as they were when the policy panel opened.
+    std::pair<bool, bool> m_enabledBeforePolicy{true, true};
 };
 
 }  // namespace frontend

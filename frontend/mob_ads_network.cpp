@@ -7,6 +7,7 @@
 #include "engine/platform/platform.h"
 #include "frontend/ads/ad_install.h"
 #include "frontend/ads/ad_sdk.h"
+#include "frontend/break_reminder.h"
 
 namespace frontend {
 
@@ -184,8 +185,9 @@ void MobAdsNetwork::LoadInterstitial() {
     }
 }
 
-// Step 10.
+// Step 10. A child sent to a break is not shown an advertisement on the way there.
 void MobAdsNetwork::ShowInterstitial() {
+    if (BreakReminder::onBreak()) return;
     if (interstitial && sdk().isInterstitialLoaded(interstitial)) sdk().showInterstitial(interstitial);
 }
 

@@ -12,20 +12,27 @@ bool SoundSwitch::soundOn(eng::World& world) {
     return !world.prefs().hasKey(kKey) || world.prefs().getInt(kKey) != 0;
 }
 
-void SoundSwitch::Start() { apply(soundOn(world())); }
-
-void SoundSwitch::Toggle() {
-    bool on = !soundOn(world());
-    world().prefs().setInt(kKey, on ? 1 : 0);
-    apply(on);
+void SoundSwitch::applyStored(eng::World& world) {
+    eng::Preferences& p = world.prefs();
+    world.audio().setSilenced(eng::Silence::Switch, !soundOn(world));
+    world.audio().setSilenced(eng::Silence::Music, p.hasKey("music") && p.getInt("music") == 0);  // the corner's choice
 }
 
-// The sound backend's pause holds everything that plays; it is the nearest thing to a mute the
-// engine offers.
-void SoundSwitch::apply(bool on) {
-    world().audio().pauseAll(!on);
+void SoundSwitch::Start() { showSprite(soundOn(world())); }
+
+void SoundSwitch::Update() { showSprite(soundOn(world())); }
+
+void SoundSwitch::Toggle() { setSoundOn(world(), !soundOn(world())); }
+
+// The switch is one of the sound backend's reasons to be silent, apart from the background's.
+void SoundSwitch::setSoundOn(eng::World& world, bool on) {
+    world.prefs().setInt(kKey, on ? 1 : 0);
+    world.audio().setSilenced(eng::Silence::Switch, !on);
+    world.trace().info(on ? "Sound on" : "Sound off");
+}
+
+void SoundSwitch::showSprite(bool on) {
     if (auto* s = object().get<eng::Sprite>()) s->setSprite(on ? "on" : "off");
-    log(on ? "Sound on" : "Sound off");
 }
 
 }  // namespace frontend

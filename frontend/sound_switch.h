@@ -1,6 +1,7 @@
 #pragma once
-// The grown-ups' sound switch of the title screen: music and effects on or off, remembered in
-// the stored preference "sound" (1 on, 0 off; on when never set). Shows the sprite "on" or
+// The grown-ups' sound switch of the title screen: all sound on or off, music included,
+// remembered in the stored preference "sound" (1 on, 0 off; on when never set); the parents'
+// corner's sound choice is the same setting. Shows the sprite "on" or
 // "off" of its object's sprite collection; its button calls `Toggle`.
 
 #include "engine/core/behaviour.h"
@@ -14,13 +15,21 @@ public:
     static void operations(eng::Operations<SoundSwitch>& ops);
 
     void Start() override;
+    /// Keeps the picture in step when the parents' corner changes the same setting.
+    void Update() override;
     void Toggle();
+
+    /// Stores the choice and silences the game or lets it be heard.
+    static void setSoundOn(eng::World& world, bool on);
 
     /// The stored choice, on when never set.
     static bool soundOn(eng::World& world);
+    /// Silences the game as the stored choices say: the sound ("sound") and the music
+    /// ("music", on when never set). Called once at start, before the first scene plays.
+    static void applyStored(eng::World& world);
 
 private:
-    void apply(bool on);
+    void showSprite(bool on);
 };
 
 }  // namespace frontend

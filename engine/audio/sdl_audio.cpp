@@ -149,7 +149,7 @@ void SdlAudio::play(SoundSource& source) {
     Mix_HaltChannel(channel);
     Mix_Volume(channel, mixerVolume(source.volume));
     if (Mix_PlayChannel(channel, c, source.loop ? -1 : 0) < 0) report(source.clip, Mix_GetError());
-    else if (m_paused) Mix_Pause(channel);
+    else if (m_soundOff) Mix_Pause(channel);
 }
 
 void SdlAudio::playMusic(SoundSource& source) {
@@ -163,7 +163,7 @@ void SdlAudio::playMusic(SoundSource& source) {
         return;
     }
     m_musicOwner = &source;
-    if (m_paused) Mix_PauseMusic();
+    if (m_musicOff) Mix_PauseMusic();
 }
 
 void SdlAudio::stop(SoundSource& source) {
@@ -190,7 +190,7 @@ void SdlAudio::playClip(const std::string& clip) {
     int channel = Mix_PlayChannel(-1, c, 0);
     if (channel < 0) return;
     Mix_Volume(channel, MIX_MAX_VOLUME);
-    if (m_paused) Mix_Pause(channel);
+    if (m_soundOff) Mix_Pause(channel);
 }
 
 void SdlAudio::forget(SoundSource& source) {
@@ -202,14 +202,16 @@ void SdlAudio::forget(SoundSource& source) {
     }
 }
 
-void SdlAudio::pauseAll(bool paused) {
-    if (!m_open || m_paused.exchange(paused) == paused) return;
-    if (paused) {
-        Mix_Pause(-1);
-        Mix_PauseMusic();
-    } else {
-        Mix_Resume(-1);
-        Mix_ResumeMusic();
+void SdlAudio::applySilence(bool sound, bool music) {
+    bool soundWasOff = m_soundOff.exchange(!sound), musicWasOff = m_musicOff.exchange(!music);
+    if (!m_open) return;
+    if (soundWasOff != !sound) {
+        if (sound) Mix_Resume(-1);
+        else Mix_Pause(-1);
+    }
+    if (musicWasOff != !music) {
+        if (music) Mix_ResumeMusic();
+        else Mix_PauseMusic();
     }
 }
 

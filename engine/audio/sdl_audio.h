@@ -42,12 +42,14 @@ public:
     bool isPlaying(const SoundSource& source) const override;
     void playClip(const std::string& clip) override;
     void forget(SoundSource& source) override;
-    /// May be called from any thread (the app's background events arrive on their own).
-    void pauseAll(bool paused) override;
     void setMusicGain(float gain) override;
 
     /// Applies changed volumes of sources that hold a channel or the music; once per frame.
     void update();
+
+protected:
+    /// Pauses what plays rather than stopping it, so it carries on where it was.
+    void applySilence(bool sound, bool music) override;
 
 private:
     bool openDevice(std::string* why);
@@ -72,7 +74,7 @@ private:
     int m_sourceChannels = 0;  // channels 0 .. m_sourceChannels-1 belong to sources
     const SoundSource* m_musicOwner = nullptr;
     float m_musicGain = 1;  // the dip under a voice
-    std::atomic<bool> m_paused{false};
+    std::atomic<bool> m_soundOff{false}, m_musicOff{false};
 };
 
 }  // namespace eng

@@ -37,6 +37,19 @@ public:
     bool enabled = true;
 };
 
+/// A panel that holds every press while it shows (active in the hierarchy and `shown`): a
+/// dimmer, `dim` of dark over the whole screen, is drawn at `order` beneath the panel's own
+/// pictures, and presses reach only colliders inside the panel; one that meets nothing of the
+/// panel is caught by the dimmer and goes to the panel's own object. With several showing, the
+/// one of the highest `order` is on top. Nothing is disabled, so closing the panel leaves
+/// behind it exactly what was enabled before.
+class Modal : public Component {
+public:
+    int order = 0;
+    bool shown = true;
+    float dim = 0.4f;
+};
+
 /// With `useGravity` the body falls in the physics step; tweens of an object with a body are
 /// applied in the physics step too.
 class RigidBody : public Component {

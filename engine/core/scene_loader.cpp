@@ -226,6 +226,7 @@ private:
             else if (k == "tiled") oneRenderer(k), tiled(obj.add<TiledSprite>(), v, w);
             else if (k == "text") oneRenderer(k), textLabel(obj.add<Text>(), v, w);
             else if (k == "collider") collider(obj.add<Collider>(), v, w);
+            else if (k == "modal") modal(obj.add<Modal>(), v, w);
             else if (k == "body") {
                 RigidBody& body = obj.add<RigidBody>();
                 readKeys(v, w, k, {{"gravity", [&](const json& x, const std::string& f) { body.useGravity = boolean(x, w, f); }}});
@@ -316,6 +317,16 @@ private:
             {"size", [&](const json& x, const std::string& f) { c.size = vec3(x, w, f, {1, 1, 1}); }},
             {"center", [&](const json& x, const std::string& f) { c.center = vec3(x, w, f, {}); }},
             {"enabled", [&](const json& x, const std::string& f) { c.enabled = boolean(x, w, f); }},
+        });
+    }
+    void modal(Modal& m, const json& v, const Where& w) {
+        readKeys(v, w, "modal", {
+            {"order", [&](const json& x, const std::string& f) { m.order = integer(x, w, f); }},
+            {"shown", [&](const json& x, const std::string& f) { m.shown = boolean(x, w, f); }},
+            {"dim", [&](const json& x, const std::string& f) {
+                 m.dim = number(x, w, f);
+                 if (m.dim < 0 || m.dim > 1) w.fail(f, "expected a number from 0 to 1");
+             }},
         });
     }
     void sound(SoundSource& s, const json& v, const Where& w) {

@@ -5,7 +5,8 @@
 //
 // OBJECT keys: name, tag, active, position ([x, y] or [x, y, z], local), rotation (z or
 // [x, y, z]), scale (s, [x, y] or [x, y, z]), the components sprite, clipped, tiled, text,
-// collider, body, sound, particles, spriteAnimator, animator, camera, then behaviours
+// collider, modal ({ "order", "shown", "dim" }: a panel that holds every press while it shows),
+// body, sound, particles, spriteAnimator, animator, camera, then behaviours
 // ([{ "class": NAME, "enabled": BOOL, FIELD: VALUE, ... }]) and children ([OBJECT, ...]).
 //
 // Two shorthands keep files short:

@@ -173,7 +173,30 @@ static bool drawsSomething(const Object& o) {
     return false;
 }
 
+Object* World::topModal() const {
+    Object* top = nullptr;
+    int topOrder = 0;
+    for (ObjectId id : m_order) {
+        Object* o = get(id);
+        if (!o || o->m_doomed || !o->activeInHierarchy()) continue;
+        auto* m = o->get<Modal>();
+        if (!m || !m->shown) continue;
+        // Among equal orders the later one in scene order draws over the earlier.
+        if (!top || m->order >= topOrder) top = o, topOrder = m->order;
+    }
+    return top;
+}
+
+namespace {
+bool inside(const Object* o, const Object* root) {
+    for (; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+}  // namespace
+
 Object* World::hitTest(Vec2 p) const {
+    Object* modal = topModal();
     Object* best = nullptr;
     bool bestDrawn = false;
     int bestOrder = 0;
@@ -182,6 +205,7 @@ Object* World::hitTest(Vec2 p) const {
         if (!o || o->m_doomed || !o->activeInHierarchy()) continue;
         auto* c = o->get<Collider>();
         if (!c || !c->enabled || !worldBox(*o, *c).containsXY(p)) continue;
+        if (modal && !inside(o, modal)) continue;
         bool drawn = drawsSomething(*o);
         int order = drawn ? o->get<Renderer>()->sortingOrder : 0;
         // Later objects in scene order draw over earlier ones, so ties go to the later one.
@@ -192,12 +216,14 @@ Object* World::hitTest(Vec2 p) const {
             bestOrder = order;
         }
     }
-    return best;
+    return best ? best : modal;
 }
 
 // --- Frame ---
 
 void World::advance(float dt) {
+    // Turns of the sound output since the last frame (the app's trip away) keep their time.
+    if (m_services.audio) m_services.audio->reportChanges(m_trace);
     m_dt = dt;
     m_time += dt;
     ++m_frame;
@@ -210,6 +236,7 @@ void World::advance(float dt) {
     for (auto& step : m_frameSteps) step(*this, dt);
     destroyDoomed();
     switchScene();
+    if (m_services.audio) m_services.audio->reportChanges(m_trace);
 }
 
 void World::processInput() {
@@ -337,7 +364,7 @@ void World::destroyDoomed() {
 
 // --- Scenes ---
 
-void World::loadScene(std::string name) { m_pendingScene = std::move(name); }
+void World::loadScene(std::string name) { m_pendingScene = m_sceneFilter ? m_sceneFilter(*this, name) : std::move(name); }
 
 void World::switchScene() {
     if (m_pendingScene.empty()) return;

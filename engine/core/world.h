@@ -12,6 +12,9 @@
 //   7. destruction objects and behaviours destroyed during the frame go away
 //   8. switch      a scene load requested during the frame takes over
 //
+// Before step 1 and after step 8 the sound backend's turns on and off (see Audio) are written
+// as `audio` lines, so a trip to the background between frames keeps its own time.
+//
 // Every call into game code is guarded: a lookup that finds nothing (MissingObject) writes one
 // `miss` line and stops only that call.
 
@@ -95,6 +98,10 @@ public:
     // --- Scenes ---
     /// Replaces the scene at the end of this frame; the rest of the calling step still runs.
     void loadScene(std::string name);
+    /// Decides, at each scene load a script asks for, which scene comes instead (it returns the
+    /// name it is given to let the load through). One filter at a time; an empty one removes it.
+    using SceneFilter = std::function<std::string(World&, const std::string& next)>;
+    void setSceneFilter(SceneFilter filter) { m_sceneFilter = std::move(filter); }
     /// Replaces the scene at once (start-up and tests). Throws DataError on bad data.
     void loadSceneNow(const std::string& name);
     const std::string& sceneName() const { return m_scene; }
@@ -115,8 +122,12 @@ public:
     Vec2 worldToScreen(const Vec3& world) const;
     /// Half-height of the main camera's view (3.2 when there is no camera).
     float viewHalfHeight() const;
-    /// The frontmost object with an enabled collider under a world point, or nullptr.
+    /// What a press at a world point reaches: the frontmost object with an enabled collider
+    /// there, or nullptr. While a modal panel shows, only the top one's colliders count, and a
+    /// point that meets none of them gives the panel's own object (its dimmer holds the press).
     Object* hitTest(Vec2 worldPoint) const;
+    /// The showing modal panel of the highest order, or nullptr.
+    Object* topModal() const;
 
     // --- Subsystems ---
     Trace& trace() { return m_trace; }
@@ -197,6 +208,7 @@ private:
     Random m_random;
     VoiceQueue m_voices{*this};
     std::vector<FrameStep> m_frameSteps;
+    SceneFilter m_sceneFilter;
 
     Viewport m_viewport;
     ObjectId m_pressed;

@@ -1,8 +1,10 @@
 #pragma once
 // The app's trips to the background. Phones send SDL_APP_* events and may suspend the app
 // right after, before the main loop polls again, so they are handled in an SDL event watch as
-// SDL delivers them (possibly on another thread): sound pauses at once, and the main loop
-// stops advancing game time while inBackground() is true.
+// SDL delivers them (possibly on another thread): the sound backend is told at once (the
+// background is one of its reasons to be silent), and the main loop stops advancing game time
+// while inBackground() is true. Headless runs have one too, without any SDL events: `send`
+// plays the pair of events a trip away or back brings, through the same handling.
 
 #include <atomic>
 
@@ -23,6 +25,8 @@ public:
     bool inBackground() const { return m_background.load(); }
     /// Reacts to one event; true when it was a lifecycle event. The watch calls it.
     bool handle(const SDL_Event& e);
+    /// The app goes to the background (true) or comes back, as SDL's two events of each say.
+    void send(bool toBackground);
 
 private:
     static int watch(void* self, SDL_Event* e);

@@ -47,7 +47,7 @@ std::vector<Span> tileSpans(float a, float b, float tile, float offset) {
 struct Item {
     int order;
     Object* object;
-    enum Kind { Image, Label, Particles } kind;
+    enum Kind { Image, Label, Particles, Dimmer } kind;
 };
 
 }  // namespace
@@ -87,6 +87,8 @@ struct SceneRenderer::Impl {
     void warmSprite(Object& o, Sprite& s);
     void drawText(Object& o, Text& t);
     void drawParticles(const ParticleEffect& p);
+    /// Darkens the whole screen, bars included, whatever its shape.
+    void drawDimmer(const Modal& m);
     bool steady(const Object& o, int size);
     bool visible(const Placement& p, float x0, float x1, float y0, float y1) const;
 };
@@ -113,6 +115,8 @@ std::vector<Item> SceneRenderer::Impl::drawList(World& world) const {
     std::vector<Item> items;
     for (Object* o : world.objects()) {
         if (!o->activeInHierarchy()) continue;
+        // A panel's dimmer comes before its own pictures of the same order.
+        if (auto* m = o->get<Modal>(); m && m->shown && m->dim > 0) items.push_back({m->order, o, Item::Dimmer});
         if (auto* r = o->get<Renderer>(); r && r->enabled)
             items.push_back({r->sortingOrder, o, dynamic_cast<Text*>(r) ? Item::Label : Item::Image});
         if (auto* p = o->get<ParticleEffect>(); p && p->rendererEnabled && !p->particles.empty())
@@ -139,9 +143,20 @@ bool SceneRenderer::Impl::visible(const Placement& p, float x0, float x1, float 
 
 void SceneRenderer::Impl::drawItem(const Item& item) {
     Object& o = *item.object;
-    if (item.kind == Item::Particles) drawParticles(*o.get<ParticleEffect>());
+    if (item.kind == Item::Dimmer) drawDimmer(*o.get<Modal>());
+    else if (item.kind == Item::Particles) drawParticles(*o.get<ParticleEffect>());
     else if (item.kind == Item::Label) drawText(o, *o.get<Text>());
     else drawSprite(o, *o.get<Sprite>());
+}
+
+void SceneRenderer::Impl::drawDimmer(const Modal& m) {
+    if (warming) return;
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, 0x2E, 0x2A, 0x24, static_cast<Uint8>(std::lround(std::clamp(m.dim, 0.0f, 1.0f) * 255)));
+    SDL_RenderFillRect(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderSetClipRect(renderer, &viewRect);
 }
 
 std::optional<SceneRenderer::Impl::Aim> SceneRenderer::Impl::aimSprite(Object& o, Sprite& s) {

@@ -1,6 +1,7 @@
 #include "frontend/ads/test_ad_sdk.h"
 
 #include "engine/core/button.h"
+#include "engine/platform/platform.h"
 #include "engine/core/world.h"
 #include "frontend/ads/test_ad_overlay.h"
 
@@ -44,8 +45,14 @@ eng::Object* TestAdSdk::objectOf(AdHandle h) const {
     return it == m_objects.end() || !world() ? nullptr : world()->get(it->second);
 }
 
+// Like a real SDK, nothing loads without a network: the load fails through the same event a
+// real failure sends, so the manager's retries run and nothing shows.
 void TestAdSdk::onLoad(AdHandle h, const AdRequest&) {
     m_kinds[h] = kindOf(h);
+    if (world() && !world()->platform().networkReachable()) {
+        failToLoad(h, "Network error: the network is not reachable");
+        return;
+    }
     fill(h);
     // A banner appears by itself once it has loaded, as the real one does.
     if (kindOf(h) == AdKind::Banner && world()) {
@@ -73,10 +80,12 @@ eng::Object& TestAdSdk::buildFullScreen(AdHandle h, bool rewarded) {
     eng::World& w = *world();
     eng::Object& root = w.create(rewarded ? "TestAdRewarded" : "TestAdInterstitial");
     root.dontDestroyOnLoad();
+    root.add<eng::Modal>().order = kOrder;
     auto& overlay = root.addBehaviour<TestAdOverlay>();
     overlay.handle = h;
     overlay.follow();
-    // The backdrop takes every touch, so nothing of the game underneath can be pressed.
+    // The backdrop and the modal dimmer take every touch: nothing of the game underneath can
+    // be pressed, whatever the screen's shape.
     panel(w, root, "TestAdScreen", "frontend/ad_screen.svg", {0, 0}, {kViewWidth + 0.4f, 2 * kViewHalfHeight + 0.4f}, kOrder, true);
     label(w, root, "TestAdTitle", rewarded ? "Test advertisement (rewarded)" : "Test advertisement", {-0.3f, 1.2f}, 0.62f,
           kOrder + 2, 0, true);

@@ -1,5 +1,6 @@
 #pragma once
-// `--ads test`, the desktop stand-in: every load fills at once and shows a plainly labelled
+// `--ads test`, the desktop stand-in: while the network is reachable every load fills at once
+// (without it every load fails, as a real one would) and shows a plainly labelled
 // test advertisement built from scene objects on top of everything (sorting order 1000 and
 // up). The banner is a strip along the top of the view; interstitials and rewarded
 // advertisements cover the screen in a grey frame that looks nothing like the game, with a

@@ -68,14 +68,32 @@ TEST_F(TitleSceneTest, FirstRunShowsTheNoticeAndOkStartsAdvertisingEvenOffline) 
 TEST_F(TitleSceneTest, FirstRunAsksForTheAdvertisingChoiceOnceTheNoticeIsClosed) {
     title();
     EXPECT_TRUE(active("ConsentPanel"));
-    // The notice lies over the choice and takes the touches until it is closed.
-    EXPECT_EQ(t->world.hitTest({-1.6f, -2.15f})->name(), "NoticeScrim");
+    // The notice lies over the choice and its dimmer takes the touches until it is closed.
+    EXPECT_EQ(t->world.hitTest({-1.6f, -2.15f})->name(), "PrivacyNotice");
     tap("NoticeOk");
     tap("ConsentDecline");
     EXPECT_FALSE(active("ConsentPanel"));
     EXPECT_EQ(t->prefs.getInt("ConsentSet"), 0);
     sdkReady();
     EXPECT_EQ(sdk->lastLoad(AdKind::Interstitial)->request.extras.count("npa"), 1u);
+}
+
+TEST_F(TitleSceneTest, TheConsentPanelOffersThePolicyBeforeTheChoice) {
+    title({{"PRIVACY", 1}});
+    frames(200);
+    ASSERT_TRUE(active("ConsentPanel"));
+    tap("ConsentShowPolicy");
+    EXPECT_TRUE(active("ConsentPolicy"));
+    EXPECT_EQ(t->world.topModal(), &t->get("ConsentPolicy"));
+    // The choice waits under the policy, out of reach, until OK.
+    EXPECT_EQ(t->world.hitTest({-1.6f, -1.98f}), &t->get("ConsentPolicy"));
+    tap("ConsentPolicyOk");
+    EXPECT_FALSE(active("ConsentPolicy"));
+    EXPECT_TRUE(active("ConsentPanel"));
+    EXPECT_FALSE(t->prefs.hasKey("ConsentSet")) << "reading the policy is no answer";
+    tap("ConsentAccept");
+    EXPECT_EQ(t->prefs.getInt("ConsentSet"), 1);
+    EXPECT_FALSE(active("ConsentPanel"));
 }
 
 TEST_F(TitleSceneTest, LaterRunOnlineShowsTheBannerAndStartsTheManagerOnce) {

@@ -14,7 +14,7 @@ namespace {
 
 struct PauseRecorder : eng::SilentAudio {
     std::vector<bool> pauses;
-    void pauseAll(bool paused) override { pauses.push_back(paused); }
+    void applySilence(bool sound, bool) override { pauses.push_back(!sound); }
 };
 
 }  // namespace

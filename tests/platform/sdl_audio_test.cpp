@@ -85,7 +85,7 @@ TEST_F(SdlAudioTest, SourcesPlayOnChannelsOfTheirOwnUntilStopped) {
 TEST_F(SdlAudioTest, ChannelsGrowWithTheSourcesAndOneShotsNeverTakeASourcesChannel) {
     eng::SdlAudio& a = open();
     // Paused, nothing advances, so even a short click counts as playing until resumed.
-    a.pauseAll(true);
+    a.setSilenced(eng::Silence::Background, true);
     std::vector<eng::SoundSource*> all;
     for (int i = 0; i < 70; ++i) all.push_back(&source("water.ogg"));
     for (auto* s : all) a.play(*s);
@@ -136,12 +136,12 @@ TEST_F(SdlAudioTest, PausingKeepsEverythingForTheReturn) {
     auto& music = source("music.ogg", true, true);
     a.play(loop);
     a.play(music);
-    a.pauseAll(true);
-    a.pauseAll(true);
+    a.setSilenced(eng::Silence::Background, true);
+    a.setSilenced(eng::Silence::Background, true);
     EXPECT_EQ(Mix_Paused(-1), 1);
     EXPECT_EQ(Mix_PausedMusic(), 1);
     EXPECT_TRUE(a.isPlaying(loop));
-    a.pauseAll(false);
+    a.setSilenced(eng::Silence::Background, false);
     EXPECT_EQ(Mix_Paused(-1), 0);
     EXPECT_EQ(Mix_PausedMusic(), 0);
     EXPECT_TRUE(a.isPlaying(loop));
@@ -173,8 +173,44 @@ TEST_F(SdlAudioTest, AClosedBackendDoesNothing) {
     auto& s = source("touch.ogg");
     a.play(s);
     a.playClip("touch.ogg");
-    a.pauseAll(true);
+    a.setSilenced(eng::Silence::Background, true);
     a.forget(s);
     EXPECT_FALSE(a.isPlaying(s));
     EXPECT_EQ(a.driver(), "");
+}
+
+TEST_F(SdlAudioTest, EachReasonToBeSilentIsKeptApart) {
+    using eng::Silence;
+    struct Row {
+        const char* what;
+        std::vector<std::pair<Silence, bool>> steps;
+        bool soundPaused, musicPaused;
+    };
+    const Row rows[] = {
+        {"nothing", {}, false, false},
+        {"the switch", {{Silence::Switch, true}}, true, true},
+        {"the switch, then away and back", {{Silence::Switch, true}, {Silence::Background, true}, {Silence::Background, false}}, true, true},
+        {"away, the switch, back", {{Silence::Background, true}, {Silence::Switch, true}, {Silence::Background, false}}, true, true},
+        {"the switch off and on while away", {{Silence::Background, true}, {Silence::Switch, true}, {Silence::Switch, false}}, true, true},
+        {"the music choice", {{Silence::Music, true}}, false, true},
+        {"the music choice, away and back", {{Silence::Music, true}, {Silence::Background, true}, {Silence::Background, false}}, false, true},
+        {"every reason cleared", {{Silence::Music, true}, {Silence::Switch, true}, {Silence::Music, false}, {Silence::Switch, false}}, false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        eng::SdlAudio& a = open();
+        auto& loop = source("conveyor.ogg");
+        auto& music = source("music.ogg", true, true);
+        a.play(loop);
+        a.play(music);
+        for (auto [why, on] : r.steps) a.setSilenced(why, on);
+        // What starts while silent starts paused too.
+        auto& late = source("pour.ogg");
+        a.play(late);
+        EXPECT_EQ(Mix_Paused(-1), r.soundPaused ? 2 : 0);
+        EXPECT_EQ(Mix_PausedMusic() != 0, r.musicPaused);
+        EXPECT_TRUE(a.isPlaying(loop));
+        EXPECT_TRUE(a.isPlaying(music));
+        audio.reset();
+    }
 }

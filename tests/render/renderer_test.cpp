@@ -290,3 +290,35 @@ TEST_F(Render, CanvasWritesAPng) {
     EXPECT_FALSE(canvas->savePng(root / "no" / "such" / "dir.png", &error));
     EXPECT_FALSE(error.empty());
 }
+
+TEST_F(Render, AModalPanelDimsTheWholeScreenBehindItAtAnyShape) {
+    // The sky mixed 40 % with the dark ink, and white the same way.
+    auto dim = [](std::uint32_t c) {
+        std::uint32_t out = 0xFF;
+        const int ink[3] = {0x2E, 0x2A, 0x24};
+        for (int i = 0; i < 3; ++i) {
+            int ch = static_cast<int>((c >> (24 - 8 * i)) & 0xFF);
+            out |= static_cast<std::uint32_t>(std::lround(ch * 0.6 + ink[i] * 0.4)) << (24 - 8 * i);
+        }
+        return out;
+    };
+    struct Case {
+        int w, h;
+        bool shown;
+        std::uint32_t edge;  // what the left edge shows undimmed: the view, or a bar
+    };
+    for (const Case& c : {Case{320, 180, true, kSky}, Case{320, 240, true, kSky}, Case{400, 180, true, kBars},
+                          Case{320, 180, false, kSky}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + (c.shown ? "" : " hidden"));
+        use(c.w, c.h);
+        auto w = fresh({sprite("Behind", "white.svg", 5, -4, 1),
+                        {{"name", "Panel"}, {"modal", {{"order", 10}, {"shown", c.shown}}}, {"children", {sprite("Board", "red.svg", 11, 0, 1)}}}});
+        renderer->draw(w->world);
+        eng::Vec2 behind = w->world.worldToScreen({-4, 0, 0});
+        EXPECT_TRUE(looksLike(canvas->pixel(static_cast<int>(behind.x), static_cast<int>(behind.y)), c.shown ? dim(kWhite) : kWhite));
+        EXPECT_TRUE(looksLike(canvas->pixel(2, c.h / 2), c.shown ? dim(c.edge) : c.edge)) << "the left edge";
+        EXPECT_TRUE(looksLike(canvas->pixel(c.w / 2, 2), c.shown ? dim(c.h > 180 ? kBars : kSky) : (c.h > 180 ? kBars : kSky)))
+            << "the top edge";
+        EXPECT_TRUE(looksLike(canvas->pixel(c.w / 2, c.h / 2), kRed)) << "the panel itself is not dimmed";
+    }
+}

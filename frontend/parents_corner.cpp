@@ -1,0 +1,100 @@
+#include "frontend/parents_corner.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "engine/audio/audio.h"
+#include "engine/core/preferences.h"
+#include "engine/core/world.h"
+#include "frontend/break_reminder.h"
+#include "frontend/exit_dialog.h"
+#include "frontend/sound_switch.h"
+
+namespace frontend {
+
+namespace {
+void setText(eng::Object& label, const std::string& text) {
+    if (auto* t = label.get<eng::Text>()) t->text = text;
+}
+}  // namespace
+
+void ParentsCorner::operations(eng::Operations<ParentsCorner>& ops) {
+    ops.add("Open", &ParentsCorner::Open)
+        .add("Close", &ParentsCorner::Close)
+        .add("SoundBtn", &ParentsCorner::SoundBtn)
+        .add("MusicBtn", &ParentsCorner::MusicBtn)
+        .add("AdsBtn", &ParentsCorner::AdsBtn)
+        .add("ReminderBtn", &ParentsCorner::ReminderBtn);
+}
+
+void ParentsCorner::fields(eng::Fields<ParentsCorner>& f) {
+    f.add("panel", &ParentsCorner::panel)
+        .add("soundValue", &ParentsCorner::soundValue)
+        .add("musicValue", &ParentsCorner::musicValue)
+        .add("adsValue", &ParentsCorner::adsValue)
+        .add("reminderValue", &ParentsCorner::reminderValue);
+}
+
+bool ParentsCorner::musicOn(eng::World& world) {
+    eng::Preferences& p = world.prefs();
+    return !p.hasKey(kMusicKey) || p.getInt(kMusicKey) != 0;
+}
+
+void ParentsCorner::Update() {
+    bool back = world().input().backHeld();
+    if (m_closedByBack && !back) {
+        m_closedByBack = false;
+        ExitDialog::exitcheck = true;
+    }
+    if (!back || !panel->activeSelf() || world().topModal() != panel.get()) return;
+    Close();
+    m_closedByBack = true;
+    ExitDialog::exitcheck = false;
+}
+
+void ParentsCorner::Open() {
+    panel->setActive(true);
+    showValues();
+}
+
+void ParentsCorner::Close() { panel->setActive(false); }
+
+void ParentsCorner::SoundBtn() {
+    SoundSwitch::setSoundOn(world(), !SoundSwitch::soundOn(world()));
+    showValues();
+}
+
+void ParentsCorner::MusicBtn() {
+    bool on = !musicOn(world());
+    world().prefs().setInt(kMusicKey, on ? 1 : 0);
+    world().audio().setSilenced(eng::Silence::Music, !on);
+    showValues();
+}
+
+// Absent counts as not allowed, as the advertising manager reads it.
+void ParentsCorner::AdsBtn() {
+    eng::Preferences& p = world().prefs();
+    bool allowed = p.hasKey("ConsentSet") && p.getInt("ConsentSet") == 1;
+    p.setInt("ConsentSet", allowed ? 0 : 1);
+    showValues();
+}
+
+void ParentsCorner::ReminderBtn() {
+    const auto& c = BreakReminder::kChoices;
+    auto at = std::find(std::begin(c), std::end(c), BreakReminder::minutes(world()));
+    int next = std::next(at) == std::end(c) ? c[0] : *std::next(at);
+    world().prefs().setInt(BreakReminder::kKey, next);
+    BreakReminder::restart();
+    showValues();
+}
+
+void ParentsCorner::showValues() {
+    eng::Preferences& p = world().prefs();
+    setText(*soundValue, SoundSwitch::soundOn(world()) ? "On" : "Off");
+    setText(*musicValue, musicOn(world()) ? "On" : "Off");
+    setText(*adsValue, p.hasKey("ConsentSet") && p.getInt("ConsentSet") == 1 ? "Allowed" : "Not allowed");
+    int m = BreakReminder::minutes(world());
+    setText(*reminderValue, m == 0 ? "Off" : std::to_string(m) + " minutes");
+}
+
+}  // namespace frontend
