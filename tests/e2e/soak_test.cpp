@@ -1,10 +1,10 @@
 // Fifty loops in one process: whatever a scene leaves behind would pile up from loop to loop.
 // Every scene start must show the same counts of objects, tweens, delayed calls and routines
-// as the same scene reached the same way in the loops before. Long: runs with OLIVE_LONG=1.
+// as the same scene reached the same way in the loops before. About 20 s: built into the
+// optimised test run only (tests/CMakeLists.txt), never under the sanitizers.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 
 #include "tests/e2e/e2e_support.h"
@@ -12,8 +12,7 @@
 namespace {
 
 TEST(Soak, FiftyLoopsStartEverySceneWithTheSameCounts) {
-    if (!std::getenv("OLIVE_LONG")) GTEST_SKIP() << "a long run: set OLIVE_LONG=1";
-    if (std::string missing = e2e::missingScene(); !missing.empty()) GTEST_SKIP() << "scene " << missing << " does not exist yet";
+    ASSERT_TRUE(test::sceneFilesExist(e2e::kLoop));
     test::TempDir prefs;
     // One loop is about 350 s of game time.
     test::OliveRun run = test::runOlive({"--headless", "--autoplay", "--trace", "--seed", "11", "--network", "on", "--prefs",

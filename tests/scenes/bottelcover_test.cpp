@@ -11,6 +11,7 @@
 #include "engine/core/button.h"
 #include "factory/bottelcover.h"
 #include "shell/services/game_manager.h"
+#include "tests/support/scene_files.h"
 #include "tests/support/scene_run.h"
 
 namespace {
@@ -42,9 +43,10 @@ struct CappingScene : test::WalkthroughScene {
 TEST(BottelCoverScene, WalkthroughCapsThenStampsAndNextLoadsPacking) {
     test::TempDir prefs;
     test::SceneRun run = test::runWalkthrough("BottelCover", prefs, "5");
+    ASSERT_TRUE(test::sceneFilesExist({"packing"}));
     bool loaded = run.out.find(" scene packing") != std::string::npos;
-    if (loaded) EXPECT_EQ(run.status, 0) << run.err;
-    else EXPECT_NE(run.err.find("scenes/packing.json: no such scene"), std::string::npos) << run.err;
+    EXPECT_TRUE(loaded) << run.err;
+    EXPECT_EQ(run.status, 0) << run.err;
 
     // The chain in one line: presses, praise voices ("V") and the log line, in order.
     std::vector<std::string> chain;

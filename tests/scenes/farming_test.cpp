@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "orchard/olive_collect.h"
 #include "shell/scene/cues.h"
 #include "shell/services/game_manager.h"
+#include "tests/support/scene_files.h"
 #include "tests/support/scene_run.h"
 
 namespace {
@@ -78,15 +78,9 @@ TEST(FarmingWalkthrough, BuiltGamePraisesEachStepOnceAndGoesOnToTheTruck) {
         auto lastPress = std::find_if(lines.rbegin(), lines.rend(), [](const TraceLine& l) { return l.kind == "press"; });
         ASSERT_NE(lastPress, lines.rend());
         EXPECT_EQ(lastPress->text, "Next");
-        if (std::filesystem::exists(OLIVE_SOURCE_DIR "/scenes/drivig.json")) {
-            EXPECT_TRUE(truckScene) << run.err;
-            EXPECT_EQ(run.status, 0) << run.err;
-        } else {
-            // Until the truck scene exists, the load after Next is a data error naming it.
-            EXPECT_FALSE(truckScene);
-            EXPECT_EQ(run.status, 2);
-            EXPECT_NE(run.err.find("drivig"), std::string::npos) << run.err;
-        }
+        ASSERT_TRUE(test::sceneFilesExist({"drivig"}));
+        EXPECT_TRUE(truckScene) << run.err;
+        EXPECT_EQ(run.status, 0) << run.err;
     }
 }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +14,7 @@
 #include "shell/effects/button_effect.h"
 #include "shell/scene/scene_objects.h"
 #include "shell/services/game_manager.h"
+#include "tests/support/scene_files.h"
 #include "tests/support/scene_run.h"
 
 namespace test {
@@ -197,11 +197,9 @@ TEST(WashingPlay, TheWalkthroughPlaysBothBatchesToNextWithoutAMiss) {
     SceneRun run = runWalkthrough("washing", prefs, "7");
     std::vector<std::string> lines = run.withoutTimes();
     auto next = std::find(lines.begin(), lines.end(), "scene oilextraction");
-    bool nextExists = std::filesystem::exists(OLIVE_SOURCE_DIR "/scenes/oilextraction.json");
-    if (nextExists) {
-        ASSERT_EQ(run.status, 0) << run.err;
-        ASSERT_NE(next, lines.end());
-    }
+    ASSERT_TRUE(sceneFilesExist({"oilextraction"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_NE(next, lines.end());
     std::vector<std::string> own(lines.begin(), next);  // this scene's part of the run
     EXPECT_EQ(std::count_if(own.begin(), own.end(), [](auto& l) { return l.rfind("miss", 0) == 0; }), 0);
     EXPECT_EQ(std::count(own.begin(), own.end(), "press Next"), 1);
@@ -224,9 +222,6 @@ TEST(WashingPlay, TheWalkthroughPlaysBothBatchesToNextWithoutAMiss) {
     EXPECT_EQ(bursts, both);
     EXPECT_EQ(std::count(own.begin(), own.end(), "sound showersound"), 1);
     EXPECT_EQ(std::count(own.begin(), own.end(), "sound dryersound"), 2);
-    if (!nextExists) {
-        EXPECT_NE(run.err.find("scenes/oilextraction.json"), std::string::npos) << run.err;
-    }
 }
 
 }  // namespace
