@@ -10,7 +10,6 @@
 
 #include "app/walkthrough.h"
 #include "engine/core/button.h"
-#include "engine/render/animation.h"
 #include "orchard/farming_drag.h"
 #include "orchard/olive_collect.h"
 #include "shell/scene/cues.h"
@@ -87,7 +86,6 @@ TEST(FarmingWalkthrough, BuiltGamePraisesEachStepOnceAndGoesOnToTheTruck) {
 /// The scene in a test world, played on through slices of its walkthrough.
 struct Orchard : test::WalkthroughScene {
     Orchard() : WalkthroughScene(kWalkthrough) {
-        eng::installAnimation(t.world);
         t.world.loadSceneNow("farming");
     }
     /// Index of the first action of that kind on `name` from `from` on.
