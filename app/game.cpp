@@ -285,9 +285,6 @@ int run(const Options& o) {
     SceneStarts starts;  // a new scene's art is rasterised before its first frame shows
     setTraceSink(world, o.trace, starts);
     frontend::ads::install(o.ads, world);  // the mode was checked with the options
-    struct AdsGone {
-        ~AdsGone() { frontend::ads::uninstall(); }  // before the world it is attached to goes
-    } adsGone;
     fs::path prefsDir = o.prefsDir.empty() ? eng::defaultPreferencesDir() : fs::path(o.prefsDir);
     prefs.open(prefsDir / "preferences.txt", &world.trace());
     const std::uint64_t seed = o.seed.value_or(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));

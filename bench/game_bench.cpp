@@ -53,7 +53,6 @@ struct Game {
         world.random().seed(1);
         eng::installAnimation(world);
     }
-    ~Game() { frontend::ads::uninstall(); }
     eng::BehaviourRegistry registry;
     eng::FileSceneLibrary library;
     eng::SilentAudio audio;

@@ -66,7 +66,7 @@ void Placing::intoDryer(eng::Object& olive) {
 }
 
 void Placing::showwapis() {
-    for (int i = 1; i <= GameManager::Instance().mudcount; ++i) {
+    for (int i = 1; i <= GameManager::Instance(world()).mudcount; ++i) {
         enableCollider(find("Box"), false);
         eng::Object& olive = find(washingLine::olive(i));
         enableCollider(olive, true);
@@ -83,7 +83,7 @@ void Placing::add_drag() {
     eng::moveTo(find(eng::kCameraName), linearLocal(0, 1).setX(4.03f).setY(0).onComplete("", object()));
     enableCollider(find("Box1"), true);
     scene().downArrow(6.27f, -0.69f);
-    for (int i = 1; i <= GameManager::Instance().mudcount; ++i)
+    for (int i = 1; i <= GameManager::Instance(world()).mudcount; ++i)
         find(washingLine::olive(i)).addBehaviour<factory::washing_drag>();
 }
 

@@ -52,9 +52,9 @@ void mainmenu::Start() {
     }
     MobAdsNetwork* manager = ads("start");
     if (!manager) return;
-    if (GameManager::Ads_Intialize) {
+    if (GameManager::Instance(world()).Ads_Intialize) {
         manager->InitializeAds();
-        GameManager::Ads_Intialize = false;
+        GameManager::Instance(world()).Ads_Intialize = false;
         prefs.setInt(PRIVACY, 1);
         log("initialize");
     }
@@ -102,12 +102,12 @@ void mainmenu::okBtn() {
 // is the parent's answer on the consent panel, which comes next; until then every request
 // asks for non-personalised advertisements.
 void mainmenu::PrivacyOk() {
-    if (GameManager::Ads_Intialize) {
+    if (GameManager::Instance(world()).Ads_Intialize) {
         world().prefs().setInt(PRIVACY, 1);
         if (MobAdsNetwork* manager = ads("PrivacyOk")) {
             manager->InitializeAds();
             log("initialize");
-            GameManager::Ads_Intialize = false;
+            GameManager::Instance(world()).Ads_Intialize = false;
             manager->showBanner();
         }
     }

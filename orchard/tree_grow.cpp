@@ -59,7 +59,7 @@ void TreeGrow::operations(eng::Operations<TreeGrow>& ops) {
 void TreeGrow::OnTriggerEnter(eng::Object& other) {
     if (object().name() != "Box" || other.tag() != "Growth") return;
     for (const char* arrow : {"Arrow1", "Arrow2", "Arrow3", "Arrow4"}) shell::hideSprite(find(arrow));
-    GameManager& state = GameManager::Instance();
+    GameManager& state = GameManager::Instance(world());
     ++state.mudcount;
 
     eng::Object& can = find("watercan");
@@ -90,7 +90,7 @@ void TreeGrow::aajacan() {
     shell::stopSound(world(), "showersound");
     shell::component<eng::ParticleEffect>(find("water"), "particles").stop();
     eng::Object& can = find("watercan");
-    int watered = GameManager::Instance().mudcount;
+    int watered = GameManager::Instance(world()).mudcount;
     if (watered <= 2) {
         eng::moveTo(can, Tween().setX(kCanRest.x).setY(kCanRest.y).local().setDelay(0.5f).setTime(1).setEase(Ease::EaseOutElastic));
         eng::rotateTo(can, Tween().setZ(0).setDelay(0.6f).setTime(1).setEase(Ease::Linear).onComplete("add_drag", object()));

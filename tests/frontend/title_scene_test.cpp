@@ -59,7 +59,7 @@ TEST_F(TitleSceneTest, FirstRunShowsTheNoticeAndOkStartsAdvertisingEvenOffline) 
         EXPECT_EQ(sdk->initializeCalls, 1);
         EXPECT_FALSE(sdk->lastConsent) << "until the parent answers, advertising is not personalised";
         EXPECT_EQ(count("log", "initialize"), 1);
-        EXPECT_FALSE(shell::GameManager::Ads_Intialize);
+        EXPECT_FALSE(shell::GameManager::Instance(t->world).Ads_Intialize);
         TearDown();
         SetUp();
     }
@@ -96,7 +96,7 @@ TEST_F(TitleSceneTest, LaterRunOnlineShowsTheBannerAndStartsTheManagerOnce) {
     EXPECT_EQ(count("log", "initialize"), 1);
     EXPECT_EQ(count("ad", "banner show"), 1);
     EXPECT_EQ(sdk->unitsLoaded(AdKind::Banner).size(), 1u);
-    EXPECT_TRUE(frontend::MobAdsNetwork::instance->initialized);
+    EXPECT_TRUE(frontend::MobAdsNetwork::kept(t->world)->initialized);
 }
 
 TEST_F(TitleSceneTest, LaterRunOfflineShowsNoBannerAndWritesNoPrivacy) {

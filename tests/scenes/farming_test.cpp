@@ -114,10 +114,10 @@ void expectAt(const eng::Vec3& p, float x, float y, const std::string& what) {
 }
 
 TEST(FarmingScene, AStartFromAnotherRoundClearsTheCountersAndNothingWaitsToBeTapped) {
-    GameManager& state = GameManager::Instance();
+    Orchard o;  // loaded, not yet started: the counters as an earlier round left them
+    GameManager& state = GameManager::Instance(o.t.world);
     state.mudcount = 3;
     state.tree1 = state.tree2 = state.tree3 = true;
-    Orchard o;
     o.t.frame(kDt);
     EXPECT_EQ(state.mudcount, 0);
     EXPECT_FALSE(state.tree1 || state.tree2 || state.tree3);
@@ -135,7 +135,7 @@ TEST(FarmingScene, FullPlayEndsWithTheCanGoneTheBasketAwayWithSixteenOlivesAndNe
     o.playTo(o.find(app::Action::Kind::Tap, "Next"));
     EXPECT_TRUE(o.t.of("miss").empty());
 
-    GameManager& state = GameManager::Instance();
+    GameManager& state = GameManager::Instance(o.t.world);
     EXPECT_EQ(state.mudcount, 3);
     EXPECT_TRUE(state.tree1 && state.tree2 && state.tree3);
 
@@ -168,7 +168,7 @@ TEST(FarmingScene, FullPlayEndsWithTheCanGoneTheBasketAwayWithSixteenOlivesAndNe
 TEST(FarmingScene, TheCanGoingHomeOverSeedsNotYetWateredLeavesThemForTheChild) {
     Orchard o;
     o.playTo(o.find(app::Action::Kind::Drag, "watercan"));  // the can has just become draggable
-    GameManager& state = GameManager::Instance();
+    GameManager& state = GameManager::Instance(o.t.world);
     ASSERT_EQ(state.mudcount, 0);
     ASSERT_TRUE(o.colliderOn("Box"));
 
