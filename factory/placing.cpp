@@ -8,7 +8,7 @@
 #include "factory/conveyor.h"
 #include "factory/washing.h"
 #include "factory/washing_drag.h"
-#include "shell/effects/button_effect.h"
+#include "shell/effects/motion_effect.h"
 #include "shell/scene/cues.h"
 #include "shell/scene/scene_objects.h"
 #include "shell/services/game_manager.h"
@@ -73,7 +73,7 @@ void Placing::showwapis() {
         eng::moveTo(olive, linearLocal(0, 1).setY(-1).onComplete("", object()));
         shell::showSprite(find("water" + std::to_string(i)));
         shell::hideSprite(find("dust" + std::to_string(i)));
-        olive.addBehaviour<shell::ButtonEffect>();
+        shell::addMotion(olive, "ButtonEffect");
     }
     invoke("add_drag", 1.5f);
 }

@@ -3,7 +3,7 @@
 #include "engine/core/button.h"
 #include "engine/core/tween.h"
 #include "orchard/farming_drag.h"
-#include "shell/effects/scale_btn_effect.h"
+#include "shell/effects/motion_effect.h"
 #include "shell/scene/scene_objects.h"
 #include "shell/services/game_manager.h"
 
@@ -57,14 +57,14 @@ void farming::btnOn() {
     ++GameManager::Instance(world()).mudcount;
     eng::Object& duger = find("Duger");
     buttonOf(duger).setEnabled(true);
-    duger.addBehaviour<shell::ScaleBtnEffect>();
+    shell::addMotion(duger, "ScaleBtnEffect");
     eng::resumeTweens(duger);
 }
 
 void farming::RambiBtn() {
     eng::Object& duger = find("Duger");
     buttonOf(duger).setEnabled(false);
-    duger.destroyBehaviour<shell::ScaleBtnEffect>();
+    shell::removeMotion(duger, "ScaleBtnEffect");
     eng::pauseTweens(duger);
     shell::component<eng::Animator>(find("Rambi"), "animator").setEnabled(true);
 }

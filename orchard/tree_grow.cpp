@@ -8,7 +8,7 @@
 #include "orchard/farming.h"
 #include "orchard/farming_drag.h"
 #include "shell/drag/leaves_drag.h"
-#include "shell/effects/button_effect.h"
+#include "shell/effects/motion_effect.h"
 #include "shell/scene/cues.h"
 #include "shell/scene/scene_objects.h"
 #include "shell/services/game_manager.h"
@@ -125,7 +125,7 @@ void TreeGrow::showolives() {
         eng::Object& olive = olives.child(i);
         eng::scaleTo(olive, Tween().setX(1).setY(1).setTime(2.5f).setEase(Ease::Linear));
         olive.addBehaviour<shell::leaves_Drag>();
-        olive.addBehaviour<shell::ButtonEffect>();
+        shell::addMotion(olive, "ButtonEffect");
         colliderOf(olive).enabled = true;
     }
     aajabasket();

@@ -11,7 +11,7 @@
 #include "engine/core/button.h"
 #include "factory/placing.h"
 #include "factory/washing_drag.h"
-#include "shell/effects/button_effect.h"
+#include "shell/effects/motion_effect.h"
 #include "shell/scene/scene_objects.h"
 #include "shell/services/game_manager.h"
 #include "tests/support/scene_files.h"
@@ -118,7 +118,7 @@ TEST_F(WashingScene, WashedOlivesFloatUpCleanAndWobbleWhileTheDryerOpens) {
         EXPECT_EQ(alpha("water" + n), 1);
         EXPECT_EQ(alpha("dust" + n), 0);
         EXPECT_TRUE(colliderOn("olive" + n));
-        EXPECT_NE(t.get("olive" + n).behaviour<shell::ButtonEffect>(), nullptr);
+        EXPECT_NE(shell::findMotion(t.get("olive" + n), "ButtonEffect"), nullptr);
         EXPECT_NE(t.get("olive" + n).behaviour<factory::washing_drag>(), nullptr);
     }
     EXPECT_EQ(placed("Box"), 0);
