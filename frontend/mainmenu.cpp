@@ -87,14 +87,14 @@ void mainmenu::privacyBtn() {
     privacyBtnCheck->setActive(true);
     enableButton("privacybtn", false);
     enableButton("Play", false);
-    ExitDialog::exitcheck = false;
+    ExitDialog::exitcheck(world()) = false;
 }
 
 void mainmenu::okBtn() {
     privacyBtnCheck->setActive(false);
     enableButton("privacybtn", true);
     enableButton("Play", true);
-    ExitDialog::exitcheck = true;
+    ExitDialog::exitcheck(world()) = true;
 }
 
 // Accepting the notice starts the advertising whatever the network says; the manager copes

@@ -172,12 +172,12 @@ TEST_F(TitleSceneTest, PolicyPanelTakesTheButtonsAwayUntilOk) {
     tap("privacybtn");
     EXPECT_TRUE(active("PrivacyPolicy"));
     EXPECT_FALSE(buttonEnabled("Play"));
-    EXPECT_FALSE(frontend::ExitDialog::exitcheck);
+    EXPECT_FALSE(frontend::ExitDialog::exitcheck(t->world));
     tap("PolicyOk");
     EXPECT_FALSE(active("PrivacyPolicy"));
     EXPECT_TRUE(buttonEnabled("Play"));
     EXPECT_TRUE(buttonEnabled("privacybtn"));
-    EXPECT_TRUE(frontend::ExitDialog::exitcheck);
+    EXPECT_TRUE(frontend::ExitDialog::exitcheck(t->world));
     EXPECT_EQ(t->prefs.getInt("PRIVACY"), 1);
 }
 
