@@ -11,8 +11,6 @@
 #include "bench/bench_world.h"
 #include "engine/render/scene_renderer.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 using bench::dataDir;

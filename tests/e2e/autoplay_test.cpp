@@ -39,7 +39,7 @@ TEST_P(AutoplayRun, VisitsEverySceneInOrderAndLoopsWithoutAMissOrAnError) {
 INSTANTIATE_TEST_SUITE_P(E2E, AutoplayRun,
                          ::testing::Values(RunCase{"Online", {"--network", "on"}}, RunCase{"Offline", {"--network", "off"}},
                                            RunCase{"AdsFail", {"--ads", "fail", "--network", "on"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& run) { return std::string(run.param.name); });
 
 TEST(Autoplay, AFirstRunAnswersTheNoticeAndTheConsentAndClosesTheAdvertisement) {
     ASSERT_TRUE(test::sceneFilesExist(e2e::kLoop));

@@ -30,7 +30,9 @@ TEST(Soak, FiftyLoopsStartEverySceneWithTheSameCounts) {
         std::string scene = s.substr(0, s.find(' '));
         std::string counts = s.substr(0, s.find(" rss_kb="));
         auto [it, fresh] = first.emplace(before + ">" + scene, counts);
-        if (!fresh) EXPECT_EQ(counts, it->second) << "after " << before;
+        if (!fresh) {
+            EXPECT_EQ(counts, it->second) << "after " << before;
+        }
         before = scene;
     }
     EXPECT_EQ(e2e::traceOf(run.out, "error"), std::vector<std::string>{});

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::uint32_t kRed = 0xFF0000FF, kBlue = 0x0000FFFF, kWhite = 0xFFFFFFFF, kBars = 0x2E2A24FF;
+constexpr std::uint32_t kRed = 0xFF0000FF, kBlue = 0x0000FFFF, kBars = 0x2E2A24FF;
 constexpr std::uint32_t kSky = 0x8FD3FFFF;  // the fixture camera's background
 
 /// Art for the fixtures: flat squares, and one that is red on the left and blue on the right

@@ -228,8 +228,11 @@ TEST(MotionEffects, EveryNameIsMadeFromDataAndFoundByItsNameOnly) {
         shell::MotionEffect* made = shell::findMotion(t.thing(), name);
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(made->name(), name);
-        for (const auto& [other, unused] : shell::motionEffects())
-            if (other != name) EXPECT_EQ(shell::findMotion(t.thing(), other), nullptr) << other;
+        for (const auto& [other, unused] : shell::motionEffects()) {
+            if (other != name) {
+                EXPECT_EQ(shell::findMotion(t.thing(), other), nullptr) << other;
+            }
+        }
         t.frame();
         EXPECT_EQ(t.world.tweens().countFor(t.thing()), 1u) << "one tween, sent at start";
     }
