@@ -305,9 +305,6 @@ int run(const Options& o) {
     SceneStarts starts;  // a new scene's art is rasterised before its first frame shows
     setTraceSink(world, o.trace, starts);
     frontend::ads::install(o.ads, world);  // the mode was checked with the options
-    struct AdsGone {
-        ~AdsGone() { frontend::ads::uninstall(); }  // before the world it is attached to goes
-    } adsGone;
     fs::path prefsDir = o.prefsDir.empty() ? eng::defaultPreferencesDir() : fs::path(o.prefsDir);
     prefs.open(prefsDir / "preferences.txt", &world.trace());
     frontend::SoundSwitch::applyStored(world);  // a run with the sound left off starts silent

@@ -157,87 +157,108 @@ bool WalkthroughPlayer::skipToReady(eng::World& world) {
 
 bool WalkthroughPlayer::step(eng::World& world, float dt) {
     using K = Action::Kind;
-    using T = eng::PointerEvent::Type;
-    auto& input = world.input();
-    input.setBackHeld(false);
+    world.input().setBackHeld(false);
     if (!m_failure.empty()) return false;
     if (finished()) return true;
     const Action& a = m_actions[m_index];
-    auto push = [&](T t, eng::Vec2 s) { input.push({t, s, 0}); };
     switch (a.kind) {
-        case K::Tap: {
-            if (m_phase == 0) {
-                eng::Object* o = resolveName(world, a.name);
-                if (!waitFor(world, dt, usable(o), "tap " + a.name)) break;
-                push(T::Down, screenOf(world, *o));
-                m_phase = 1;
-            } else {
-                push(T::Up, input.pointer());
-                next();
-            }
-            break;
-        }
-        case K::Drag: {
-            if (m_phase == 0) {
-                eng::Object* o = resolveName(world, a.name);
-                eng::Object* t = resolveName(world, a.target);
-                if (!waitFor(world, dt, usable(o) && t, "drag " + a.name + " " + a.target)) break;
-                m_from = screenOf(world, *o);
-                push(T::Down, m_from);
-                m_phase = 1;
-                m_time = 0;
-                break;
-            }
-            eng::Object* t = resolveName(world, a.target);
-            eng::Vec2 to = t ? screenOf(world, *t) : input.pointer();
-            m_time += dt;
-            float p = std::min(1.0f, m_time / 0.5f);
-            eng::Vec2 at{m_from.x + (to.x - m_from.x) * p, m_from.y + (to.y - m_from.y) * p};
-            if (m_phase == 1) {
-                push(T::Move, at);
-                if (p >= 1) m_phase = 2;
-            } else {
-                push(T::Up, at);
-                next();
-            }
-            break;
-        }
+        case K::Tap: tap(world, a, dt); break;
+        case K::Drag: drag(world, a, dt); break;
         case K::Press:
-        case K::Move: {
-            eng::Vec2 s = world.worldToScreen({a.x, a.y, 0});
-            push(a.kind == K::Press ? T::Down : T::Move, s);
-            next();
-            break;
-        }
-        case K::Release:
-            push(T::Up, input.pointer());
-            next();
-            break;
-        case K::Back:
-            input.setBackHeld(true);
-            next();
-            break;
+        case K::Move: pointerAt(world, a); break;
+        case K::Release: release(world); break;
+        case K::Back: back(world); break;
         case K::Background:
-        case K::Foreground:
-            if (!m_lifecycle) {
-                m_failure = m_file + ":" + std::to_string(a.line) + ": this run has no app to send to the background";
-                break;
-            }
-            m_lifecycle->send(a.kind == K::Background);
-            next();
-            break;
-        case K::Wait:
-            m_time += dt;
-            if (m_time + 1e-6f >= a.seconds) next();
-            break;
-        case K::UntilScene:
-            if (waitFor(world, dt, world.sceneName() == a.name, "scene " + a.name)) next();
-            break;
-        case K::UntilEnabled:
-            if (waitFor(world, dt, usable(resolveName(world, a.name)), a.name + " to be enabled")) next();
-            break;
+        case K::Foreground: sendToBackground(a); break;
+        case K::Wait: wait(a, dt); break;
+        case K::UntilScene: untilScene(world, a, dt); break;
+        case K::UntilEnabled: untilEnabled(world, a, dt); break;
     }
     return m_failure.empty();
+}
+
+void WalkthroughPlayer::push(eng::World& world, eng::PointerEvent::Type type, eng::Vec2 screen) {
+    world.input().push({type, screen, 0});
+}
+
+// Down over the object once it can be pressed, up on the next frame.
+void WalkthroughPlayer::tap(eng::World& world, const Action& a, float dt) {
+    using T = eng::PointerEvent::Type;
+    if (m_phase == 0) {
+        eng::Object* o = resolveName(world, a.name);
+        if (!waitFor(world, dt, usable(o), "tap " + a.name)) return;
+        push(world, T::Down, screenOf(world, *o));
+        m_phase = 1;
+    } else {
+        push(world, T::Up, world.input().pointer());
+        next();
+    }
+}
+
+// Phases: 0 waits for both objects and presses, 1 moves toward the target (which may itself
+// move) over 0.5 s, 2 releases there.
+void WalkthroughPlayer::drag(eng::World& world, const Action& a, float dt) {
+    using T = eng::PointerEvent::Type;
+    if (m_phase == 0) {
+        eng::Object* o = resolveName(world, a.name);
+        eng::Object* t = resolveName(world, a.target);
+        if (!waitFor(world, dt, usable(o) && t, "drag " + a.name + " " + a.target)) return;
+        m_from = screenOf(world, *o);
+        push(world, T::Down, m_from);
+        m_phase = 1;
+        m_time = 0;
+        return;
+    }
+    eng::Object* t = resolveName(world, a.target);
+    eng::Vec2 to = t ? screenOf(world, *t) : world.input().pointer();
+    m_time += dt;
+    float p = std::min(1.0f, m_time / 0.5f);
+    eng::Vec2 at{m_from.x + (to.x - m_from.x) * p, m_from.y + (to.y - m_from.y) * p};
+    if (m_phase == 1) {
+        push(world, T::Move, at);
+        if (p >= 1) m_phase = 2;
+    } else {
+        push(world, T::Up, at);
+        next();
+    }
+}
+
+void WalkthroughPlayer::pointerAt(eng::World& world, const Action& a) {
+    using T = eng::PointerEvent::Type;
+    push(world, a.kind == Action::Kind::Press ? T::Down : T::Move, world.worldToScreen({a.x, a.y, 0}));
+    next();
+}
+
+void WalkthroughPlayer::release(eng::World& world) {
+    push(world, eng::PointerEvent::Type::Up, world.input().pointer());
+    next();
+}
+
+void WalkthroughPlayer::back(eng::World& world) {
+    world.input().setBackHeld(true);
+    next();
+}
+
+void WalkthroughPlayer::sendToBackground(const Action& a) {
+    if (!m_lifecycle) {
+        m_failure = m_file + ":" + std::to_string(a.line) + ": this run has no app to send to the background";
+        return;
+    }
+    m_lifecycle->send(a.kind == Action::Kind::Background);
+    next();
+}
+
+void WalkthroughPlayer::wait(const Action& a, float dt) {
+    m_time += dt;
+    if (m_time + 1e-6f >= a.seconds) next();
+}
+
+void WalkthroughPlayer::untilScene(eng::World& world, const Action& a, float dt) {
+    if (waitFor(world, dt, world.sceneName() == a.name, "scene " + a.name)) next();
+}
+
+void WalkthroughPlayer::untilEnabled(eng::World& world, const Action& a, float dt) {
+    if (waitFor(world, dt, usable(resolveName(world, a.name)), a.name + " to be enabled")) next();
 }
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/input.h"
 #include "engine/core/math.h"
 
 namespace eng {
@@ -62,6 +63,18 @@ public:
     }
 
 private:
+    // One step of each action; each calls next() when its action is done.
+    void tap(eng::World& world, const Action& a, float dt);
+    void drag(eng::World& world, const Action& a, float dt);
+    void pointerAt(eng::World& world, const Action& a);  // press X Y, move X Y
+    void release(eng::World& world);
+    void back(eng::World& world);
+    void sendToBackground(const Action& a);  // background / foreground
+    void wait(const Action& a, float dt);
+    void untilScene(eng::World& world, const Action& a, float dt);
+    void untilEnabled(eng::World& world, const Action& a, float dt);
+
+    static void push(eng::World& world, eng::PointerEvent::Type type, eng::Vec2 screen);
     bool waitFor(eng::World& world, float dt, bool ready, const std::string& what);
     /// Lenient: moves on to the first later action whose object can be pressed now.
     bool skipToReady(eng::World& world);

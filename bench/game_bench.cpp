@@ -11,55 +11,22 @@
 #include <optional>
 
 #include "app/autoplay.h"
-#include "app/behaviours.h"
-#include "engine/audio/audio.h"
-#include "engine/core/preferences.h"
-#include "engine/core/registry.h"
-#include "engine/core/scene_loader.h"
-#include "engine/core/world.h"
-#include "engine/platform/platform.h"
-#include "engine/render/animation.h"
+#include "bench/bench_world.h"
 #include "engine/render/scene_renderer.h"
-#include "frontend/ads/ad_install.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
-fs::path scenesDir() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec).parent_path();
-    for (const fs::path& dir : {exe, exe.parent_path(), fs::current_path()})
-        if (fs::is_directory(dir / "scenes" / "walkthroughs", ec)) return dir / "scenes";
-    return fs::current_path() / "scenes";
-}
-
-fs::path fontFile() {
-    fs::path copied = scenesDir().parent_path() / "fonts" / "Andika-Regular.ttf";
-    std::error_code ec;
-    return fs::exists(copied, ec) ? copied : fs::path("/usr/share/fonts/truetype/andika/Andika-Regular.ttf");
-}
+using bench::fontFile;
+using bench::scenesDir;
 
 const char* const kScenes[] = {"mainmenu", "farming", "drivig", "separatleaves", "washing", "oilextraction",
                                "fillingbottel", "BottelCover", "packing", "final"};
 
-/// One game as app::run wires it headless, without a window.
-struct Game {
-    Game() : library(scenesDir()), world({&registry, &library, &audio, &platform, &prefs}) {
-        app::registerBehaviours(registry);
+/// One game as app::run wires it headless, counting its scene starts.
+struct Game : bench::BenchWorld {
+    Game() : BenchWorld(bench::Classes::Game) {
         world.trace().setSink([this](double, std::string_view kind, std::string_view) { starts += kind == "scene"; });
-        frontend::ads::install("test", world);
-        world.setViewport(eng::Viewport::fit(1280, 720));
-        world.random().seed(1);
-        eng::installAnimation(world);
     }
-    ~Game() { frontend::ads::uninstall(); }
-    eng::BehaviourRegistry registry;
-    eng::FileSceneLibrary library;
-    eng::SilentAudio audio;
-    eng::HeadlessPlatform platform{true};
-    eng::Preferences prefs;
-    eng::World world;
     std::uint64_t starts = 0;
 };
 

@@ -8,33 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/audio/audio.h"
-#include "engine/core/preferences.h"
-#include "engine/core/registry.h"
-#include "engine/core/scene_loader.h"
-#include "engine/core/world.h"
-#include "engine/platform/platform.h"
-#include "engine/render/animation.h"
+#include "bench/bench_world.h"
 #include "engine/render/scene_renderer.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
-/// The game's data next to the build (the build links scenes/ and copies the font there).
-fs::path dataDir() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec).parent_path();
-    for (const fs::path& dir : {exe, exe.parent_path(), fs::current_path()})
-        if (fs::is_directory(dir / "scenes" / "art", ec)) return dir;
-    return fs::current_path();
-}
-
-fs::path fontFile() {
-    fs::path copied = dataDir() / "fonts" / "Andika-Regular.ttf";
-    std::error_code ec;
-    return fs::exists(copied, ec) ? copied : fs::path("/usr/share/fonts/truetype/andika/Andika-Regular.ttf");
-}
+using bench::dataDir;
+using bench::fontFile;
 
 /// A busy scene: a full-screen backdrop, a title, a panel and 57 smaller pieces of the shared
 /// art 0.4 to 1.4 units across (one in five turned, as gears and tilted leaves are), three
@@ -70,18 +50,8 @@ nlohmann::json busyScene() {
 }
 
 /// A world with the busy scene, as the game would hold it.
-struct Stage {
-    eng::BehaviourRegistry registry;
-    eng::FileSceneLibrary library{dataDir() / "scenes"};
-    eng::SilentAudio audio;
-    eng::HeadlessPlatform platform;
-    eng::Preferences prefs;
-    eng::World world{{&registry, &library, &audio, &platform, &prefs}};
-
-    explicit Stage(const nlohmann::json& scene) {
-        eng::registerEngineBehaviours(registry);
-        eng::installAnimation(world);
-        world.setViewport(eng::Viewport::fit(1280, 720));
+struct Stage : bench::BenchWorld {
+    explicit Stage(const nlohmann::json& scene) : BenchWorld(bench::Classes::Engine) {
         library.instantiateJson(world, scene, "bench.json");
     }
 };

@@ -52,7 +52,7 @@ void bottelcover::fields(eng::Fields<bottelcover>& f) {
 void bottelcover::Start() {
     levelStartCue();
     shell::playSound(world(), "conveyersound");
-    shell::GameManager::Instance().LiverBtnz = false;
+    shell::GameManager::Instance(world()).LiverBtnz = false;
     count = 0;
     covercount = 0;
     runBelts(world(), true);
@@ -63,7 +63,7 @@ void bottelcover::MoveBottel(float x, float y, float tim, float dela) { rideBott
 
 void bottelcover::OilValve() {
     stopConveyor(world());
-    if (!shell::GameManager::Instance().LiverBtnz) {
+    if (!shell::GameManager::Instance(world()).LiverBtnz) {
         eng::Object& lever = find("liver1");
         buttonOf(lever).setEnabled(true);
         shell::showSprite(lever);
@@ -137,7 +137,7 @@ void bottelcover::nextBottel() {
     if (count == kChangeOver) {
         MoveCamera(9.4f);
         downArrow(9.88f, -1.35f);
-        shell::GameManager::Instance().LiverBtnz = true;
+        shell::GameManager::Instance(world()).LiverBtnz = true;
         MoveBottel(kStops[kChangeOver - 1], 0, 1, 4);
     } else if (count >= 1 && count < kPulls) {
         MoveBottel(kStops[static_cast<std::size_t>(count - 1)], 0, 1, 1);

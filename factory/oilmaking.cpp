@@ -34,7 +34,7 @@ void Oilmaking::operations(eng::Operations<Oilmaking>& ops) {
 void Oilmaking::Start() {
     levelStartCue();
     shell::playSound(world(), "conveyersound");
-    GameManager::Instance().mudcount = 3;
+    GameManager::Instance(world()).mudcount = 3;
     aajaOlives();
 }
 
@@ -45,7 +45,7 @@ void Oilmaking::aajaOlives() {
 
 void Oilmaking::add_drag() {
     shell::stopSound(world(), "conveyersound");
-    for (int i = 1; i <= GameManager::Instance().mudcount; ++i) {
+    for (int i = 1; i <= GameManager::Instance(world()).mudcount; ++i) {
         eng::Object& olive = find("olive" + std::to_string(i));
         olive.addBehaviour<factory::washing_drag>();
         enableCollider(olive, true);

@@ -6,8 +6,7 @@
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "factory/conveyor.h"
-#include "shell/effects/loop_rotate.h"
-#include "shell/effects/rootate.h"
+#include "shell/effects/motion_effect.h"
 #include "shell/scene/scene_objects.h"
 
 namespace factory {
@@ -54,7 +53,7 @@ void packing::Stoptire() {
     for (const char* wheel : {"backtire", "fronttire"}) {
         eng::Object& w = find(wheel);
         eng::pauseTweens(w);
-        w.destroyBehaviour<shell::Rootate>();
+        shell::removeMotion(w, "Rootate");
     }
     showSprite(find("door"));
     beltcalling();
@@ -121,7 +120,7 @@ void packing::closeTruckDoor() {
     hideSprite(find("door"));
     for (const char* wheel : {"backtire", "fronttire"}) {
         eng::Object& w = find(wheel);
-        w.addBehaviour<shell::LoopRotate>();
+        shell::addMotion(w, "LoopRotate");
         eng::resumeTweens(w);
     }
     playSound(world(), "trucksound");

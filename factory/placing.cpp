@@ -8,7 +8,7 @@
 #include "factory/conveyor.h"
 #include "factory/washing.h"
 #include "factory/washing_drag.h"
-#include "shell/effects/button_effect.h"
+#include "shell/effects/motion_effect.h"
 #include "shell/scene/cues.h"
 #include "shell/scene/scene_objects.h"
 #include "shell/services/game_manager.h"
@@ -66,14 +66,14 @@ void Placing::intoDryer(eng::Object& olive) {
 }
 
 void Placing::showwapis() {
-    for (int i = 1; i <= GameManager::Instance().mudcount; ++i) {
+    for (int i = 1; i <= GameManager::Instance(world()).mudcount; ++i) {
         enableCollider(find("Box"), false);
         eng::Object& olive = find(washingLine::olive(i));
         enableCollider(olive, true);
         eng::moveTo(olive, linearLocal(0, 1).setY(-1).onComplete("", object()));
         shell::showSprite(find("water" + std::to_string(i)));
         shell::hideSprite(find("dust" + std::to_string(i)));
-        olive.addBehaviour<shell::ButtonEffect>();
+        shell::addMotion(olive, "ButtonEffect");
     }
     invoke("add_drag", 1.5f);
 }
@@ -83,7 +83,7 @@ void Placing::add_drag() {
     eng::moveTo(find(eng::kCameraName), linearLocal(0, 1).setX(4.03f).setY(0).onComplete("", object()));
     enableCollider(find("Box1"), true);
     scene().downArrow(6.27f, -0.69f);
-    for (int i = 1; i <= GameManager::Instance().mudcount; ++i)
+    for (int i = 1; i <= GameManager::Instance(world()).mudcount; ++i)
         find(washingLine::olive(i)).addBehaviour<factory::washing_drag>();
 }
 

@@ -6,7 +6,7 @@
 #include "engine/core/world.h"
 #include "factory/conveyor.h"
 #include "shell/drag/leaves_drag.h"
-#include "shell/effects/scale_btn_effect.h"
+#include "shell/effects/motion_effect.h"
 #include "shell/scene/cues.h"
 #include "shell/scene/scene_objects.h"
 
@@ -37,7 +37,7 @@ void TrashCan::OnTriggerEnter(eng::Object& other) {
     enableCollider(other, false);
     other.setLocalPosition({-0.12f, 1.96f, 0});
     shell::setSortingOrder(other, kInCanOrder);
-    behaviourOf<shell::ScaleBtnEffect>(other, "ScaleBtnEffect").setEnabled(false);
+    shell::motionOf(other, "ScaleBtnEffect").setEnabled(false);
     eng::pauseTweens(other);
     eng::moveTo(other, eng::Tween()
                            .setX(-0.12f)

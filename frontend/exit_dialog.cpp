@@ -17,7 +17,12 @@ void enableButton(eng::Object& o, bool on) {
 eng::Tween slideTo(float x) {
     return eng::Tween().setPosition({x, 0, 0}).local(false).setTime(0.3f).setEase(eng::Ease::EaseOutQuad);
 }
+struct BackOpensDialog {
+    bool on = true;
+};
 }  // namespace
+
+bool& ExitDialog::exitcheck(eng::World& world) { return world.service<BackOpensDialog>().on; }
 
 void ExitDialog::operations(eng::Operations<ExitDialog>& ops) {
     ops.add("BtnYes", &ExitDialog::BtnYes).add("BtnNo", &ExitDialog::BtnNo);
@@ -41,7 +46,7 @@ void ExitDialog::setShown(bool on) {
 // While the key is held this repeats every frame; the engine drops the identical move request,
 // so the dialog does not restart its slide.
 void ExitDialog::Update() {
-    if (!exitcheck || !world().input().backHeld()) return;
+    if (!exitcheck(world()) || !world().input().backHeld()) return;
     if (start_Privacy->activeSelf() || privacy_Policy->activeSelf()) return;
     if (eng::Object* top = world().topModal(); top && top != &object() && top != consentPanel.get()) return;
     eng::moveTo(object(), slideTo(0));

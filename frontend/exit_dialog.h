@@ -11,9 +11,9 @@ namespace frontend {
 
 class ExitDialog : public eng::Script<ExitDialog> {
 public:
-    /// The back key may open the dialog. The title screen clears it while its privacy policy
-    /// panel is open.
-    static inline bool exitcheck = true;
+    /// The back key may open the dialog in `world` (true until cleared). The title screen
+    /// clears it while its privacy policy panel is open.
+    static bool& exitcheck(eng::World& world);
 
     eng::ObjectRef start_Privacy;
     eng::ObjectRef privacy_Policy;
@@ -23,7 +23,7 @@ public:
     static void operations(eng::Operations<ExitDialog>& ops);
     static void fields(eng::Fields<ExitDialog>& f);
 
-    void Start() override { exitcheck = true; }
+    void Start() override { exitcheck(world()) = true; }
     void Update() override;
 
     void BtnYes();

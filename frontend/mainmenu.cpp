@@ -57,9 +57,9 @@ void mainmenu::Start() {
     }
     MobAdsNetwork* manager = ads("start");
     if (!manager) return;
-    if (GameManager::Ads_Intialize) {
+    if (GameManager::Instance(world()).Ads_Intialize) {
         manager->InitializeAds();
-        GameManager::Ads_Intialize = false;
+        GameManager::Instance(world()).Ads_Intialize = false;
         prefs.setInt(PRIVACY, 1);
         log("initialize");
     }
@@ -93,7 +93,7 @@ void mainmenu::privacyBtn() {
     privacyBtnCheck->setActive(true);
     enableButton("privacybtn", false);
     enableButton("Play", false);
-    ExitDialog::exitcheck = false;
+    ExitDialog::exitcheck(world()) = false;
 }
 
 // The buttons come back as they were: Play stays off once the loading bar runs.
@@ -102,7 +102,7 @@ void mainmenu::okBtn() {
     enableButton("privacybtn", m_enabledBeforePolicy.first);
     enableButton("Play", m_enabledBeforePolicy.second);
     m_enabledBeforePolicy = {true, true};
-    ExitDialog::exitcheck = true;
+    ExitDialog::exitcheck(world()) = true;
 }
 
 // Accepting the notice starts the advertising whatever the network says; the manager copes
@@ -110,12 +110,12 @@ void mainmenu::okBtn() {
 // is the parent's answer on the consent panel, which comes next; until then every request
 // asks for non-personalised advertisements.
 void mainmenu::PrivacyOk() {
-    if (GameManager::Ads_Intialize) {
+    if (GameManager::Instance(world()).Ads_Intialize) {
         world().prefs().setInt(PRIVACY, 1);
         if (MobAdsNetwork* manager = ads("PrivacyOk")) {
             manager->InitializeAds();
             log("initialize");
-            GameManager::Ads_Intialize = false;
+            GameManager::Instance(world()).Ads_Intialize = false;
             manager->showBanner();
         }
     }

@@ -34,26 +34,33 @@ void MobAdsNetwork::fields(eng::Fields<MobAdsNetwork>& f) {
         .add("rewardedAdUsed", &MobAdsNetwork::rewardedAdUsed);
 }
 
+namespace {
+struct KeptManager {
+    MobAdsNetwork* manager = nullptr;
+};
+}  // namespace
+
+MobAdsNetwork* MobAdsNetwork::kept(eng::World& world) { return world.service<KeptManager>().manager; }
+
 MobAdsNetwork* MobAdsNetwork::keptFor(eng::World& world, std::string_view who) {
-    if (!instance && !who.empty())
+    MobAdsNetwork* manager = kept(world);
+    if (!manager && !who.empty())
         world.trace().error(std::string(who) + ": no advertising manager (MobAdsNetwork) in this run");
-    return instance;
+    return manager;
 }
 
 MobAdsNetwork::~MobAdsNetwork() {
-    // The process-wide SDK objects belong to the one manager and end with it (tests build many
-    // worlds in one process).
-    if (instance == this) {
-        instance = nullptr;
+    // The kept manager ends with its World (or a test's removal): nothing may find it after.
+    if (MobAdsNetwork*& manager = world().service<KeptManager>().manager; manager == this) {
+        manager = nullptr;
         shell::signInInterstitials(world(), nullptr);
-        bannerView = interstitial = rewardedAd = 0;
     }
 }
 
 ads::AdSdk& MobAdsNetwork::sdk() {
     // Without an SDK chosen by the app, the desktop test advertisements run (the default).
-    if (!ads::current()) ads::install("test", world());
-    return *ads::current();
+    if (!ads::current(world())) ads::install("test", world());
+    return *ads::current(world());
 }
 
 void MobAdsNetwork::readInterstitialIds() {
@@ -71,11 +78,12 @@ void MobAdsNetwork::readInterstitialIds() {
 // Step 1.
 void MobAdsNetwork::Awake() {
     readInterstitialIds();
-    if (!instance) {
+    MobAdsNetwork*& manager = world().service<KeptManager>().manager;
+    if (!manager) {
         object().dontDestroyOnLoad();
-        instance = this;
+        manager = this;
         shell::signInInterstitials(world(), this);
-    } else if (instance != this) {
+    } else if (manager != this) {
         world().destroy(object());
     }
 }
@@ -83,20 +91,21 @@ void MobAdsNetwork::Awake() {
 // Step 2.
 void MobAdsNetwork::Start() {
     readInterstitialIds();  // fields set after a run-time creation arrive after Awake
-    if (instance && instance->initialized) return;
+    if (MobAdsNetwork* manager = kept(world()); manager && manager->initialized) return;
     if (!PackageName.empty()) log("Package Name IS :" + PackageName);
     else world().trace().error("Enter a valid package name in inspector view!");
 }
 
 void MobAdsNetwork::Update() {
-    if (instance != this) return;
+    if (kept(world()) != this) return;
     drainEvents();
     tickRetries(deltaTime());
 }
 
 void MobAdsNetwork::drainEvents() {
-    if (!ads::current()) return;
-    for (const AdEvent& e : ads::current()->takeEvents()) onEvent(e);
+    ads::AdSdk* installed = ads::current(world());
+    if (!installed) return;
+    for (const AdEvent& e : installed->takeEvents()) onEvent(e);
 }
 
 void MobAdsNetwork::tickRetries(float dt) {

@@ -1,8 +1,8 @@
 #pragma once
 // The advertising manager: wraps the advertising SDK (frontend/ads) for the rest of the game.
-// One manager lives for the whole run: the first one that wakes is kept across scene loads and
-// becomes `instance` and the provider of shell::Interstitials for the scene scripts; later
-// copies (the title scene loaded again) remove themselves.
+// One manager lives as long as its World: the first one that wakes is kept across scene loads
+// and becomes the World's `kept` manager and the provider of shell::Interstitials for the scene
+// scripts; later copies (the title scene loaded again) remove themselves.
 //
 // SDK events arrive through the SDK's queue, which the manager drains at the start of its
 // every-frame hook, so no handler ever runs inside an SDK call. A failed load is retried with
@@ -45,10 +45,10 @@ public:
     Callback successAction;
     Callback failAction;
 
-    static inline MobAdsNetwork* instance = nullptr;
-    static inline ads::AdHandle bannerView = 0;
-    static inline ads::AdHandle interstitial = 0;
-    static inline ads::AdHandle rewardedAd = 0;
+    // The SDK's objects of the kept manager.
+    ads::AdHandle bannerView = 0;
+    ads::AdHandle interstitial = 0;
+    ads::AdHandle rewardedAd = 0;
 
     static void operations(eng::Operations<MobAdsNetwork>& ops);
     static void fields(eng::Fields<MobAdsNetwork>& f);
@@ -58,6 +58,8 @@ public:
     /// started in a later scene (the --scene option); then, unless `who` is empty, one error
     /// line names the step: "`who`: no advertising manager (MobAdsNetwork) in this run".
     static MobAdsNetwork* keptFor(eng::World& world, std::string_view who);
+    /// The manager kept in `world`, or nullptr; writes nothing.
+    static MobAdsNetwork* kept(eng::World& world);
 
     // shell::Interstitials
     void showInterstitial() override { ShowInterstitial(); }

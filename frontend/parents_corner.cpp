@@ -44,12 +44,12 @@ void ParentsCorner::Update() {
     bool back = world().input().backHeld();
     if (m_closedByBack && !back) {
         m_closedByBack = false;
-        ExitDialog::exitcheck = true;
+        ExitDialog::exitcheck(world()) = true;
     }
     if (!back || !panel->activeSelf() || world().topModal() != panel.get()) return;
     Close();
     m_closedByBack = true;
-    ExitDialog::exitcheck = false;
+    ExitDialog::exitcheck(world()) = false;
 }
 
 void ParentsCorner::Open() {

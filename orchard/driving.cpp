@@ -3,7 +3,7 @@
 #include "engine/core/button.h"
 #include "engine/core/tween.h"
 #include "shell/drag/leaves_drag.h"
-#include "shell/effects/loop_rotate.h"
+#include "shell/effects/motion_effect.h"
 #include "shell/scene/scene_objects.h"
 #include "shell/services/interstitial.h"
 
@@ -78,8 +78,8 @@ void driving::doorBtn() {
     eng::Object& door = find("door");
     shell::hideSprite(door);
     buttonOf(door).setEnabled(false);
-    behaviourOf<shell::LoopRotate>(find("fronttire"), "LoopRotate").setEnabled(true);
-    behaviourOf<shell::LoopRotate>(find("backtire"), "LoopRotate").setEnabled(true);
+    shell::motionOf(find("fronttire"), "LoopRotate").setEnabled(true);
+    shell::motionOf(find("backtire"), "LoopRotate").setEnabled(true);
     eng::moveTo(find(eng::kCameraName),
                 eng::Tween().setX(kCameraEndX).setY(0).setTime(kDriveSeconds).setEase(eng::Ease::Linear).onComplete("", object()));
     eng::moveTo(find("Truck"), eng::Tween()

@@ -3,7 +3,7 @@
 #include "engine/core/button.h"
 #include "engine/core/tween.h"
 #include "orchard/farming_drag.h"
-#include "shell/effects/scale_btn_effect.h"
+#include "shell/effects/motion_effect.h"
 #include "shell/scene/scene_objects.h"
 #include "shell/services/game_manager.h"
 
@@ -43,7 +43,7 @@ void farming::operations(eng::Operations<farming>& ops) {
 
 void farming::Start() {
     levelStartCue();
-    GameManager& state = GameManager::Instance();
+    GameManager& state = GameManager::Instance(world());
     state.mudcount = 0;
     state.tree1 = state.tree2 = state.tree3 = false;
     aajaDager(kDigSpots[0].x, kDigSpots[0].y);
@@ -54,31 +54,31 @@ void farming::Start() {
 void farming::aajaDager(float x, float y) { eng::moveTo(find("Duger"), arrivalAt(x, y).onComplete("btnOn", object())); }
 
 void farming::btnOn() {
-    ++GameManager::Instance().mudcount;
+    ++GameManager::Instance(world()).mudcount;
     eng::Object& duger = find("Duger");
     buttonOf(duger).setEnabled(true);
-    duger.addBehaviour<shell::ScaleBtnEffect>();
+    shell::addMotion(duger, "ScaleBtnEffect");
     eng::resumeTweens(duger);
 }
 
 void farming::RambiBtn() {
     eng::Object& duger = find("Duger");
     buttonOf(duger).setEnabled(false);
-    duger.destroyBehaviour<shell::ScaleBtnEffect>();
+    shell::removeMotion(duger, "ScaleBtnEffect");
     eng::pauseTweens(duger);
     shell::component<eng::Animator>(find("Rambi"), "animator").setEnabled(true);
 }
 
 void farming::awayDager() {
     eng::moveTo(find("Duger"), leaveOffScreen().onComplete("seedcalling", object()));
-    GameManager::Instance().mudcount = 0;
+    GameManager::Instance(world()).mudcount = 0;
 }
 
 // --- Sowing ---
 
 void farming::seedcalling() {
     praiseCue();
-    switch (GameManager::Instance().mudcount) {
+    switch (GameManager::Instance(world()).mudcount) {
         case 0:
             shell::showSprite(find("Arrow1"));
             aajaPack(kPackStops[0].x, kPackStops[0].y);
@@ -96,7 +96,7 @@ void farming::Packbtn() { buttonOf(find("pack")).setEnabled(true); }
 
 void farming::SeedBtn() {
     shell::hideSprite(find("Arrow1"));
-    ++GameManager::Instance().mudcount;
+    ++GameManager::Instance(world()).mudcount;
     shell::showSprite(find("seed"));
     shell::showSprite(find("sed"));
     buttonOf(find("pack")).setEnabled(false);
@@ -110,7 +110,7 @@ void farming::movesed() {
 }
 
 void farming::showseed() {
-    const std::string n = std::to_string(GameManager::Instance().mudcount);
+    const std::string n = std::to_string(GameManager::Instance(world()).mudcount);
     eng::rotateTo(find("pack"), Tween().setZ(0).setTime(1.5f).setEase(Ease::Linear).onComplete("seedcalling", object()));
 
     shell::showSprite(find("seed" + n));
@@ -146,7 +146,7 @@ void farming::awayPack() {
 // --- Watering begins ---
 
 void farming::add_drag() {
-    GameManager::Instance().mudcount = 0;
+    GameManager::Instance(world()).mudcount = 0;
     shell::showSprite(find("Arrow1"));
     find("watercan").addBehaviour<orchard::farmingDrag>();
     shell::component<eng::Collider>(find("Box"), "collider").enabled = true;

@@ -15,7 +15,7 @@ void farmingDrag::OnMouseDown() {
     grab();
     lift();
     if (isWateringCan()) {
-        const GameManager& state = GameManager::Instance();
+        const GameManager& state = GameManager::Instance(world());
         hideSprite(find("Arrow1"));
         if (!state.tree1) showSprite(find("Arrow2"));
         if (!state.tree2) showSprite(find("Arrow3"));
@@ -29,7 +29,7 @@ void farmingDrag::OnMouseUp() {
     letGo();
     springBack();
     if (isWateringCan()) {
-        const GameManager& state = GameManager::Instance();
+        const GameManager& state = GameManager::Instance(world());
         showSprite(find("Arrow1"));
         if (!state.tree1) hideSprite(find("Arrow2"));
         if (!state.tree2) hideSprite(find("Arrow3"));

@@ -16,7 +16,7 @@ using shell::GameManager;
 
 namespace {
 
-std::string spot() { return std::to_string(GameManager::Instance().mudcount); }
+std::string spot(eng::World& world) { return std::to_string(GameManager::Instance(world).mudcount); }
 
 }  // namespace
 
@@ -30,23 +30,23 @@ void MudOn::operations(eng::Operations<MudOn>& ops) {
 
 void MudOn::mudon() {
     shell::playSound(world(), "shovel");
-    eng::scaleTo(find("hole" + spot()), Tween().setX(0.7f).setY(0.75f).setTime(0.5f).setEase(Ease::Linear));
+    eng::scaleTo(find("hole" + spot(world())), Tween().setX(0.7f).setY(0.75f).setTime(0.5f).setEase(Ease::Linear));
     shell::showSprite(find("rmud"));
 }
 
 void MudOn::mudoff() {
-    shell::showSprite(find("mud" + spot()));
+    shell::showSprite(find("mud" + spot(world())));
     shell::hideSprite(find("rmud"));
 }
 
 void MudOn::mudon1() {
     shell::playSound(world(), "shovel");
-    eng::scaleTo(find("hole" + spot()), Tween().setX(1).setY(1).setTime(0.5f).setEase(Ease::Linear));
+    eng::scaleTo(find("hole" + spot(world())), Tween().setX(1).setY(1).setTime(0.5f).setEase(Ease::Linear));
     shell::showSprite(find("rmud"));
 }
 
 void MudOn::mudoff1() {
-    const std::string n = spot();
+    const std::string n = spot(world());
     shell::showSprite(find("mud" + n + n));
     shell::hideSprite(find("rmud"));
     invoke("newcall", 1);
@@ -60,7 +60,7 @@ void MudOn::newcall() {
     digging.reset();
 
     farming& script = behaviourOf<farming>(find("Farming"), "farming");
-    switch (GameManager::Instance().mudcount) {
+    switch (GameManager::Instance(world()).mudcount) {
         case 1: script.aajaDager(kDigSpots[1].x, kDigSpots[1].y); break;
         case 2: script.aajaDager(kDigSpots[2].x, kDigSpots[2].y); break;
         case 3: script.awayDager(); break;

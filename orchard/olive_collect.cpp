@@ -3,7 +3,7 @@
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "shell/drag/leaves_drag.h"
-#include "shell/effects/button_effect.h"
+#include "shell/effects/motion_effect.h"
 #include "shell/scene/cues.h"
 #include "shell/scene/scene_objects.h"
 
@@ -32,7 +32,7 @@ void OliveCollect::OnTriggerEnter(eng::Object& other) {
     other.setLocalPosition({-0.07f, 2.39f, 0});
     shell::setSortingOrder(other, 21);
     // It keeps the size and tilt it had; only the drop into its place moves it.
-    other.destroyBehaviour<shell::ButtonEffect>();
+    shell::removeMotion(other, "ButtonEffect");
     eng::pauseTweens(other);
 
     auto slotX = static_cast<float>(count * 0.09 - 0.73);

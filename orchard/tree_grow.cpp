@@ -8,7 +8,7 @@
 #include "orchard/farming.h"
 #include "orchard/farming_drag.h"
 #include "shell/drag/leaves_drag.h"
-#include "shell/effects/button_effect.h"
+#include "shell/effects/motion_effect.h"
 #include "shell/scene/cues.h"
 #include "shell/scene/scene_objects.h"
 #include "shell/services/game_manager.h"
@@ -59,7 +59,7 @@ void TreeGrow::operations(eng::Operations<TreeGrow>& ops) {
 void TreeGrow::OnTriggerEnter(eng::Object& other) {
     if (object().name() != "Box" || other.tag() != "Growth") return;
     for (const char* arrow : {"Arrow1", "Arrow2", "Arrow3", "Arrow4"}) shell::hideSprite(find(arrow));
-    GameManager& state = GameManager::Instance();
+    GameManager& state = GameManager::Instance(world());
     ++state.mudcount;
 
     eng::Object& can = find("watercan");
@@ -90,7 +90,7 @@ void TreeGrow::aajacan() {
     shell::stopSound(world(), "showersound");
     shell::component<eng::ParticleEffect>(find("water"), "particles").stop();
     eng::Object& can = find("watercan");
-    int watered = GameManager::Instance().mudcount;
+    int watered = GameManager::Instance(world()).mudcount;
     if (watered <= 2) {
         eng::moveTo(can, Tween().setX(kCanRest.x).setY(kCanRest.y).local().setDelay(0.5f).setTime(1).setEase(Ease::EaseOutElastic));
         eng::rotateTo(can, Tween().setZ(0).setDelay(0.6f).setTime(1).setEase(Ease::Linear).onComplete("add_drag", object()));
@@ -125,7 +125,7 @@ void TreeGrow::showolives() {
         eng::Object& olive = olives.child(i);
         eng::scaleTo(olive, Tween().setX(1).setY(1).setTime(2.5f).setEase(Ease::Linear));
         olive.addBehaviour<shell::leaves_Drag>();
-        olive.addBehaviour<shell::ButtonEffect>();
+        shell::addMotion(olive, "ButtonEffect");
         colliderOf(olive).enabled = true;
     }
     aajabasket();

@@ -4,21 +4,12 @@
 #include "shell/drag/drag.h"
 #include "shell/drag/drag_mix_ingredients.h"
 #include "shell/drag/leaves_drag.h"
-#include "shell/effects/arrow_effect.h"
 #include "shell/effects/bg_scrollling.h"
 #include "shell/effects/blink.h"
-#include "shell/effects/button_effect.h"
-#include "shell/effects/down_arrow_effect.h"
-#include "shell/effects/left_arrow_effect.h"
-#include "shell/effects/loop_rotate.h"
+#include "shell/effects/motion_effect.h"
 #include "shell/effects/ready_effect.h"
-#include "shell/effects/right_arrow_effect.h"
-#include "shell/effects/rootate.h"
 #include "shell/effects/rotate_axix.h"
-#include "shell/effects/rotation.h"
-#include "shell/effects/scale_btn_effect.h"
 #include "shell/effects/scroll_script.h"
-#include "shell/effects/up_arrow_effect.h"
 #include "shell/scene/guide.h"
 #include "shell/scene/next_button.h"
 #include "shell/services/bg_sound_controller.h"
@@ -31,17 +22,8 @@ void registerBehaviours(eng::BehaviourRegistry& r) {
         .add<Drag>("Drag")
         .add<DragMixIngredients>("DragMixIngredients");
     // Motion effects
-    r.add<RightArrowEffect>("RightArrowEffect")
-        .add<LeftArrowEffect>("LeftArrowEffect")
-        .add<UpArrowEffect>("UpArrowEffect")
-        .add<DownArrowEffect>("DownArrowEffect")
-        .add<ArrowEffect>("ArrowEffect")
-        .add<ScaleBtnEffect>("ScaleBtnEffect")
-        .add<ButtonEffect>("ButtonEffect")
-        .add<Rootate>("Rootate")
-        .add<LoopRotate>("LoopRotate")
-        .add<Rotation>("Rotation")
-        .add<ReadyEffect>("ReadyEffect")
+    registerMotionEffects(r);
+    r.add<ReadyEffect>("ReadyEffect")
         .add<BlinkEffect>("BlinkEffect")
         .add<blink>("blink")
         .add<RotateAxix>("RotateAxix")

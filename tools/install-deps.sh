@@ -10,6 +10,8 @@ packages=(
   fonts-sil-andika
   clang libclang-rt-14-dev
   xvfb
+  # tools/contact_sheet.py: PNG reading and writing, labels in the game's font
+  python3-pil
 )
 
 missing=()

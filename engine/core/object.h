@@ -102,10 +102,11 @@ public:
     bool keepAcrossLoads() const { return m_keep; }
     /// The object and its behaviours survive later scene loads.
     void dontDestroyOnLoad();
+    /// True once `b` (or this object) is to be destroyed at the end of the frame.
+    bool isDoomed(const Behaviour& b) const;
 
 private:
     friend class World;
-    bool isDoomed(const Behaviour& b) const;
 
     World* m_world;
     ObjectId m_id;

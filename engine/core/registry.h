@@ -22,7 +22,13 @@ public:
 
     template <class T>
     BehaviourRegistry& add(const std::string& name) {
-        Entry e{[] { return std::make_unique<T>(); }, T::operationTable().names(), {}};
+        return add<T>(name, [] { return std::make_unique<T>(); });
+    }
+    /// Adds class T under `name`, each one made by `make`: one class registered under several
+    /// names, each made with its own settings (the motion effects).
+    template <class T>
+    BehaviourRegistry& add(const std::string& name, Factory make) {
+        Entry e{std::move(make), T::operationTable().names(), {}};
         for (auto& f : T::fieldTable().entries()) e.fields.push_back(f.name);
         m_entries[name] = std::move(e);
         return *this;

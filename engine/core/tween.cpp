@@ -178,10 +178,10 @@ void TweenManager::add(Object& target, TweenKind kind, const Tween& request) {
     t.target = target.id();
     t.kind = kind;
     t.request = request;
-    t.delayLeft = std::max(0.0f, request.delay.value_or(0));
-    t.curve = request.easetype.value_or(Ease::EaseOutExpo);
-    t.loop = request.looptype.value_or(LoopType::None);
-    t.local = kind != TweenKind::Scale && request.isLocal.value_or(false);
+    t.delayLeft = std::max(0.0f, request.delay);
+    t.curve = request.easetype;
+    t.loop = request.looptype;
+    t.local = kind != TweenKind::Scale && request.isLocal;
     (m_advancing ? m_added : m_tweens).push_back(std::move(t));
 }
 
@@ -290,7 +290,7 @@ bool TweenManager::begin(std::size_t index, Object& obj) {
     }
     // A non-positive time or speed finishes on the first frame, as a zero distance does.
     if (r.speed) t.duration = *r.speed > 0 ? (t.to - t.from).length() / *r.speed : 0;
-    else t.duration = std::max(0.0f, r.time.value_or(1));
+    else t.duration = std::max(0.0f, r.time);
     t.started = true;
     return true;
 }
@@ -325,11 +325,11 @@ void TweenManager::finishRun(Running& t, Object& obj) {
         break;
     case LoopType::Loop:
         apply(t, obj, t.from);
-        t.delayLeft = std::max(0.0f, t.request.delay.value_or(0));
+        t.delayLeft = std::max(0.0f, t.request.delay);
         break;
     case LoopType::PingPong:
         t.reversed = !t.reversed;
-        t.delayLeft = std::max(0.0f, t.request.delay.value_or(0));
+        t.delayLeft = std::max(0.0f, t.request.delay);
         break;
     }
 

@@ -27,15 +27,20 @@ float ease(Ease e, float s, float c, float p);
 /// Curve by name, matched without regard to case; nullopt for a name the facility lacks.
 std::optional<Ease> easeByName(std::string_view name);
 
-/// One tween request. Every key is optional; two requests are identical when they give the same
-/// keys with the same values.
+/// One tween request, its defaults written here. The axes, the position, the speed and the
+/// completion are optional: an axis not given keeps its value, a speed given takes the place of
+/// the time, no completion sends nothing, and no completion target means the tweened object.
+/// Two requests are identical when every field is equal (a default given explicitly is the
+/// same request as the default left out).
 struct Tween {
     std::optional<float> x, y, z;
     std::optional<Vec3> position;
-    std::optional<bool> isLocal;
-    std::optional<float> delay, time, speed;
-    std::optional<Ease> easetype;
-    std::optional<LoopType> looptype;
+    bool isLocal = false;  // local position or rotation (a scale is always local)
+    float delay = 0;       // seconds before the tween starts, and before every further pass
+    float time = 1;        // seconds of one pass
+    std::optional<float> speed;  // world units per second
+    Ease easetype = Ease::EaseOutExpo;
+    LoopType looptype = LoopType::None;
     std::optional<std::string> oncomplete;
     std::optional<ObjectId> oncompletetarget;
 

@@ -32,6 +32,11 @@ World::World(Services services)
 World::~World() {
     // Objects go in reverse order so children never outlive their lookups.
     for (auto it = m_slots.rbegin(); it != m_slots.rend(); ++it) it->object.reset();
+    // Then the game's services, while every subsystem they may touch is still here. One made
+    // during this (by a destructor) lands in the emptied table and goes with the members.
+    auto owned = std::move(m_owned);
+    m_owned.clear();
+    owned.clear();
 }
 
 // --- Objects ---

@@ -1,5 +1,6 @@
 #include "frontend/ads/ad_install.h"
 
+#include "engine/core/world.h"
 #include "frontend/ads/ad_sdk.h"
 #include "frontend/ads/failing_ad_sdk.h"
 #include "frontend/ads/silent_ad_sdk.h"
@@ -8,10 +9,9 @@
 namespace frontend::ads {
 
 namespace {
-std::unique_ptr<AdSdk>& slot() {
-    static std::unique_ptr<AdSdk> sdk;
-    return sdk;
-}
+struct InstalledSdk {
+    std::unique_ptr<AdSdk> sdk;
+};
 }  // namespace
 
 bool install(std::string_view mode, eng::World& world) {
@@ -26,12 +26,13 @@ bool install(std::string_view mode, eng::World& world) {
 
 AdSdk& install(std::unique_ptr<AdSdk> sdk, eng::World& world) {
     sdk->attach(world);
-    slot() = std::move(sdk);
-    return *slot();
+    std::unique_ptr<AdSdk>& slot = world.service<InstalledSdk>().sdk;
+    slot = std::move(sdk);
+    return *slot;
 }
 
-AdSdk* current() { return slot().get(); }
+AdSdk* current(eng::World& world) { return world.service<InstalledSdk>().sdk.get(); }
 
-void uninstall() { slot().reset(); }
+void uninstall(eng::World& world) { world.service<InstalledSdk>().sdk.reset(); }
 
 }  // namespace frontend::ads

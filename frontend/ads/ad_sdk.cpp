@@ -42,7 +42,7 @@ void AdSdk::setPauseInBackground(bool on) { trace(std::string("pause-in-backgrou
 AdRequest AdSdk::buildRequest(const std::string& keyword, bool nonPersonalised) {
     AdRequest r;
     r.keyword = keyword;
-    if (nonPersonalised) r.extras["npa"] = "1";
+    if (nonPersonalised) r.extras.emplace("npa", "1");  // a fresh request: nothing to replace
     r.childDirected = true;
     std::string line = "request keyword=" + keyword;
     for (auto& [k, v] : r.extras) line += " " + k + "=" + v;

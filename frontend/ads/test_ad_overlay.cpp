@@ -16,7 +16,7 @@ void TestAdOverlay::follow() {
 
 void TestAdOverlay::close() {
     // The SDK may have been replaced since this advertisement was shown; then just tidy up.
-    if (auto* sdk = dynamic_cast<TestAdSdk*>(current())) sdk->closeFullScreen(handle);
+    if (auto* sdk = dynamic_cast<TestAdSdk*>(current(world()))) sdk->closeFullScreen(handle);
     else world().destroy(object());
 }
 

@@ -4,8 +4,7 @@
 
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
-#include "shell/effects/down_arrow_effect.h"
-#include "shell/effects/left_arrow_effect.h"
+#include "shell/effects/motion_effect.h"
 #include "shell/scene/scene_objects.h"
 
 namespace shell {
@@ -54,10 +53,10 @@ void placeHintArrow(eng::World& world, float pX, float pY, ArrowPlacement how) {
     eng::Object& arrow = world.require("Arrow");
     hideSprite(arrow);
     eng::stopTweens(arrow);
-    arrow.destroyBehaviour<DownArrowEffect>();
-    if (how.removeLeftEffect) arrow.destroyBehaviour<LeftArrowEffect>();
+    removeMotion(arrow, "DownArrowEffect");
+    if (how.removeLeftEffect) removeMotion(arrow, "LeftArrowEffect");
     arrow.setPosition({pX, pY, 0});
-    arrow.addBehaviour<DownArrowEffect>();
+    addMotion(arrow, "DownArrowEffect");
     if (how.endShown) showSprite(arrow);
     else hideSprite(arrow);
 }

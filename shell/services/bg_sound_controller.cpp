@@ -4,18 +4,26 @@
 
 namespace shell {
 
+namespace {
+struct MusicKeeper {
+    BgSoundController* keeper = nullptr;
+};
+}  // namespace
+
+BgSoundController* BgSoundController::Instance(eng::World& world) { return world.service<MusicKeeper>().keeper; }
+
 BgSoundController::~BgSoundController() {
-    // A keeper ends only with its world (a test's, or the process's); a later world must not
-    // find a dangling one.
-    if (instance == this) instance = nullptr;
+    // A keeper ends only with its world (or a test's removal); nothing may find a dangling one.
+    if (BgSoundController*& keeper = world().service<MusicKeeper>().keeper; keeper == this) keeper = nullptr;
 }
 
 void BgSoundController::Awake() {
-    if (instance && instance != this) {
+    BgSoundController*& keeper = world().service<MusicKeeper>().keeper;
+    if (keeper && keeper != this) {
         world().destroy(object());
         return;
     }
-    instance = this;
+    keeper = this;
     object().dontDestroyOnLoad();
     // The engine starts play-on-load sounds before creation hooks run, so a copy that is about
     // to remove itself would already have restarted the music. The scene data therefore leaves

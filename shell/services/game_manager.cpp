@@ -1,10 +1,9 @@
 #include "shell/services/game_manager.h"
 
+#include "engine/core/world.h"
+
 namespace shell {
 
-GameManager& GameManager::Instance() {
-    if (!instance) instance = new GameManager();
-    return *instance;
-}
+GameManager& GameManager::Instance(eng::World& world) { return world.service<GameManager>(); }
 
 }  // namespace shell

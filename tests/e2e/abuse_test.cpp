@@ -22,7 +22,7 @@ bool possibleStep(const std::string& from, const std::string& to) {
 class AbuseRun : public ::testing::TestWithParam<int> {};
 
 TEST_P(AbuseRun, TheAutoplayFinishesEverySceneAfterTheRandomPlayer) {
-    if (std::string missing = e2e::missingScene(); !missing.empty()) GTEST_SKIP() << "scene " << missing << " does not exist yet";
+    ASSERT_TRUE(test::sceneFilesExist(e2e::kLoop));
     test::TempDir prefs;
     std::string seed = std::to_string(GetParam());
     test::OliveRun run = test::runOlive({"--headless", "--autoplay", "--abuse", "150", "--trace", "--seed", seed, "--network", "on",

@@ -21,7 +21,7 @@ void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 class AutoplayRun : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(AutoplayRun, VisitsEverySceneInOrderAndLoopsWithoutAMissOrAnError) {
-    if (std::string missing = e2e::missingScene(); !missing.empty()) GTEST_SKIP() << "scene " << missing << " does not exist yet";
+    ASSERT_TRUE(test::sceneFilesExist(e2e::kLoop));
     test::TempDir prefs;
     std::vector<std::string> args{"--headless", "--autoplay", "--trace", "--seed", "7", "--prefs", prefs.path().string(),
                                   "--seconds", "1100"};
@@ -40,10 +40,10 @@ TEST_P(AutoplayRun, VisitsEverySceneInOrderAndLoopsWithoutAMissOrAnError) {
 INSTANTIATE_TEST_SUITE_P(E2E, AutoplayRun,
                          ::testing::Values(RunCase{"Online", {"--network", "on"}}, RunCase{"Offline", {"--network", "off"}},
                                            RunCase{"AdsFail", {"--ads", "fail", "--network", "on"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& run) { return std::string(run.param.name); });
 
 TEST(Autoplay, AFirstRunAnswersTheNoticeAndTheConsentAndClosesTheAdvertisement) {
-    if (std::string missing = e2e::missingScene(); !missing.empty()) GTEST_SKIP() << "scene " << missing << " does not exist yet";
+    ASSERT_TRUE(test::sceneFilesExist(e2e::kLoop));
     test::TempDir prefs;
     test::OliveRun run = test::runOlive({"--headless", "--autoplay", "--trace", "--seed", "3", "--network", "on", "--prefs",
                                          prefs.path().string(), "--seconds", "20"});

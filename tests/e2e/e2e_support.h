@@ -1,25 +1,19 @@
 #pragma once
-// Helpers of the end-to-end runs: the scene order of a whole game and what a trace says.
+// Helpers of the end-to-end runs: the scene order of a whole game and what a trace says. A run
+// starts only when every scene of the loop has its data (test::sceneFilesExist).
 
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/platform/olive_process.h"
+#include "tests/support/scene_files.h"
 
 namespace e2e {
 
 /// The scenes of one loop, in the order a child plays them.
 inline const std::vector<std::string> kLoop{"mainmenu",      "farming",       "drivig",     "separatleaves", "washing",
                                             "oilextraction", "fillingbottel", "BottelCover", "packing",       "final"};
-
-/// The first scene of the loop that has no data file yet, or "" when all are there.
-inline std::string missingScene() {
-    for (const std::string& s : kLoop)
-        if (!std::filesystem::exists(std::filesystem::path(OLIVE_SOURCE_DIR) / "scenes" / (s + ".json"))) return s;
-    return "";
-}
 
 /// The TEXT of every trace line of one KIND, in order.
 inline std::vector<std::string> traceOf(const std::string& out, const std::string& kind) {

@@ -1,11 +1,11 @@
 // Fifty loops in one process: whatever a scene leaves behind would pile up from loop to loop.
 // Every scene start must show the same counts of objects, tweens, delayed calls and routines
 // as the same scene reached the same way in the loops before; in a window, the same textures
-// too. Long: runs with OLIVE_LONG=1.
+// too. Long (about 20 s and a minute): built into the optimised test run only
+// (tests/CMakeLists.txt), never under the sanitizers.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 
 #include "tests/e2e/e2e_support.h"
@@ -40,8 +40,7 @@ void expectFlat(const std::vector<std::pair<std::string, std::string>>& starts) 
 }
 
 TEST(Soak, FiftyLoopsStartEverySceneWithTheSameCounts) {
-    if (!std::getenv("OLIVE_LONG")) GTEST_SKIP() << "a long run: set OLIVE_LONG=1";
-    if (std::string missing = e2e::missingScene(); !missing.empty()) GTEST_SKIP() << "scene " << missing << " does not exist yet";
+    ASSERT_TRUE(test::sceneFilesExist(e2e::kLoop));
     test::TempDir prefs;
     // One loop is about 350 s of game time.
     test::OliveRun run = test::runOlive({"--headless", "--autoplay", "--trace", "--seed", "11", "--network", "on", "--prefs",
@@ -59,7 +58,7 @@ TEST(Soak, FiftyLoopsStartEverySceneWithTheSameCounts) {
 // shows whether a scene's art and text are released when it ends. The first loop fills what
 // stays for the whole run (the fonts, the title screen's first start before any art).
 TEST(Soak, LoopsInAWindowStartEverySceneWithTheSameTextures) {
-    if (!std::getenv("OLIVE_LONG")) GTEST_SKIP() << "a long run: set OLIVE_LONG=1";
+    ASSERT_TRUE(test::sceneFilesExist(e2e::kLoop));
     test::TempDir prefs;
     test::OliveRun run = test::runOlive({"--autoplay", "--trace", "--seed", "11", "--network", "on", "--dt", "0.1", "--prefs",
                                          prefs.path().string(), "--seconds", "1450"},

@@ -210,6 +210,19 @@ TEST_F(TweenTest, RepeatingTheSameRequestLeavesTheRunningTweenAlone) {
     EXPECT_EQ(cup.position().x, 4);
 }
 
+TEST_F(TweenTest, ADefaultGivenOrLeftOutIsTheSameRequest) {
+    // A script that spells out the default time on one frame and leaves it out on the next
+    // asks for the same tween both times.
+    Object& cup = spawn("Cup");
+    for (int frame = 0; frame < 32; ++frame) {
+        Tween request = Tween().setX(4).setEase(Ease::Linear);
+        if (frame % 2) request.setTime(1).setDelay(0).setLoop(LoopType::None).local(false);
+        moveTo(cup, request);
+        world.advance(kFrame);
+    }
+    EXPECT_NEAR(cup.position().x, 2, kTol);
+}
+
 TEST_F(TweenTest, ADifferentRequestTakesOverFromWhereTheObjectIs) {
     Object& cup = spawn("Cup");
     moveTo(cup, Tween().setX(4).setEase(Ease::Linear));

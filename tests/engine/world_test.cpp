@@ -204,3 +204,35 @@ TEST_F(WorldTest, FrameOrderIsInputHooksSchedulerTweensPhysics) {
     EXPECT_EQ(calls, (std::vector<std::string>{"Hand.down", "Hand.Start", "Zone.Start", "update", "Hand.pong",
                                                "Hand.ping", "Hand.enter:Zone", "Zone.enter:Hand"}));
 }
+
+// --- The game's services ---
+
+namespace {
+/// Notes, as it goes, whether the objects of its World were already gone.
+struct Ledger {
+    std::vector<std::string>* sink = nullptr;
+    int value = 0;
+    ~Ledger() {
+        if (sink) sink->push_back("ledger gone");
+    }
+};
+struct Owner : eng::Script<Owner> {
+    std::vector<std::string>* sink = nullptr;
+    ~Owner() override {
+        if (sink) sink->push_back("object gone");
+    }
+};
+}  // namespace
+
+TEST(WorldServices, OnePerWorldMadeOnFirstUseAndGoneAfterTheObjects) {
+    std::vector<std::string> order;
+    {
+        TestWorld one, two;
+        one.world.service<Ledger>().value = 3;
+        EXPECT_EQ(one.world.service<Ledger>().value, 3) << "the same one every time";
+        EXPECT_EQ(two.world.service<Ledger>().value, 0) << "another World has its own";
+        one.world.service<Ledger>().sink = &order;
+        one.spawn("Keeper").addBehaviour<Owner>().sink = &order;
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"object gone", "ledger gone"}));
+}

@@ -1,7 +1,7 @@
 #pragma once
 // Shared set-up of the front-end tests: a TestWorld with every game behaviour, preferences in
-// a fresh temporary folder, a recording advertising SDK, and the class-wide flags of one run
-// put back to their start values.
+// a fresh temporary folder and a recording advertising SDK. What a run keeps lives in the World
+// and goes with it.
 
 #include <gtest/gtest.h>
 
@@ -26,8 +26,6 @@ protected:
     static constexpr float kDt = 1.0f / 60;
 
     void SetUp() override {
-        shell::GameManager::Ads_Intialize = true;
-        frontend::ExitDialog::exitcheck = true;
         static int serial = 0;
         prefsDir = std::filesystem::path(::testing::TempDir()) /
                    ("olive-front-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
@@ -35,7 +33,6 @@ protected:
         std::filesystem::create_directories(prefsDir);
     }
     void TearDown() override {
-        frontend::ads::uninstall();
         t.reset();
         std::filesystem::remove_all(prefsDir);
     }

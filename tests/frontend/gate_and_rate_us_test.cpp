@@ -68,10 +68,10 @@ TEST_F(TestAdsTest, AFullScreenTestAdvertisementClosesWithItsButton) {
     t->build({{{"name", "Main Camera"}, {"position", {0, 0, -10}}, {"camera", nlohmann::json::object()}},
               {{"name", "Ads"}, {"behaviours", {{{"class", "MobAdsNetwork"}, {"InterstitialIds", "i0,i1"}}}}}});
     frames(1);
-    frontend::MobAdsNetwork::instance->InitializeAds();
+    frontend::MobAdsNetwork::kept(t->world)->InitializeAds();
     frames(3);
     ASSERT_NE(t->world.find("TestAdBanner"), nullptr);
-    frontend::MobAdsNetwork::instance->ShowInterstitial();
+    frontend::MobAdsNetwork::kept(t->world)->ShowInterstitial();
     frames(2);
     ASSERT_NE(t->world.find("TestAdClose"), nullptr);
     EXPECT_EQ(t->world.hitTest({0, 0})->name(), "TestAdScreen");  // the game underneath is out of reach

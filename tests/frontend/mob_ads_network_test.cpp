@@ -22,7 +22,7 @@ protected:
                    {"behaviours", {{{"class", "MobAdsNetwork"}, {"InterstitialIds", ids}, {"BannerID", "b"},
                                     {"RewardedVideoId", "r"}, {"PackageName", "com.olivegrove.oilfactory"}}}}}});
         t->frame(kDt);
-        return *MobAdsNetwork::instance;
+        return *MobAdsNetwork::kept(t->world);
     }
     /// Initializes and lets the SDK's answer arrive.
     MobAdsNetwork& ready(const std::string& ids = "i0, i1, i2", const std::map<std::string, int>& stored = {}) {
@@ -49,8 +49,23 @@ TEST_F(MobAdsNetworkTest, StartLogsThePackageNameAndKeepsOneManager) {
 
     t->build({{{"name", "Ads2"}, {"behaviours", {{{"class", "MobAdsNetwork"}}}}}});
     t->frame(kDt);
-    EXPECT_EQ(MobAdsNetwork::instance, &first);
+    EXPECT_EQ(MobAdsNetwork::kept(t->world), &first);
     EXPECT_EQ(t->world.find("Ads2"), nullptr);
+}
+
+TEST_F(MobAdsNetworkTest, TwoWorldsKeepTheirOwnManagerSdkAndGameState) {
+    MobAdsNetwork& first = manager();
+    TestWorld other;
+    other.build({{{"name", "Ads"}, {"behaviours", {{{"class", "MobAdsNetwork"}, {"PackageName", "p"}}}}}});
+    other.frame(kDt);
+    ASSERT_NE(MobAdsNetwork::kept(other.world), nullptr) << "the second world's manager is no copy to remove";
+    EXPECT_NE(MobAdsNetwork::kept(other.world), &first);
+    EXPECT_EQ(MobAdsNetwork::kept(t->world), &first);
+    EXPECT_EQ(frontend::ads::current(other.world), nullptr) << "the recording SDK belongs to the first world only";
+    shell::GameManager::Instance(t->world).mudcount = 7;
+    EXPECT_EQ(shell::GameManager::Instance(other.world).mudcount, 0);
+    EXPECT_EQ(shell::interstitialsFor(t->world, ""), &first);
+    EXPECT_EQ(shell::interstitialsFor(other.world, ""), MobAdsNetwork::kept(other.world));
 }
 
 TEST_F(MobAdsNetworkTest, AMissingPackageNameIsOneErrorLine) {
@@ -171,7 +186,7 @@ TEST_F(MobAdsNetworkTest, FailedLoadsAreRetriedInOrderWithGrowingPauses) {
         t->build({{{"name", "Ads"},
                    {"behaviours", {{{"class", "MobAdsNetwork"}, {"InterstitialIds", "i0,i1,i2"}, {"RewardedVideoId", "r"}}}}}});
         t->frame(kDt);
-        MobAdsNetwork::instance->InitializeAds();
+        MobAdsNetwork::kept(t->world)->InitializeAds();
         sdk->finishInitialize();
         std::vector<double> at = loadTimes(this, *t, *sdk, c.kind, 200);
         std::vector<std::string> units = sdk->unitsLoaded(c.kind);
@@ -210,7 +225,7 @@ TEST_F(MobAdsNetworkTest, TheFailingStandInNeverFloodsTheSdk) {
     sdk = nullptr;
     t->build({{{"name", "Ads"}, {"behaviours", {{{"class", "MobAdsNetwork"}, {"InterstitialIds", "i0,i1"}}}}}});
     t->frame(kDt);
-    MobAdsNetwork::instance->InitializeAds();
+    MobAdsNetwork::kept(t->world)->InitializeAds();
     t->advance(120);
     EXPECT_LE(countPrefix("ad", "interstitial load"), 9);
     EXPECT_LE(countPrefix("ad", "rewarded load"), 9);

@@ -53,7 +53,7 @@ TEST_F(OfflineAdsTest, OfflineNothingShowsAndTheRetriesRunUntilTheNetworkIsBack)
     EXPECT_EQ(count("log", "HandleAdLoaded event received"), 0);
 
     // A full-screen request while offline shows nothing.
-    frontend::MobAdsNetwork::instance->ShowInterstitial();
+    frontend::MobAdsNetwork::kept(t->world)->ShowInterstitial();
     frames(2);
     EXPECT_FALSE(anyAdShows());
 
@@ -63,7 +63,7 @@ TEST_F(OfflineAdsTest, OfflineNothingShowsAndTheRetriesRunUntilTheNetworkIsBack)
     for (int i = 0; i < 60 * 40 && count("log", "HandleInterstitialLoaded event received") == 0; ++i) t->frame(kDt);
     EXPECT_EQ(count("log", "HandleInterstitialLoaded event received"), 1);
     EXPECT_NEAR(t->world.time() - last, 32, 0.1);
-    frontend::MobAdsNetwork::instance->ShowInterstitial();
+    frontend::MobAdsNetwork::kept(t->world)->ShowInterstitial();
     frames(2);
     EXPECT_NE(t->world.find("TestAdInterstitial"), nullptr);
 }

@@ -59,7 +59,7 @@ TEST_F(TitleSceneTest, FirstRunShowsTheNoticeAndOkStartsAdvertisingEvenOffline) 
         EXPECT_EQ(sdk->initializeCalls, 1);
         EXPECT_FALSE(sdk->lastConsent) << "until the parent answers, advertising is not personalised";
         EXPECT_EQ(count("log", "initialize"), 1);
-        EXPECT_FALSE(shell::GameManager::Ads_Intialize);
+        EXPECT_FALSE(shell::GameManager::Instance(t->world).Ads_Intialize);
         TearDown();
         SetUp();
     }
@@ -114,7 +114,7 @@ TEST_F(TitleSceneTest, LaterRunOnlineShowsTheBannerAndStartsTheManagerOnce) {
     EXPECT_EQ(count("log", "initialize"), 1);
     EXPECT_EQ(count("ad", "banner show"), 1);
     EXPECT_EQ(sdk->unitsLoaded(AdKind::Banner).size(), 1u);
-    EXPECT_TRUE(frontend::MobAdsNetwork::instance->initialized);
+    EXPECT_TRUE(frontend::MobAdsNetwork::kept(t->world)->initialized);
 }
 
 TEST_F(TitleSceneTest, LaterRunOfflineShowsNoBannerAndWritesNoPrivacy) {
@@ -190,12 +190,12 @@ TEST_F(TitleSceneTest, PolicyPanelTakesTheButtonsAwayUntilOk) {
     tap("privacybtn");
     EXPECT_TRUE(active("PrivacyPolicy"));
     EXPECT_FALSE(buttonEnabled("Play"));
-    EXPECT_FALSE(frontend::ExitDialog::exitcheck);
+    EXPECT_FALSE(frontend::ExitDialog::exitcheck(t->world));
     tap("PolicyOk");
     EXPECT_FALSE(active("PrivacyPolicy"));
     EXPECT_TRUE(buttonEnabled("Play"));
     EXPECT_TRUE(buttonEnabled("privacybtn"));
-    EXPECT_TRUE(frontend::ExitDialog::exitcheck);
+    EXPECT_TRUE(frontend::ExitDialog::exitcheck(t->world));
     EXPECT_EQ(t->prefs.getInt("PRIVACY"), 1);
 }
 

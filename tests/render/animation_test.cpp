@@ -37,7 +37,6 @@ struct Anim : ::testing::Test {
     std::vector<std::string> calls;
     void SetUp() override {
         t.registry.add<Digger>("Digger");
-        eng::installAnimation(t.world);
         Digger::sink = &calls;
     }
     void TearDown() override { Digger::sink = nullptr; }
@@ -58,7 +57,6 @@ TEST_F(Anim, AnimatorEventsArriveInTimeOrderOnceWhateverTheFrameTime) {
         SCOPED_TRACE(dt);
         test::TestWorld w;
         w.registry.add<Digger>("Digger");
-        eng::installAnimation(w.world);
         w.build(nlohmann::json::parse(kDigging));
         calls.clear();
         w.advance(3, dt);
@@ -201,7 +199,6 @@ TEST_F(Anim, SpriteAnimatorShowsFramesAtItsRate) {
                           Case{false, 0.25f, "c", true}, Case{false, 1.0f, "c", false}}) {
         SCOPED_TRACE(std::string(c.loop ? "loop" : "once") + " at " + std::to_string(c.at));
         test::TestWorld w;
-        eng::installAnimation(w.world);
         w.build({{{"name", "Bird"}, {"sprite", {{"image", "rest"}}},
                   {"spriteAnimator", {{"clips", {{"flap", {{"frames", {"a", "b", "c"}}, {"fps", 10}, {"loop", c.loop}}}}}}}}});
         w.get("Bird").get<eng::SpriteAnimator>()->play();

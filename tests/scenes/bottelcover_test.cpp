@@ -11,6 +11,7 @@
 #include "engine/core/button.h"
 #include "factory/bottelcover.h"
 #include "shell/services/game_manager.h"
+#include "tests/support/scene_files.h"
 #include "tests/support/scene_run.h"
 
 namespace {
@@ -42,9 +43,10 @@ struct CappingScene : test::WalkthroughScene {
 TEST(BottelCoverScene, WalkthroughCapsThenStampsAndNextLoadsPacking) {
     test::TempDir prefs;
     test::SceneRun run = test::runWalkthrough("BottelCover", prefs, "5");
+    ASSERT_TRUE(test::sceneFilesExist({"packing"}));
     bool loaded = run.out.find(" scene packing") != std::string::npos;
-    if (loaded) EXPECT_EQ(run.status, 0) << run.err;
-    else EXPECT_NE(run.err.find("scenes/packing.json: no such scene"), std::string::npos) << run.err;
+    EXPECT_TRUE(loaded) << run.err;
+    EXPECT_EQ(run.status, 0) << run.err;
 
     // The chain in one line: presses, praise voices ("V") and the log line, in order.
     std::vector<std::string> chain;
@@ -84,7 +86,7 @@ TEST(BottelCoverScene, EveryPullChangesExactlyOneBottleToItsNextFinish) {
         EXPECT_EQ(s.alpha("Arrow"), 1) << "pull " << p;
         EXPECT_EQ(s.script().count, p - 1);
         EXPECT_EQ(s.script().covercount, capping ? 0 : p - 6);
-        EXPECT_EQ(shell::GameManager::Instance().LiverBtnz, !capping);
+        EXPECT_EQ(shell::GameManager::Instance(s.t.world).LiverBtnz, !capping);
         for (int b = 1; b <= 5; ++b) {
             int want = b <= p - 6 ? 3 : b <= p - 1 ? 2 : 1;
             EXPECT_EQ(s.finishShown(b), want) << "bottle " << b << " before pull " << p;
@@ -123,7 +125,7 @@ TEST(BottelCoverScene, ChangeOverMovesTheViewAndTheArrowStaysHiddenUntilTheBottl
     CappingScene s;
     s.playTo(s.tap("liver1", 5) + 1);
     s.t.advance(4.0f);  // the head is back up, the camera slides, the row waits
-    EXPECT_TRUE(shell::GameManager::Instance().LiverBtnz);
+    EXPECT_TRUE(shell::GameManager::Instance(s.t.world).LiverBtnz);
     eng::Object& arrow = s.t.get("Arrow");
     EXPECT_EQ(s.alpha("Arrow"), 0);
     EXPECT_NEAR(arrow.position().x, 9.88f, 1e-3f);
@@ -136,10 +138,10 @@ TEST(BottelCoverScene, ChangeOverMovesTheViewAndTheArrowStaysHiddenUntilTheBottl
 }
 
 TEST(BottelCoverScene, ASceneStartedAgainBeginsWithTheCappingLever) {
-    shell::GameManager::Instance().LiverBtnz = true;  // as a finished earlier visit leaves it
     CappingScene s;
+    shell::GameManager::Instance(s.t.world).LiverBtnz = true;  // as a finished earlier visit leaves it
     s.t.advance(3.2f);
-    EXPECT_FALSE(shell::GameManager::Instance().LiverBtnz);
+    EXPECT_FALSE(shell::GameManager::Instance(s.t.world).LiverBtnz);
     EXPECT_TRUE(s.enabled("liver1"));
     EXPECT_FALSE(s.enabled("liver2"));
     for (const std::string& sound : s.t.of("sound")) EXPECT_FALSE(kVoices.count(sound)) << "the first arrival is not praised";

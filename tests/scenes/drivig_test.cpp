@@ -77,7 +77,7 @@ TEST_F(DrivingScene, TheManagerKeptFromTheTitleShowsOneInterstitialWhenTheBarIsF
     t->build({{{"name", "Ads"},
                {"behaviours", {{{"class", "MobAdsNetwork"}, {"InterstitialIds", "i0"}, {"PackageName", "p"}}}}}});
     t->frame(kDt);
-    frontend::MobAdsNetwork::instance->InitializeAds();
+    frontend::MobAdsNetwork::kept(t->world)->InitializeAds();
     sdk->finishInitialize();
     t->frame(kDt);
     sdk->fillLast(AdKind::Interstitial);

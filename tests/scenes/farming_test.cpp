@@ -5,17 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/walkthrough.h"
 #include "engine/core/button.h"
-#include "engine/render/animation.h"
 #include "orchard/farming_drag.h"
 #include "orchard/olive_collect.h"
 #include "shell/scene/cues.h"
 #include "shell/services/game_manager.h"
+#include "tests/support/scene_files.h"
 #include "tests/support/scene_run.h"
 #include "tests/support/voice_lines.h"
 
@@ -80,22 +79,15 @@ TEST(FarmingWalkthrough, BuiltGamePraisesEachStepOnceAndGoesOnToTheTruck) {
         auto lastPress = std::find_if(lines.rbegin(), lines.rend(), [](const TraceLine& l) { return l.kind == "press"; });
         ASSERT_NE(lastPress, lines.rend());
         EXPECT_EQ(lastPress->text, "Next");
-        if (std::filesystem::exists(OLIVE_SOURCE_DIR "/scenes/drivig.json")) {
-            EXPECT_TRUE(truckScene) << run.err;
-            EXPECT_EQ(run.status, 0) << run.err;
-        } else {
-            // Until the truck scene exists, the load after Next is a data error naming it.
-            EXPECT_FALSE(truckScene);
-            EXPECT_EQ(run.status, 2);
-            EXPECT_NE(run.err.find("drivig"), std::string::npos) << run.err;
-        }
+        ASSERT_TRUE(test::sceneFilesExist({"drivig"}));
+        EXPECT_TRUE(truckScene) << run.err;
+        EXPECT_EQ(run.status, 0) << run.err;
     }
 }
 
 /// The scene in a test world, played on through slices of its walkthrough.
 struct Orchard : test::WalkthroughScene {
     Orchard() : WalkthroughScene(kWalkthrough) {
-        eng::installAnimation(t.world);
         t.world.loadSceneNow("farming");
     }
     /// Index of the first action of that kind on `name` from `from` on.
@@ -124,10 +116,10 @@ void expectAt(const eng::Vec3& p, float x, float y, const std::string& what) {
 }
 
 TEST(FarmingScene, AStartFromAnotherRoundClearsTheCountersAndNothingWaitsToBeTapped) {
-    GameManager& state = GameManager::Instance();
+    Orchard o;  // loaded, not yet started: the counters as an earlier round left them
+    GameManager& state = GameManager::Instance(o.t.world);
     state.mudcount = 3;
     state.tree1 = state.tree2 = state.tree3 = true;
-    Orchard o;
     o.t.frame(kDt);
     EXPECT_EQ(state.mudcount, 0);
     EXPECT_FALSE(state.tree1 || state.tree2 || state.tree3);
@@ -145,7 +137,7 @@ TEST(FarmingScene, FullPlayEndsWithTheCanGoneTheBasketAwayWithSixteenOlivesAndNe
     o.playTo(o.find(app::Action::Kind::Tap, "Next"));
     EXPECT_TRUE(o.t.of("miss").empty());
 
-    GameManager& state = GameManager::Instance();
+    GameManager& state = GameManager::Instance(o.t.world);
     EXPECT_EQ(state.mudcount, 3);
     EXPECT_TRUE(state.tree1 && state.tree2 && state.tree3);
 
@@ -178,7 +170,7 @@ TEST(FarmingScene, FullPlayEndsWithTheCanGoneTheBasketAwayWithSixteenOlivesAndNe
 TEST(FarmingScene, TheCanGoingHomeOverSeedsNotYetWateredLeavesThemForTheChild) {
     Orchard o;
     o.playTo(o.find(app::Action::Kind::Drag, "watercan"));  // the can has just become draggable
-    GameManager& state = GameManager::Instance();
+    GameManager& state = GameManager::Instance(o.t.world);
     ASSERT_EQ(state.mudcount, 0);
     ASSERT_TRUE(o.colliderOn("Box"));
 

@@ -12,6 +12,7 @@
 #include "engine/core/button.h"
 #include "engine/core/tween.h"
 #include "factory/oil_filling.h"
+#include "tests/support/scene_files.h"
 #include "tests/support/scene_run.h"
 
 namespace {
@@ -40,10 +41,10 @@ TEST(FillingBottelScene, WalkthroughPlaysTheWholeChainAndNextLoadsTheCappingScen
     test::SceneRun run = test::runWalkthrough("fillingbottel", prefs, "3");
     const std::vector<TraceLine>& trace = run.trace;
 
-    // The capping scene may be missing from a partial tree: then the Next press still asks for it.
+    ASSERT_TRUE(test::sceneFilesExist({"BottelCover"}));
     bool loaded = std::any_of(trace.begin(), trace.end(), [](const TraceLine& l) { return l.kind == "scene" && l.text == "BottelCover"; });
-    if (loaded) EXPECT_EQ(run.status, 0) << run.err;
-    else EXPECT_NE(run.err.find("scenes/BottelCover.json: no such scene"), std::string::npos) << run.err;
+    EXPECT_TRUE(loaded) << run.err;
+    EXPECT_EQ(run.status, 0) << run.err;
 
     std::vector<std::string> presses, voicesAfterValve;
     int valveVoices = 0, streams = 0;

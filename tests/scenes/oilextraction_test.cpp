@@ -3,7 +3,6 @@
 // of the shipped walkthrough by the built game.
 
 #include <algorithm>
-#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +11,7 @@
 #include "factory/oilmaking.h"
 #include "factory/putting_olive.h"
 #include "shell/scene/scene_objects.h"
+#include "tests/support/scene_files.h"
 #include "tests/support/scene_run.h"
 
 namespace test {
@@ -151,13 +151,9 @@ TEST(OilPlay, TheWalkthroughPlaysToNextWithTheVoicesInOrder) {
     SceneRun run = runWalkthrough("oilextraction", prefs, "3");
     std::vector<std::string> lines = run.withoutTimes();
     auto next = std::find(lines.begin(), lines.end(), "scene fillingbottel");
-    bool nextExists = std::filesystem::exists(OLIVE_SOURCE_DIR "/scenes/fillingbottel.json");
-    if (nextExists) {
-        ASSERT_EQ(run.status, 0) << run.err;
-        ASSERT_NE(next, lines.end());
-    } else {
-        EXPECT_NE(run.err.find("scenes/fillingbottel.json"), std::string::npos) << run.err;
-    }
+    ASSERT_TRUE(test::sceneFilesExist({"fillingbottel"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_NE(next, lines.end());
     std::vector<std::string> own(lines.begin(), next);
     EXPECT_EQ(std::count_if(own.begin(), own.end(), [](auto& l) { return l.rfind("miss", 0) == 0; }), 0);
     EXPECT_EQ(std::count(own.begin(), own.end(), "press Next"), 1);

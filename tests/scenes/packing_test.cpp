@@ -11,8 +11,7 @@
 #include "factory/pack.h"
 #include "factory/packing.h"
 #include "shell/drag/leaves_drag.h"
-#include "shell/effects/loop_rotate.h"
-#include "shell/effects/rootate.h"
+#include "shell/effects/motion_effect.h"
 #include "shell/scene/cues.h"
 #include "tests/support/scene_run.h"
 
@@ -145,8 +144,8 @@ TEST_F(PackingScene, EveryBottleLandsInTheBoxAndItsSlotShowsAndTheTruckLeavesWit
     EXPECT_NEAR(truck.localPosition().x, 9.75f, 1e-4);
     EXPECT_NEAR(truck.localPosition().y, -0.08f, 1e-4);
     for (const char* wheel : {"backtire", "fronttire"}) {
-        EXPECT_NE(t.get(wheel).behaviour<shell::LoopRotate>(), nullptr);
-        EXPECT_EQ(t.get(wheel).behaviour<shell::Rootate>(), nullptr);
+        EXPECT_NE(shell::findMotion(t.get(wheel), "LoopRotate"), nullptr);
+        EXPECT_EQ(shell::findMotion(t.get(wheel), "Rootate"), nullptr);
     }
     EXPECT_EQ(alpha("door"), 0);
     EXPECT_FALSE(t.get("door").behaviour<eng::Button>()->enabled());

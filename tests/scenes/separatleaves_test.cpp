@@ -124,7 +124,7 @@ TEST_F(LeavesScene, TheRateUsBoxHoldsNextBackOnOddCountsWhileUnratedAndOnline) {
         SCOPED_TRACE(c.what);
         open(c.stored, c.online);
         EXPECT_FALSE(buttonOn("Next"));
-        EXPECT_EQ(shell::GameManager::Instance().currentaddnumber, c.stored.count("rateUsCheck") ? c.stored.at("rateUsCheck") : 0);
+        EXPECT_EQ(shell::GameManager::Instance(t->world).currentaddnumber, c.stored.count("rateUsCheck") ? c.stored.at("rateUsCheck") : 0);
         script().aajaNext();
         EXPECT_EQ(t->prefs.getInt("rateUsCheck"), c.countAfter);
         EXPECT_EQ(count("pref", "rateUsCheck " + std::to_string(c.countAfter)), c.stored.count("rated") ? 0 : 1);

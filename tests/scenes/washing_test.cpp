@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -12,9 +11,10 @@
 #include "engine/core/button.h"
 #include "factory/placing.h"
 #include "factory/washing_drag.h"
-#include "shell/effects/button_effect.h"
+#include "shell/effects/motion_effect.h"
 #include "shell/scene/scene_objects.h"
 #include "shell/services/game_manager.h"
+#include "tests/support/scene_files.h"
 #include "tests/support/scene_run.h"
 
 namespace test {
@@ -75,8 +75,8 @@ TEST_F(WashingScene, StartsWithOnlyTheValveOnAndEverythingHidden) {
         EXPECT_EQ(alpha("water" + n), 0);
     }
     EXPECT_LT(t.get("Next").position().y, -3.2f) << "Next waits below the view";
-    EXPECT_EQ(shell::GameManager::Instance().mudcount, 3);
-    EXPECT_FALSE(shell::GameManager::Instance().CheckProcess);
+    EXPECT_EQ(shell::GameManager::Instance(t.world).mudcount, 3);
+    EXPECT_FALSE(shell::GameManager::Instance(t.world).CheckProcess);
 }
 
 // Each olive lands in the next free slot, in the order it was dropped, not by its number.
@@ -118,7 +118,7 @@ TEST_F(WashingScene, WashedOlivesFloatUpCleanAndWobbleWhileTheDryerOpens) {
         EXPECT_EQ(alpha("water" + n), 1);
         EXPECT_EQ(alpha("dust" + n), 0);
         EXPECT_TRUE(colliderOn("olive" + n));
-        EXPECT_NE(t.get("olive" + n).behaviour<shell::ButtonEffect>(), nullptr);
+        EXPECT_NE(shell::findMotion(t.get("olive" + n), "ButtonEffect"), nullptr);
         EXPECT_NE(t.get("olive" + n).behaviour<factory::washing_drag>(), nullptr);
     }
     EXPECT_EQ(placed("Box"), 0);
@@ -161,7 +161,7 @@ TEST_F(WashingScene, TheSecondBatchRidesInDustyWithoutTheShowerAndEndsWithNext) 
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(alpha("water" + std::to_string(i)), 0);
 
     play("wait 3.1\n");  // ridden out: the reset
-    EXPECT_TRUE(shell::GameManager::Instance().CheckProcess);
+    EXPECT_TRUE(shell::GameManager::Instance(t.world).CheckProcess);
     EXPECT_EQ(alpha("Onbtn"), 1);
     EXPECT_EQ(alpha("Offbtn"), 0);
     EXPECT_NEAR(local("olive1").x, 4, 1e-3);
@@ -197,11 +197,9 @@ TEST(WashingPlay, TheWalkthroughPlaysBothBatchesToNextWithoutAMiss) {
     SceneRun run = runWalkthrough("washing", prefs, "7");
     std::vector<std::string> lines = run.withoutTimes();
     auto next = std::find(lines.begin(), lines.end(), "scene oilextraction");
-    bool nextExists = std::filesystem::exists(OLIVE_SOURCE_DIR "/scenes/oilextraction.json");
-    if (nextExists) {
-        ASSERT_EQ(run.status, 0) << run.err;
-        ASSERT_NE(next, lines.end());
-    }
+    ASSERT_TRUE(sceneFilesExist({"oilextraction"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_NE(next, lines.end());
     std::vector<std::string> own(lines.begin(), next);  // this scene's part of the run
     EXPECT_EQ(std::count_if(own.begin(), own.end(), [](auto& l) { return l.rfind("miss", 0) == 0; }), 0);
     EXPECT_EQ(std::count(own.begin(), own.end(), "press Next"), 1);
@@ -224,9 +222,6 @@ TEST(WashingPlay, TheWalkthroughPlaysBothBatchesToNextWithoutAMiss) {
     EXPECT_EQ(bursts, both);
     EXPECT_EQ(std::count(own.begin(), own.end(), "sound showersound"), 1);
     EXPECT_EQ(std::count(own.begin(), own.end(), "sound dryersound"), 2);
-    if (!nextExists) {
-        EXPECT_NE(run.err.find("scenes/oilextraction.json"), std::string::npos) << run.err;
-    }
 }
 
 }  // namespace

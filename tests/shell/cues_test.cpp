@@ -7,8 +7,7 @@
 #include <set>
 
 #include "engine/core/button.h"
-#include "shell/effects/down_arrow_effect.h"
-#include "shell/effects/left_arrow_effect.h"
+#include "shell/effects/motion_effect.h"
 #include "shell/scene/cues.h"
 #include "shell/scene/scene_script.h"
 #include "tests/shell/shell_world.h"
@@ -160,7 +159,7 @@ protected:
     }
     int effects() {
         int n = 0;
-        for (auto& b : t.get("Arrow").behaviours()) n += dynamic_cast<shell::DownArrowEffect*>(b.get()) != nullptr;
+        for (auto& b : t.get("Arrow").behaviours()) n += b->className() == "DownArrowEffect";
         return n;
     }
 };
@@ -177,7 +176,7 @@ TEST_P(PlaceArrow, PlacedTwiceItBobsOnceFromTheNewPlace) {
     t.frame();
 
     EXPECT_EQ(effects(), 1) << "one down-arrow effect";
-    EXPECT_EQ(arrow.behaviour<shell::LeftArrowEffect>() != nullptr, c.leftEffectStays);
+    EXPECT_EQ(shell::findMotion(arrow, "LeftArrowEffect") != nullptr, c.leftEffectStays);
     EXPECT_EQ(t.world.tweens().countFor(arrow), 1u) << "one bobbing tween";
     float low = 1, high = -2;
     for (int i = 0; i < 120; ++i) {

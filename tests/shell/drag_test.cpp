@@ -154,21 +154,15 @@ struct Trees {
     friend std::ostream& operator<<(std::ostream& os, const Trees& t) { return os << t.name; }
 };
 
-class WateringCan : public ::testing::TestWithParam<Trees> {
-protected:
-    void TearDown() override {
-        auto& state = shell::GameManager::Instance();
-        state.tree1 = state.tree2 = state.tree3 = false;
-    }
-};
+class WateringCan : public ::testing::TestWithParam<Trees> {};
 
 }  // namespace
 
 TEST_P(WateringCan, ShowsTheArrowsOfTheSeedsStillToWater) {
     const Trees& c = GetParam();
-    auto& state = shell::GameManager::Instance();
-    state.tree1 = c.tree1, state.tree2 = c.tree2, state.tree3 = c.tree3;
     DragScene t("watercan", R"([{"class": "farmingDrag"}])"_json);
+    auto& state = shell::GameManager::Instance(t.world);
+    state.tree1 = c.tree1, state.tree2 = c.tree2, state.tree3 = c.tree3;
     t.get("Arrow1").get<eng::Sprite>()->color.a = 1;
     const bool watered[] = {c.tree1, c.tree2, c.tree3};
     const char* seeds[] = {"Arrow2", "Arrow3", "Arrow4"};

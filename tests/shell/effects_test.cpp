@@ -7,6 +7,7 @@
 
 #include "shell/effects/bg_scrollling.h"
 #include "shell/effects/blink.h"
+#include "shell/effects/motion_effect.h"
 #include "tests/shell/shell_world.h"
 
 using shelltest::ShellWorld;
@@ -216,4 +217,36 @@ TEST(ScrollScript, DriftsAlongItsOwnAxes) {
     t.advance(1, 0.25f);
     EXPECT_NEAR(t.thing().position().x, 0, 1e-4);
     EXPECT_NEAR(t.thing().position().y, -3, 1e-4) << "turned a quarter, 'left' is down";
+}
+
+// --- One class, many names ---
+
+TEST(MotionEffects, EveryNameIsMadeFromDataAndFoundByItsNameOnly) {
+    for (const auto& [name, motion] : shell::motionEffects()) {
+        SCOPED_TRACE(name);
+        EffectScene t(name);
+        shell::MotionEffect* made = shell::findMotion(t.thing(), name);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->name(), name);
+        for (const auto& [other, unused] : shell::motionEffects()) {
+            if (other != name) {
+                EXPECT_EQ(shell::findMotion(t.thing(), other), nullptr) << other;
+            }
+        }
+        t.frame();
+        EXPECT_EQ(t.world.tweens().countFor(t.thing()), 1u) << "one tween, sent at start";
+    }
+}
+
+TEST(MotionEffects, ScriptsAddAndRemoveThemByName) {
+    EffectScene t("Rootate");
+    shell::addMotion(t.thing(), "LoopRotate");
+    shell::removeMotion(t.thing(), "Rootate");
+    EXPECT_EQ(shell::findMotion(t.thing(), "Rootate"), nullptr) << "gone at once for lookups";
+    t.frame();
+    EXPECT_NE(shell::findMotion(t.thing(), "LoopRotate"), nullptr);
+    EXPECT_EQ(t.thing().behaviours().size(), 1u);
+    shell::removeMotion(t.thing(), "ButtonEffect");  // none there: nothing happens
+    EXPECT_THROW(shell::addMotion(t.thing(), "Wobble"), std::invalid_argument);
+    EXPECT_THROW(shell::motionOf(t.thing(), "Rootate"), eng::MissingObject);
 }

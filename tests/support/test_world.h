@@ -1,8 +1,11 @@
 #pragma once
 // A small world for tests: memory-only preferences, silent sound, a fixed network answer, the
-// engine's behaviours plus whatever a test registers, and every trace line kept.
+// engine's behaviours plus whatever a test registers, every trace line kept, and the frame as
+// the game runs it: the animation step (animators, their events, particles) is installed.
 
 #include <nlohmann/json.hpp>
+
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "engine/core/scene_loader.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
+#include "engine/render/animation.h"
 
 namespace test {
 
@@ -48,6 +52,7 @@ public:
             lines.push_back(std::string(kind) + (text.empty() ? "" : " ") + std::string(text));
         });
         world.setViewport(eng::Viewport::fit(1280, 720));
+        eng::installAnimation(world);
     }
 
     /// Builds objects from inline scene data.
@@ -56,9 +61,11 @@ public:
     }
     eng::Object& spawn(const std::string& name) { return world.create(name); }
     eng::Object& get(const std::string& name) { return world.require(name); }
-    /// Advances in frames of `dt` until `seconds` have passed.
+    /// Advances by the whole number of frames of `dt` nearest to `seconds` (2 s at 1/60 s is
+    /// 120 frames). Frames are counted, not frame times summed: a float sum drifts a frame off.
     void advance(float seconds, float dt = 1.0f / 60) {
-        for (float t = 0; t < seconds - 1e-6f; t += dt) world.advance(dt);
+        long frames = std::lround(static_cast<double>(seconds) / static_cast<double>(dt));
+        for (long i = 0; i < frames; ++i) world.advance(dt);
     }
     void frame(float dt = 1.0f / 60) { world.advance(dt); }
     /// Trace lines of one kind, text only.

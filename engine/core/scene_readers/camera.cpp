@@ -1,0 +1,12 @@
+#include "engine/core/scene_readers/readers.h"
+
+namespace eng::readers {
+
+void camera(Camera& c, const json& v, const Where& w) {
+    readKeys(v, w, "camera", {
+        {"halfHeight", [&](const json& x, const std::string& f) { c.halfHeight = number(x, w, f); }},
+        {"background", [&](const json& x, const std::string& f) { c.background = color(x, w, f); }},
+    });
+}
+
+}  // namespace eng::readers
