@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/behaviour.h"
 #include "engine/core/button.h"
 #include "engine/core/errors.h"
 #include "engine/core/physics.h"
@@ -91,6 +92,14 @@ bool usable(const eng::Object* o) {
     return !b || b->enabled();
 }
 
+bool tappable(eng::World& world, const eng::Object* o) {
+    if (usable(o)) return true;
+    eng::Behaviour* lifted = world.pressClaimant();
+    if (!o || !lifted || !o->activeInHierarchy()) return false;
+    auto* c = o->get<eng::Collider>();
+    return c && c->enabled && eng::World::isDropTarget(lifted->object(), *o);
+}
+
 eng::Vec2 WalkthroughPlayer::screenOf(eng::World& world, eng::Object& obj) const {
     eng::Vec3 c = obj.position();
     if (auto* col = obj.get<eng::Collider>()) c = eng::worldBox(obj, *col).center;
@@ -121,7 +130,9 @@ bool WalkthroughPlayer::skipToReady(eng::World& world) {
         if (a.kind == K::Wait || a.kind == K::UntilScene) continue;
         bool named = a.kind == K::Tap || a.kind == K::Drag || a.kind == K::UntilEnabled;
         if (!named) return false;  // a raw pointer action is only played in its turn
-        if (usable(resolveName(world, a.name)) && (a.kind != K::Drag || resolveName(world, a.target))) {
+        eng::Object* o = resolveName(world, a.name);
+        bool ready = a.kind == K::Tap ? tappable(world, o) : usable(o);
+        if (ready && (a.kind != K::Drag || resolveName(world, a.target))) {
             m_index = j;
             m_phase = 0;
             m_time = m_waited = 0;
@@ -144,40 +155,28 @@ bool WalkthroughPlayer::step(eng::World& world, float dt) {
         case K::Tap: {
             if (m_phase == 0) {
                 eng::Object* o = resolveName(world, a.name);
-                if (!waitFor(world, dt, usable(o), "tap " + a.name)) break;
+                if (!waitFor(world, dt, tappable(world, o), "tap " + a.name)) break;
                 push(T::Down, screenOf(world, *o));
                 m_phase = 1;
-            } else {
+            } else if (m_phase == 1) {
                 push(T::Up, input.pointer());
-                next();
+                if (world.tapSent()) m_phase = 2;
+                else next();
+            } else if (!world.tapSent()) {
+                next();  // what the tap sent has arrived
             }
             break;
         }
-        case K::Drag: {
+        case K::Drag:
             if (m_phase == 0) {
                 eng::Object* o = resolveName(world, a.name);
-                eng::Object* t = resolveName(world, a.target);
-                if (!waitFor(world, dt, usable(o) && t, "drag " + a.name + " " + a.target)) break;
-                m_from = screenOf(world, *o);
-                push(T::Down, m_from);
-                m_phase = 1;
-                m_time = 0;
-                break;
+                if (!waitFor(world, dt, usable(o) && resolveName(world, a.target), "drag " + a.name + " " + a.target)) break;
+                m_byTaps = m_dragWay == DragWay::Taps || (m_dragWay == DragWay::Alternate && m_drags % 2 == 1);
+                ++m_drags;
             }
-            eng::Object* t = resolveName(world, a.target);
-            eng::Vec2 to = t ? screenOf(world, *t) : input.pointer();
-            m_time += dt;
-            float p = std::min(1.0f, m_time / 0.5f);
-            eng::Vec2 at{m_from.x + (to.x - m_from.x) * p, m_from.y + (to.y - m_from.y) * p};
-            if (m_phase == 1) {
-                push(T::Move, at);
-                if (p >= 1) m_phase = 2;
-            } else {
-                push(T::Up, at);
-                next();
-            }
+            if (m_byTaps) dragByTaps(world, dt, a);
+            else dragByMoving(world, dt, a);
             break;
-        }
         case K::Press:
         case K::Move: {
             eng::Vec2 s = world.worldToScreen({a.x, a.y, 0});
@@ -205,6 +204,59 @@ bool WalkthroughPlayer::step(eng::World& world, float dt) {
             break;
     }
     return m_failure.empty();
+}
+
+void WalkthroughPlayer::dragByMoving(eng::World& world, float dt, const Action& a) {
+    using T = eng::PointerEvent::Type;
+    auto& input = world.input();
+    if (m_phase == 0) {
+        m_from = screenOf(world, *resolveName(world, a.name));
+        input.push({T::Down, m_from, 0});
+        m_phase = 1;
+        m_time = 0;
+        return;
+    }
+    eng::Object* t = resolveName(world, a.target);
+    eng::Vec2 to = t ? screenOf(world, *t) : input.pointer();
+    m_time += dt;
+    float p = std::min(1.0f, m_time / 0.5f);
+    eng::Vec2 at{m_from.x + (to.x - m_from.x) * p, m_from.y + (to.y - m_from.y) * p};
+    if (m_phase == 1) {
+        input.push({T::Move, at, 0});
+        if (p >= 1) m_phase = 2;
+    } else {
+        input.push({T::Up, at, 0});
+        next();
+    }
+}
+
+// Press and release on the thing (it is lifted), then on the target (it is sent there).
+void WalkthroughPlayer::dragByTaps(eng::World& world, float dt, const Action& a) {
+    using T = eng::PointerEvent::Type;
+    auto& input = world.input();
+    switch (m_phase) {
+        case 0:
+            input.push({T::Down, screenOf(world, *resolveName(world, a.name)), 0});
+            m_phase = 1;
+            break;
+        case 1:
+            input.push({T::Up, input.pointer(), 0});
+            m_phase = 2;
+            break;
+        case 2: {
+            eng::Object* t = resolveName(world, a.target);
+            if (!waitFor(world, dt, tappable(world, t), "tap " + a.target)) break;
+            input.push({T::Down, screenOf(world, *t), 0});
+            m_phase = 3;
+            break;
+        }
+        case 3:
+            input.push({T::Up, input.pointer(), 0});
+            m_phase = 4;
+            [[fallthrough]];
+        default:
+            if (!world.tapSent()) next();  // what the tap sent has arrived
+    }
 }
 
 }  // namespace app

@@ -221,6 +221,11 @@ void World::processInput() {
             bool inView = e.screen.x >= m_viewport.x && e.screen.x <= m_viewport.x + m_viewport.width &&
                           e.screen.y >= m_viewport.y && e.screen.y <= m_viewport.y + m_viewport.height;
             Vec3 at = screenToWorld(e.screen);
+            if (inView && offerClaimedPress({at.x, at.y})) {
+                m_pressed = {};
+                m_pressFrame = true;
+                continue;
+            }
             Object* hit = inView ? hitTest({at.x, at.y}) : nullptr;
             m_pressed = hit ? hit->id() : ObjectId{};
             m_pressFrame = true;
@@ -251,6 +256,48 @@ void World::processInput() {
                 if (sawPress(b)) b.OnMouseDrag();
             });
     m_pressFrame = false;
+}
+
+void World::claimNextPress(Behaviour& b) {
+    m_claimObject = b.object().id();
+    m_claimSerial = b.serial();
+}
+
+void World::dropClaim(const Behaviour& b) {
+    if (b.serial() == m_claimSerial) m_claimObject = {}, m_claimSerial = 0;
+}
+
+Behaviour* World::pressClaimant() const {
+    Object* o = get(m_claimObject);
+    if (!o || o->m_doomed || !o->activeInHierarchy()) return nullptr;
+    for (auto& b : o->m_behaviours)
+        if (b->serial() == m_claimSerial) return b->m_doomed || !b->m_enabled ? nullptr : b.get();
+    return nullptr;
+}
+
+bool World::offerClaimedPress(Vec2 worldPoint) {
+    Behaviour* b = pressClaimant();
+    m_claimObject = {};
+    m_claimSerial = 0;
+    if (!b) return false;
+    bool kept = false;
+    guard([&] { kept = b->OnClaimedPress(worldPoint); });
+    return kept;
+}
+
+bool World::isDropTarget(const Object& held, const Object& place) {
+    for (auto& b : place.m_behaviours)
+        if (!b->m_doomed && b->m_enabled && b->takesDrop(held)) return true;
+    // A trigger riding on the held thing answers only while its collider is on.
+    std::function<bool(const Object&)> carries = [&](const Object& o) {
+        auto* c = o.get<Collider>();
+        for (auto& b : o.m_behaviours)
+            if (c && c->enabled && !b->m_doomed && b->m_enabled && b->takesDrop(place)) return true;
+        for (ObjectId id : o.m_children)
+            if (Object* child = o.world().get(id); child && child->activeInHierarchy() && carries(*child)) return true;
+        return false;
+    };
+    return carries(held);
 }
 
 bool World::sawPress(const Behaviour& b) const {
@@ -344,6 +391,8 @@ void World::loadSceneNow(const std::string& name) {
     destroyDoomed();
     m_physics.clear();
     m_pressed = {};
+    m_claimObject = {};
+    m_claimSerial = 0;
     m_scene = name;
     std::size_t firstNew = m_order.size();
     m_building = true;

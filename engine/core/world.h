@@ -140,12 +140,31 @@ public:
     /// The object the pointer pressed, while it is held.
     Object* pressed() const { return get(m_pressed); }
 
+    // --- Tap mode of drags ---
+    /// The next press, wherever it lands, goes first to `b` (OnClaimedPress). One claim at a
+    /// time: a new claim replaces the old. A claim ends with its behaviour, its object and the
+    /// scene.
+    void claimNextPress(Behaviour& b);
+    /// Gives up `b`'s claim, if it holds it.
+    void dropClaim(const Behaviour& b);
+    /// The behaviour holding the claim on the next press, or nullptr.
+    Behaviour* pressClaimant() const;
+    /// The object a tap sent to a target, while it is on its way (nullptr when none): one who
+    /// plays by script waits for it to arrive, as a child would.
+    Object* tapSent() const { return get(m_tapSent); }
+    void setTapSent(Object* o) { m_tapSent = o ? o->id() : ObjectId{}; }
+    /// True when dropping `held` on `place` reaches a trigger behaviour that answers it: one of
+    /// `place`, or one of `held` and its children (a can whose spout waters what it touches).
+    static bool isDropTarget(const Object& held, const Object& place);
+
 private:
     friend class Object;
     std::uint64_t nextSerial() { return ++m_serial; }
     void behaviourAdded(Behaviour& b);
     void processInput();
     bool sawPress(const Behaviour& b) const;
+    /// Hands a press to the behaviour holding the claim, spending it; true when it kept it.
+    bool offerClaimedPress(Vec2 worldPoint);
     void runHooks();
     void destroyDoomed();
     void destroyNow(Object& obj);
@@ -190,6 +209,9 @@ private:
     ObjectId m_pressed;
     std::vector<std::uint64_t> m_pressedBy;  // behaviours that saw the press: only they get drag and release
     bool m_pressFrame = false;
+    ObjectId m_claimObject;
+    std::uint64_t m_claimSerial = 0;
+    ObjectId m_tapSent;
     float m_dt = 0;
     double m_time = 0;
     std::string m_scene, m_pendingScene;

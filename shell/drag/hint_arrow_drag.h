@@ -11,7 +11,7 @@ namespace shell {
 template <class T>
 class HintArrowDrag : public ReturningDrag<T> {
 public:
-    void OnMouseDown() override {
+    void pressStep() {
         this->play("touch");
         showSprite(this->find("Arrow"));
         this->grab();
@@ -19,7 +19,7 @@ public:
         this->notifyDown();
     }
 
-    void OnMouseUp() override {
+    void releaseStep() {
         this->play("click");
         hideSprite(this->find("Arrow"));
         this->letGo();
