@@ -106,6 +106,7 @@ void Autoplay::startScript(eng::World& world, bool lenient) {
     m_player.reset();
     if (!m_script) return;
     m_player.emplace(*m_script, (m_settings.walkthroughs / (m_scene + ".play")).string());
+    m_player->setDragWay(DragWay::Alternate);  // a drag, then two taps, and so on
     if (lenient) m_player->setPatience(kLenientWait, true);
 }
 
