@@ -33,8 +33,7 @@ bool showing(eng::World& world, const eng::Object* button) {
     eng::Vec3 c = button->position();
     if (auto* col = button->get<eng::Collider>()) c = eng::worldBox(*button, *col).center;
     eng::Vec2 s = world.worldToScreen(c);
-    const eng::Viewport& v = world.viewport();
-    if (s.x < v.x || s.x > v.x + v.width || s.y < v.y || s.y > v.y + v.height) return false;
+    if (!world.viewport().safe(s)) return false;
     return world.hitTest({c.x, c.y}) == button;
 }
 

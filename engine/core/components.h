@@ -61,6 +61,9 @@ public:
     Color color;
     Vec2 size;
     Vec2 pivot{0.5f, 0.5f};
+    /// Scenery around the camera's view: drawn wherever the window shows the scene, also when
+    /// it lies wholly outside the view (other art there is waiting off the view, not drawn).
+    bool backdrop = false;
 
     /// Shows the sprite of that name from the collection (or a file path when not in it).
     void setSprite(const std::string& name) { image = name; }
@@ -211,7 +214,7 @@ public:
 };
 
 /// The main camera: an orthographic view centred on its object, `halfHeight` world units up
-/// and down, 16:9.
+/// and down, 16:9: the safe area. Wider or taller windows show more of the scene around it.
 class Camera : public Component {
 public:
     float halfHeight = 3.2f;

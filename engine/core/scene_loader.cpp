@@ -265,6 +265,7 @@ private:
             {"order", [&](const json& v, const std::string& f) { s.sortingOrder = integer(v, w, f); }},
             {"enabled", [&](const json& v, const std::string& f) { s.enabled = boolean(v, w, f); }},
             {"offset", [&](const json& v, const std::string& f) { s.textureOffset = vec2(v, w, f); }},
+            {"backdrop", [&](const json& v, const std::string& f) { s.backdrop = boolean(v, w, f); }},
         };
     }
     void checkImage(Sprite& s, const Where& w, const std::string& k) {

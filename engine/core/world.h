@@ -53,11 +53,22 @@ struct Services {
     Preferences* prefs = nullptr;
 };
 
-/// Where the 16:9 view sits in the window, in pixels; the rest are bars.
+/// Where the view sits in the window, in pixels. The camera's 16:9 view (the safe area:
+/// everything to see or touch) is the largest that fits the window, centred; the scene is drawn
+/// beyond it over the whole window, up to 21:9 wide and 4:3 tall, and only windows of a shape
+/// beyond those get bars.
 struct Viewport {
+    static constexpr float kSafeAspect = 16.0f / 9.0f, kWidest = 21.0f / 9.0f, kTallest = 4.0f / 3.0f;
     float screenWidth = 1280, screenHeight = 720;
+    /// The drawn area: the whole window but for any bars.
     float x = 0, y = 0, width = 1280, height = 720;
-    static Viewport fit(float screenWidth, float screenHeight, float aspect = 16.0f / 9.0f);
+    /// The 16:9 safe area, which the camera's view maps onto.
+    float safeX = 0, safeY = 0, safeWidth = 1280, safeHeight = 720;
+    static Viewport fit(float screenWidth, float screenHeight);
+    /// True when the screen point lies in the drawn area (not in a bar).
+    bool drawn(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    /// True when the screen point lies in the safe area.
+    bool safe(Vec2 p) const { return p.x >= safeX && p.x <= safeX + safeWidth && p.y >= safeY && p.y <= safeY + safeHeight; }
 };
 
 /// Per-frame extra step (animation, particles) installed by the render layer.

@@ -61,7 +61,8 @@ struct SceneRenderer::Impl {
     SvgCache images;
     TextCache texts;
     View view;
-    SDL_Rect viewRect{};  // the 16:9 view in pixels
+    SDL_Rect viewRect{};  // the drawn area in pixels: the safe 16:9 view and the scene around it
+    SDL_FRect safeRect{};  // the camera's 16:9 view in pixels
     bool warming = false;
     bool collecting = false;  // warming, first pass: note the images wanted, make none
     std::vector<std::pair<std::string, int>> wanted;
@@ -88,7 +89,7 @@ struct SceneRenderer::Impl {
     void drawText(Object& o, Text& t);
     void drawParticles(const ParticleEffect& p);
     bool steady(const Object& o, int size);
-    bool visible(const Placement& p, float x0, float x1, float y0, float y1) const;
+    bool visible(const Placement& p, float x0, float x1, float y0, float y1, bool backdrop = false) const;
 };
 
 void SceneRenderer::Impl::setView(World& world) {
@@ -102,11 +103,12 @@ void SceneRenderer::Impl::setView(World& world) {
     if (Object* cam = world.mainCamera()) center = cam->position();
     view.centerX = center.x;
     view.centerY = center.y;
-    view.pxPerUnit = vp.height / (2 * world.viewHalfHeight());
-    view.originX = vp.x + vp.width / 2;
-    view.originY = vp.y + vp.height / 2;
+    view.pxPerUnit = vp.safeHeight / (2 * world.viewHalfHeight());
+    view.originX = vp.safeX + vp.safeWidth / 2;
+    view.originY = vp.safeY + vp.safeHeight / 2;
     int x0 = static_cast<int>(std::lround(vp.x)), y0 = static_cast<int>(std::lround(vp.y));
     viewRect = {x0, y0, static_cast<int>(std::lround(vp.x + vp.width)) - x0, static_cast<int>(std::lround(vp.y + vp.height)) - y0};
+    safeRect = {vp.safeX, vp.safeY, vp.safeWidth, vp.safeHeight};
 }
 
 std::vector<Item> SceneRenderer::Impl::drawList(World& world) const {
@@ -130,11 +132,16 @@ bool SceneRenderer::Impl::steady(const Object& o, int size) {
     return warming || it == sizeBefore.end() || it->second == size;
 }
 
-bool SceneRenderer::Impl::visible(const Placement& p, float x0, float x1, float y0, float y1) const {
+bool SceneRenderer::Impl::visible(const Placement& p, float x0, float x1, float y0, float y1, bool backdrop) const {
     if (warming) return true;
     Bounds b = screenBounds(p, x0, x1, y0, y1);
-    return b.overlaps(static_cast<float>(viewRect.x), static_cast<float>(viewRect.y), static_cast<float>(viewRect.x + viewRect.w),
-                      static_cast<float>(viewRect.y + viewRect.h));
+    if (backdrop)
+        return b.overlaps(static_cast<float>(viewRect.x), static_cast<float>(viewRect.y), static_cast<float>(viewRect.x + viewRect.w),
+                          static_cast<float>(viewRect.y + viewRect.h));
+    // Art wholly outside the camera's view is waiting off it (a panel, a truck still to come)
+    // and is not drawn, even where the window shows the scene beyond the view; art that
+    // reaches into the view is drawn whole.
+    return b.overlaps(safeRect.x, safeRect.y, safeRect.x + safeRect.w, safeRect.y + safeRect.h);
 }
 
 void SceneRenderer::Impl::drawItem(const Item& item) {
@@ -160,7 +167,7 @@ std::optional<SceneRenderer::Impl::Aim> SceneRenderer::Impl::aimSprite(Object& o
     if (aim.p.flat()) return std::nullopt;
     aim.x0 = -s.pivot.x * size.x, aim.y0 = -s.pivot.y * size.y;
     aim.x1 = aim.x0 + size.x, aim.y1 = aim.y0 + size.y;
-    if (!visible(aim.p, aim.x0, aim.x1, aim.y0, aim.y1)) return std::nullopt;
+    if (!visible(aim.p, aim.x0, aim.x1, aim.y0, aim.y1, s.backdrop)) return std::nullopt;
 
     // One repeat of the image covers `tile` (the whole sprite unless tiled); the raster is
     // made for the larger of its two demands, as the loader keeps the image's shape.
