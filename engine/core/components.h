@@ -64,6 +64,9 @@ public:
     /// Scenery around the camera's view: drawn wherever the window shows the scene, also when
     /// it lies wholly outside the view (other art there is waiting off the view, not drawn).
     bool backdrop = false;
+    /// A backdrop whose outermost pixels go on to the window's edges on every side (flat art
+    /// that ends at the view's edge: a wall, a floor, a road).
+    bool extend = false;
 
     /// Shows the sprite of that name from the collection (or a file path when not in it).
     void setSprite(const std::string& name) { image = name; }

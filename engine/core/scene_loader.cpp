@@ -266,6 +266,7 @@ private:
             {"enabled", [&](const json& v, const std::string& f) { s.enabled = boolean(v, w, f); }},
             {"offset", [&](const json& v, const std::string& f) { s.textureOffset = vec2(v, w, f); }},
             {"backdrop", [&](const json& v, const std::string& f) { s.backdrop = boolean(v, w, f); }},
+            {"extend", [&](const json& v, const std::string& f) { s.extend = boolean(v, w, f); }},
         };
     }
     void checkImage(Sprite& s, const Where& w, const std::string& k) {

@@ -83,6 +83,7 @@ struct SceneRenderer::Impl {
     };
     std::optional<Aim> aimSprite(Object& o, Sprite& s);
     void drawSprite(Object& o, Sprite& s);
+    void drawEdges(const Aim& a, const Color& tint);
     /// The item is an opaque image over the whole view, so the background need not be filled.
     bool coversView(const Item& item);
     void warmSprite(Object& o, Sprite& s);
@@ -167,7 +168,7 @@ std::optional<SceneRenderer::Impl::Aim> SceneRenderer::Impl::aimSprite(Object& o
     if (aim.p.flat()) return std::nullopt;
     aim.x0 = -s.pivot.x * size.x, aim.y0 = -s.pivot.y * size.y;
     aim.x1 = aim.x0 + size.x, aim.y1 = aim.y0 + size.y;
-    if (!visible(aim.p, aim.x0, aim.x1, aim.y0, aim.y1, s.backdrop)) return std::nullopt;
+    if (!visible(aim.p, aim.x0, aim.x1, aim.y0, aim.y1, s.backdrop || s.extend)) return std::nullopt;
 
     // One repeat of the image covers `tile` (the whole sprite unless tiled); the raster is
     // made for the larger of its two demands, as the loader keeps the image's shape.
@@ -185,6 +186,22 @@ std::optional<SceneRenderer::Impl::Aim> SceneRenderer::Impl::aimSprite(Object& o
     return aim;
 }
 
+// The image's outermost pixels (a few in from each side, clear of the smoothed border) are drawn
+// stretched out to the edges of the window: flat scenery goes on past the view as it ends.
+void SceneRenderer::Impl::drawEdges(const Aim& a, const Color& tint) {
+    constexpr float kReach = 8;  // world units, more than any window shape shows beyond the view
+    float w = static_cast<float>(std::max(4, a.img->width)), h = static_cast<float>(std::max(4, a.img->height));
+    float u0 = 3 / w, u1 = 4 / w, v0 = 3 / h, v1 = 4 / h;
+    float xl = a.x0 - kReach, xr = a.x1 + kReach, yb = a.y0 - kReach, yt = a.y1 + kReach;
+    const Piece pieces[] = {
+        {xl, a.x0, a.y0, a.y1, u0, u1, 0, 1},          {a.x1, xr, a.y0, a.y1, 1 - u1, 1 - u0, 0, 1},
+        {a.x0, a.x1, yb, a.y0, 0, 1, v0, v1},          {a.x0, a.x1, a.y1, yt, 0, 1, 1 - v1, 1 - v0},
+        {xl, a.x0, yb, a.y0, u0, u1, v0, v1},          {a.x1, xr, yb, a.y0, 1 - u1, 1 - u0, v0, v1},
+        {xl, a.x0, a.y1, yt, u0, u1, 1 - v1, 1 - v0},  {a.x1, xr, a.y1, yt, 1 - u1, 1 - u0, 1 - v1, 1 - v0},
+    };
+    for (const Piece& q : pieces) painter.draw(a.p, *a.img, q, tint);
+}
+
 void SceneRenderer::Impl::drawSprite(Object& o, Sprite& s) {
     std::optional<Aim> aim = aimSprite(o, s);
     if (!aim) return;
@@ -197,6 +214,7 @@ void SceneRenderer::Impl::drawSprite(Object& o, Sprite& s) {
         painter.draw(a.p, *a.img, Piece{a.x0 + u0 * w, a.x0 + u1 * w, a.y0 + v0 * h, a.y0 + v1 * h, u0, u1, v0, v1}, s.color);
     } else if (!a.repeats) {
         painter.draw(a.p, *a.img, Piece{a.x0, a.x1, a.y0, a.y1, 0, 1, 0, 1}, s.color);
+        if (s.extend) drawEdges(a, s.color);
     } else {
         // Neighbouring pieces overlap by half a pixel: edge to edge, the filtered borders of
         // both would let the background show through as a thin seam.
