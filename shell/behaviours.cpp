@@ -18,6 +18,7 @@
 #include "shell/effects/rotation.h"
 #include "shell/effects/scale_btn_effect.h"
 #include "shell/effects/scroll_script.h"
+#include "shell/effects/tap_reaction.h"
 #include "shell/effects/up_arrow_effect.h"
 #include "shell/scene/next_button.h"
 #include "shell/services/bg_sound_controller.h"
@@ -46,6 +47,8 @@ void registerBehaviours(eng::BehaviourRegistry& r) {
         .add<RotateAxix>("RotateAxix")
         .add<bgScrollling>("bgScrollling")
         .add<ScrollScript>("ScrollScript");
+    // Props that answer a tap while the child waits
+    r.add<TapReaction>("TapReaction");
     // Keepers and shared objects
     r.add<BgSoundController>("BgSoundController").add<NextButton>("NextButton");
 }

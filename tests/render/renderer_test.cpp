@@ -221,14 +221,32 @@ TEST_F(Render, ScrolledPlainSpriteWrapsAround) {
     EXPECT_TRUE(looksLike(at(0.5f, 0), kRed));
 }
 
-TEST_F(Render, OtherScreenShapesGetBarsThatNothingDrawsInto) {
-    use(320, 240);  // 4:3: the 16:9 view is 320 x 180 with bars of 30 above and below
-    scene({R"({"name": "Field", "sprite": {"image": "red.svg", "size": [30, 30]}})"_json});
+TEST_F(Render, ScreensFrom21By9To4By3AreFilledAndOnlyShapesBeyondGetBars) {
+    struct Case {
+        int w, h;
+        std::vector<std::pair<int, int>> scene, bars;
+    };
+    const Case cases[] = {
+        {320, 240, {{160, 1}, {160, 238}, {1, 120}}, {}},             // 4:3: all scene
+        {420, 180, {{1, 90}, {418, 90}, {210, 1}}, {}},              // 21:9: all scene
+        {320, 320, {{160, 160}, {160, 41}, {160, 278}}, {{160, 10}, {5, 315}, {319, 0}}},  // 1:1: 40 above and below
+        {500, 180, {{250, 90}, {41, 90}}, {{10, 90}, {490, 90}}},    // 25:9: 40 left and right
+    };
+    for (const Case& c : cases) {
+        use(c.w, c.h);
+        scene({R"({"name": "Field", "sprite": {"image": "red.svg", "size": [30, 30]}})"_json});
+        renderer->draw(t.world);
+        for (auto [x, y] : c.scene) EXPECT_TRUE(looksLike(canvas->pixel(x, y), kRed)) << c.w << "x" << c.h << " at " << x << "," << y;
+        for (auto [x, y] : c.bars) EXPECT_TRUE(looksLike(canvas->pixel(x, y), kBars)) << c.w << "x" << c.h << " at " << x << "," << y;
+    }
+}
+
+TEST_F(Render, ArtWhollyOutsideTheViewWaitsUnseenButABackdropShows) {
+    use(320, 240);  // the view is 320 x 180 from y 30; the scene shows 30 above and below it
+    scene({R"({"name": "Floor", "position": [0, -4], "sprite": {"image": "blue.svg", "size": [2, 1], "backdrop": true}})"_json,
+           R"({"name": "Waiting", "position": [0, -4], "sprite": {"image": "red.svg", "size": [2, 1]}})"_json});
     renderer->draw(t.world);
-    EXPECT_TRUE(looksLike(canvas->pixel(160, 120), kRed));
-    for (auto [x, y] : {std::pair{160, 10}, std::pair{5, 235}, std::pair{319, 0}})
-        EXPECT_TRUE(looksLike(canvas->pixel(x, y), kBars)) << x << "," << y;
-    EXPECT_TRUE(looksLike(canvas->pixel(160, 31), kRed));
+    EXPECT_TRUE(looksLike(canvas->pixel(160, 236), kBlue)) << "only the backdrop is drawn below the view";
 }
 
 TEST_F(Render, EachImageIsRasterisedOncePerSize) {
