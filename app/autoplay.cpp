@@ -33,8 +33,7 @@ bool showing(eng::World& world, const eng::Object* button) {
     eng::Vec3 c = button->position();
     if (auto* col = button->get<eng::Collider>()) c = eng::worldBox(*button, *col).center;
     eng::Vec2 s = world.worldToScreen(c);
-    const eng::Viewport& v = world.viewport();
-    if (s.x < v.x || s.x > v.x + v.width || s.y < v.y || s.y > v.y + v.height) return false;
+    if (!world.viewport().safe(s)) return false;
     return world.hitTest({c.x, c.y}) == button;
 }
 
@@ -109,6 +108,7 @@ void Autoplay::startScript(eng::World& world, bool lenient) {
     m_player.reset();
     if (!m_script) return;
     m_player.emplace(*m_script, (m_settings.walkthroughs / (m_scene + ".play")).string());
+    m_player->setDragWay(DragWay::Alternate);  // a drag, then two taps, and so on
     if (lenient) m_player->setPatience(kLenientWait, true);
 }
 

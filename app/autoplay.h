@@ -3,7 +3,7 @@
 // the real input path.
 //
 // Whenever a scene becomes current it plays that scene's walkthrough,
-// scenes/walkthroughs/<scene>.play. On top of every script it answers the pop-ups that may
+// scenes/walkthroughs/<scene>.play, its drags by turns as drags and as two taps. On top of every script it answers the pop-ups that may
 // show at any time: the privacy notice, the consent panel and a test advertisement's close
 // button (and, after the random player, the exit dialog, the policy panel, the rate-us box
 // and the grown-ups' gate, which it closes). At the closing scene "final" it presses Home on

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/walkthrough.h"
+#include "engine/core/behaviour.h"
 #include "engine/core/physics.h"
 #include "engine/core/world.h"
 
@@ -31,6 +32,16 @@ bool wouldQuit(eng::World& world, eng::Vec2 screen) {
 
 eng::Vec2 RandomPlayer::somewhere(eng::World& world) {
     const eng::Viewport& v = world.viewport();
+    // Something lifted by a tap: half the time the next tap goes where it can be sent.
+    if (eng::Behaviour* lifted = world.pressClaimant(); lifted && uniform(0, 1) < 0.5f) {
+        std::vector<const eng::Object*> targets;
+        for (const eng::Object* o : world.objects())
+            if (o != &lifted->object() && tappable(world, o) && eng::World::isDropTarget(lifted->object(), *o)) targets.push_back(o);
+        if (!targets.empty()) {
+            std::size_t k = std::uniform_int_distribution<std::size_t>(0, targets.size() - 1)(m_random);
+            return centreOnScreen(world, *targets[k]);
+        }
+    }
     if (uniform(0, 1) < 0.5f) {
         std::vector<const eng::Object*> reachable;
         for (const eng::Object* o : world.objects())

@@ -1,8 +1,9 @@
 #pragma once
 // A restless child at the screen: taps, drags, holds and presses back at random, through the
 // real input path, for as long as it is stepped. Half of its presses go to the centre of some
-// object a press could reach, the rest anywhere in the view. It never presses the exit
-// dialog's "Yes", which would end the game rather than test it.
+// object a press could reach, the rest anywhere in the view; its taps lift things that can be
+// dragged, and while one is lifted half of its taps go to the places it can be sent. It never
+// presses the exit dialog's "Yes", which would end the game rather than test it.
 //
 // The same seed and the same frames give the same gestures.
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/behaviour.h"
 #include "engine/core/button.h"
 #include "engine/core/errors.h"
 #include "engine/core/physics.h"
@@ -115,6 +116,14 @@ bool usable(const eng::Object* o) {
     return !b || b->enabled();
 }
 
+bool tappable(eng::World& world, const eng::Object* o) {
+    if (usable(o)) return true;
+    eng::Behaviour* lifted = world.pressClaimant();
+    if (!o || !lifted || !o->activeInHierarchy()) return false;
+    auto* c = o->get<eng::Collider>();
+    return c && c->enabled && eng::World::isDropTarget(lifted->object(), *o);
+}
+
 eng::Vec2 WalkthroughPlayer::screenOf(eng::World& world, eng::Object& obj) const {
     eng::Vec3 c = obj.position();
     if (auto* col = obj.get<eng::Collider>()) c = eng::worldBox(obj, *col).center;
@@ -145,7 +154,9 @@ bool WalkthroughPlayer::skipToReady(eng::World& world) {
         if (a.kind == K::Wait || a.kind == K::UntilScene) continue;
         bool named = a.kind == K::Tap || a.kind == K::Drag || a.kind == K::UntilEnabled;
         if (!named) return false;  // a raw pointer action is only played in its turn
-        if (usable(resolveName(world, a.name)) && (a.kind != K::Drag || resolveName(world, a.target))) {
+        eng::Object* o = resolveName(world, a.name);
+        bool ready = a.kind == K::Tap ? tappable(world, o) : usable(o);
+        if (ready && (a.kind != K::Drag || resolveName(world, a.target))) {
             m_index = j;
             m_phase = 0;
             m_time = m_waited = 0;
@@ -181,29 +192,42 @@ void WalkthroughPlayer::push(eng::World& world, eng::PointerEvent::Type type, en
     world.input().push({type, screen, 0});
 }
 
-// Down over the object once it can be pressed, up on the next frame.
+// Down over the object once it can be pressed, up on the next frame; when the tap sent a
+// lifted thing to it, on once that thing has arrived.
 void WalkthroughPlayer::tap(eng::World& world, const Action& a, float dt) {
     using T = eng::PointerEvent::Type;
     if (m_phase == 0) {
         eng::Object* o = resolveName(world, a.name);
-        if (!waitFor(world, dt, usable(o), "tap " + a.name)) return;
+        if (!waitFor(world, dt, tappable(world, o), "tap " + a.name)) return;
         push(world, T::Down, screenOf(world, *o));
         m_phase = 1;
-    } else {
+    } else if (m_phase == 1) {
         push(world, T::Up, world.input().pointer());
-        next();
+        if (world.tapSent()) m_phase = 2;
+        else next();
+    } else if (!world.tapSent()) {
+        next();  // what the tap sent has arrived
     }
 }
 
-// Phases: 0 waits for both objects and presses, 1 moves toward the target (which may itself
-// move) over 0.5 s, 2 releases there.
+// Waits for both objects, then plays the drag by moving or as two taps (DragWay).
 void WalkthroughPlayer::drag(eng::World& world, const Action& a, float dt) {
-    using T = eng::PointerEvent::Type;
     if (m_phase == 0) {
         eng::Object* o = resolveName(world, a.name);
-        eng::Object* t = resolveName(world, a.target);
-        if (!waitFor(world, dt, usable(o) && t, "drag " + a.name + " " + a.target)) return;
-        m_from = screenOf(world, *o);
+        if (!waitFor(world, dt, usable(o) && resolveName(world, a.target), "drag " + a.name + " " + a.target)) return;
+        m_byTaps = m_dragWay == DragWay::Taps || (m_dragWay == DragWay::Alternate && m_drags % 2 == 1);
+        ++m_drags;
+    }
+    if (m_byTaps) dragByTaps(world, dt, a);
+    else dragByMoving(world, dt, a);
+}
+
+// Phases: 0 presses on the thing, 1 moves toward the target (which may itself move) over
+// 0.5 s, 2 releases there.
+void WalkthroughPlayer::dragByMoving(eng::World& world, float dt, const Action& a) {
+    using T = eng::PointerEvent::Type;
+    if (m_phase == 0) {
+        m_from = screenOf(world, *resolveName(world, a.name));
         push(world, T::Down, m_from);
         m_phase = 1;
         m_time = 0;
@@ -220,6 +244,34 @@ void WalkthroughPlayer::drag(eng::World& world, const Action& a, float dt) {
     } else {
         push(world, T::Up, at);
         next();
+    }
+}
+
+// Press and release on the thing (it is lifted), then on the target (it is sent there).
+void WalkthroughPlayer::dragByTaps(eng::World& world, float dt, const Action& a) {
+    using T = eng::PointerEvent::Type;
+    switch (m_phase) {
+        case 0:
+            push(world, T::Down, screenOf(world, *resolveName(world, a.name)));
+            m_phase = 1;
+            break;
+        case 1:
+            push(world, T::Up, world.input().pointer());
+            m_phase = 2;
+            break;
+        case 2: {
+            eng::Object* t = resolveName(world, a.target);
+            if (!waitFor(world, dt, tappable(world, t), "tap " + a.target)) break;
+            push(world, T::Down, screenOf(world, *t));
+            m_phase = 3;
+            break;
+        }
+        case 3:
+            push(world, T::Up, world.input().pointer());
+            m_phase = 4;
+            [[fallthrough]];
+        default:
+            if (!world.tapSent()) next();  // what the tap sent has arrived
     }
 }
 

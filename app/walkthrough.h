@@ -2,8 +2,8 @@
 // Walkthrough scripts: one action per line, played through the real input path (world point,
 // screen point, hit test). See the command-line notes in the README.
 //
-//   tap NAME | drag NAME TARGET | press X Y | move X Y | release | back | wait S
-//   until scene NAME | until enabled NAME | background | foreground
+//   tap NAME | drag NAME TARGET (or as two taps, see DragWay) | press X Y | move X Y | release
+//   back | wait S | until scene NAME | until enabled NAME | background | foreground
 //
 // NAME may be PARENT/K, the K-th child of PARENT counted from 1.
 
@@ -38,6 +38,14 @@ eng::Object* resolveName(eng::World& world, const std::string& name);
 /// True when a press could reach `obj`: active, with an enabled collider, and its button (if
 /// any) enabled.
 bool usable(const eng::Object* obj);
+/// True when a tap on `obj` does something now: it is usable, or something lifted by a tap
+/// waits for its next press and `obj` is a drop target for it (a truck door whose button is
+/// still off takes a lifted basket).
+bool tappable(eng::World& world, const eng::Object* obj);
+
+/// How a walkthrough plays its `drag NAME TARGET` actions: as drags, as two taps (`tap NAME`
+/// then `tap TARGET`, the tap mode of every drag), or the two ways in turn, drags first.
+enum class DragWay { Drag, Taps, Alternate };
 
 /// Plays actions one after another; call `step` before every frame.
 class WalkthroughPlayer {
@@ -51,6 +59,7 @@ public:
     const std::string& failure() const { return m_failure; }
     /// True while none of this script's presses is held (between actions, or waiting).
     bool idle() const { return m_phase == 0; }
+    void setDragWay(DragWay way) { m_dragWay = way; }
     /// How long an action waits for its object or scene (default kGiveUp). A lenient script
     /// then passes on to its next action instead of giving up, and while it waits it moves on
     /// at once to a later action whose object can be pressed now.
@@ -84,6 +93,12 @@ private:
         m_time = 0;
     }
     eng::Vec2 screenOf(eng::World& world, eng::Object& obj) const;
+    void dragByMoving(eng::World& world, float dt, const Action& a);
+    void dragByTaps(eng::World& world, float dt, const Action& a);
+
+    DragWay m_dragWay = DragWay::Drag;
+    int m_drags = 0;     ///< drag actions begun, for DragWay::Alternate
+    bool m_byTaps = false;  ///< the drag action under way is played as two taps
 
     std::vector<Action> m_actions;
     std::string m_file, m_failure;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/object.h"
 
 namespace factory {
 
@@ -25,6 +26,8 @@ public:
 
     void Start() override { bcount = 0; }
     void OnTriggerEnter(eng::Object& other) override;
+    /// Whatever is dropped here is answered: taken in, or left to spring back.
+    bool takesDrop(const eng::Object&) const override { return object().name() == "Boxf"; }
     /// Completion of the taken bottle's descent into the box.
     void showBottel();
 

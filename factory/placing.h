@@ -5,6 +5,7 @@
 // dryer sends the batch on to its switch.
 
 #include "engine/core/behaviour.h"
+#include "engine/core/object.h"
 
 namespace factory {
 
@@ -20,6 +21,8 @@ public:
 
     void Start() override;
     void OnTriggerEnter(eng::Object& other) override;
+    /// Whatever is dropped here is answered: taken in, or left to spring back.
+    bool takesDrop(const eng::Object&) const override { return object().name() == "Box" || object().name() == "Box1"; }
 
     /// Washer: 2 s after its third olive, the olives float up clean and wobble.
     void showwapis();

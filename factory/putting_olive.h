@@ -3,6 +3,7 @@
 // dropped on it, lets each fall into the press, and with the third starts the press.
 
 #include "engine/core/behaviour.h"
+#include "engine/core/object.h"
 
 namespace factory {
 
@@ -15,6 +16,8 @@ public:
 
     void Start() override;
     void OnTriggerEnter(eng::Object& other) override;
+    /// Whatever is dropped here is answered: taken in, or left to spring back.
+    bool takesDrop(const eng::Object&) const override { return object().name() == "Box"; }
 
 private:
     void startPress();

@@ -4,6 +4,7 @@
 // the can and the six objects of the batch take nothing more, and the first leaf panel slides in.
 
 #include "engine/core/behaviour.h"
+#include "engine/core/object.h"
 
 namespace factory {
 
@@ -17,6 +18,8 @@ public:
 
     void Start() override { count = 0; }
     void OnTriggerEnter(eng::Object& other) override;
+    /// Whatever is dropped here is answered: taken in, or left to spring back.
+    bool takesDrop(const eng::Object&) const override { return object().name() == "basketf"; }
     /// A piece has dropped in; after the third, "Leavebg" slides in.
     void check();
 };

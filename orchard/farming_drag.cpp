@@ -10,7 +10,7 @@ using shell::showSprite;
 
 bool farmingDrag::isWateringCan() const { return object().name() == "watercan"; }
 
-void farmingDrag::OnMouseDown() {
+void farmingDrag::pressStep() {
     play("touch");
     grab();
     lift();
@@ -24,7 +24,7 @@ void farmingDrag::OnMouseDown() {
     notifyDown();
 }
 
-void farmingDrag::OnMouseUp() {
+void farmingDrag::releaseStep() {
     play("click");
     letGo();
     springBack();

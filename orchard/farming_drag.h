@@ -10,8 +10,8 @@ namespace orchard {
 /// left as it is. On any other object only the sounds, the lift and the spring-back happen.
 class farmingDrag : public shell::ReturningDrag<farmingDrag> {
 public:
-    void OnMouseDown() override;
-    void OnMouseUp() override;
+    void pressStep();
+    void releaseStep();
 
 private:
     bool isWateringCan() const;

@@ -4,6 +4,7 @@
 // leaves with them and the Next button comes in.
 
 #include "engine/core/behaviour.h"
+#include "engine/core/object.h"
 
 namespace orchard {
 
@@ -17,6 +18,8 @@ public:
 
     void Start() override;
     void OnTriggerEnter(eng::Object& other) override;
+    /// Whatever is dropped here is answered: taken in, or left to spring back.
+    bool takesDrop(const eng::Object&) const override { return object().name() == "basketf"; }
 
     void check();
     void aajaNext();

@@ -6,6 +6,7 @@
 // GameManager::mudcount counts the trees watered; tree1 to tree3 say which.
 
 #include "engine/core/behaviour.h"
+#include "engine/core/object.h"
 
 namespace orchard {
 
@@ -15,6 +16,8 @@ public:
 
     /// One watering, for a seed entering the zone.
     void OnTriggerEnter(eng::Object& other) override;
+    /// A tap on a seed not yet watered sends the lifted can there.
+    bool takesDrop(const eng::Object& other) const override { return object().name() == "Box" && other.tag() == "Growth"; }
 
     void startPartical();
     void aajacan();

@@ -3,6 +3,7 @@
 // touches it is taken out of the child's hand and lifted into the truck.
 
 #include "engine/core/behaviour.h"
+#include "engine/core/object.h"
 
 namespace orchard {
 
@@ -16,6 +17,8 @@ public:
 
     void Start() override { count = 0; }
     void OnTriggerEnter(eng::Object& other) override;
+    /// Whatever is dropped here is answered: taken in, or left to spring back.
+    bool takesDrop(const eng::Object&) const override { return object().name() == "door"; }
     /// The basket is aboard: bring in the next one, or after the third arm the door.
     void nextcall();
 };

@@ -10,6 +10,7 @@
 #include "shell/effects/ready_effect.h"
 #include "shell/effects/rotate_axix.h"
 #include "shell/effects/scroll_script.h"
+#include "shell/effects/tap_reaction.h"
 #include "shell/scene/guide.h"
 #include "shell/scene/next_button.h"
 #include "shell/services/bg_sound_controller.h"
@@ -29,6 +30,8 @@ void registerBehaviours(eng::BehaviourRegistry& r) {
         .add<RotateAxix>("RotateAxix")
         .add<bgScrollling>("bgScrollling")
         .add<ScrollScript>("ScrollScript");
+    // Props that answer a tap while the child waits
+    r.add<TapReaction>("TapReaction");
     // Keepers and shared objects
     r.add<BgSoundController>("BgSoundController").add<NextButton>("NextButton").add<Guide>("Guide");
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/math.h"
 #include "engine/core/operations.h"
 #include "engine/core/routine.h"
 
@@ -40,6 +41,14 @@ public:
     virtual void OnMouseUp() {}
     /// The behaviour was disabled or its object destroyed.
     virtual void OnDisable() {}
+    /// A press went down at `worldPoint` while this behaviour held the claim on the next press
+    /// (World::claimNextPress); the claim is spent. True keeps the press from reaching anything
+    /// else; false lets it go on to the object under the pointer as usual.
+    virtual bool OnClaimedPress(Vec2 /*worldPoint*/) { return false; }
+    /// True when `other` reaching this object's trigger is a drop this behaviour answers
+    /// (rightly placed or sent back): it tells a tap that sends a lifted thing to a target
+    /// from a tap anywhere else. Only trigger behaviours that take dropped things answer.
+    virtual bool takesDrop(const Object& /*other*/) const { return false; }
 
     /// Calls the operation `name` of this behaviour's class; false when it has none.
     virtual bool call(std::string_view name, std::optional<int> arg) = 0;

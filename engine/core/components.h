@@ -75,6 +75,12 @@ public:
     Color color;
     Vec2 size;
     Vec2 pivot{0.5f, 0.5f};
+    /// Scenery around the camera's view: drawn wherever the window shows the scene, also when
+    /// it lies wholly outside the view (other art there is waiting off the view, not drawn).
+    bool backdrop = false;
+    /// A backdrop whose outermost pixels go on to the window's edges on every side (flat art
+    /// that ends at the view's edge: a wall, a floor, a road).
+    bool extend = false;
 
     /// Shows the sprite of that name from the collection (or a file path when not in it).
     void setSprite(const std::string& name) { image = name; }
@@ -246,7 +252,7 @@ public:
 };
 
 /// The main camera: an orthographic view centred on its object, `halfHeight` world units up
-/// and down, 16:9.
+/// and down, 16:9: the safe area. Wider or taller windows show more of the scene around it.
 class Camera : public Component {
 public:
     float halfHeight = 3.2f;

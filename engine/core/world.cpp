@@ -9,16 +9,19 @@
 
 namespace eng {
 
-Viewport Viewport::fit(float w, float h, float aspect) {
-    Viewport v{w, h, 0, 0, w, h};
+Viewport Viewport::fit(float w, float h) {
+    Viewport v;
+    v.screenWidth = w, v.screenHeight = h;
+    v.width = v.safeWidth = w, v.height = v.safeHeight = h;
     if (w <= 0 || h <= 0) return v;
-    if (w / h > aspect) {
-        v.width = h * aspect;
-        v.x = (w - v.width) / 2;
-    } else {
-        v.height = w / aspect;
-        v.y = (h - v.height) / 2;
-    }
+    if (w / h > kSafeAspect) v.safeWidth = h * kSafeAspect;
+    else v.safeHeight = w / kSafeAspect;
+    v.safeX = (w - v.safeWidth) / 2;
+    v.safeY = (h - v.safeHeight) / 2;
+    v.width = std::min(w, v.safeHeight * kWidest);
+    v.height = std::min(h, v.safeWidth / kTallest);
+    v.x = (w - v.width) / 2;
+    v.y = (h - v.height) / 2;
     return v;
 }
 
@@ -154,9 +157,10 @@ Vec3 World::screenToWorld(Vec2 s, float depth) const {
     Vec3 center;
     if (Object* cam = mainCamera()) center = cam->position();
     float half = viewHalfHeight();
-    float aspect = m_viewport.width / std::max(1.0f, m_viewport.height);
-    float u = (s.x - m_viewport.x) / std::max(1.0f, m_viewport.width);
-    float v = (s.y - m_viewport.y) / std::max(1.0f, m_viewport.height);
+    const Viewport& vp = m_viewport;
+    float aspect = vp.safeWidth / std::max(1.0f, vp.safeHeight);
+    float u = (s.x - vp.safeX) / std::max(1.0f, vp.safeWidth);
+    float v = (s.y - vp.safeY) / std::max(1.0f, vp.safeHeight);
     return {center.x + (u - 0.5f) * 2 * half * aspect, center.y + (0.5f - v) * 2 * half, center.z + depth};
 }
 
@@ -164,10 +168,11 @@ Vec2 World::worldToScreen(const Vec3& w) const {
     Vec3 center;
     if (Object* cam = mainCamera()) center = cam->position();
     float half = viewHalfHeight();
-    float aspect = m_viewport.width / std::max(1.0f, m_viewport.height);
+    const Viewport& vp = m_viewport;
+    float aspect = vp.safeWidth / std::max(1.0f, vp.safeHeight);
     float u = (w.x - center.x) / (2 * half * aspect) + 0.5f;
     float v = 0.5f - (w.y - center.y) / (2 * half);
-    return {m_viewport.x + u * m_viewport.width, m_viewport.y + v * m_viewport.height};
+    return {vp.safeX + u * vp.safeWidth, vp.safeY + v * vp.safeHeight};
 }
 
 static bool drawsSomething(const Object& o) {
@@ -250,10 +255,16 @@ void World::processInput() {
         if (e.type == PointerEvent::Type::Down) {
             if (active != -1) continue;  // the pointer follows the first finger only
             m_input.track(e);
-            // Taps in the bars beside the view press nothing.
-            bool inView = e.screen.x >= m_viewport.x && e.screen.x <= m_viewport.x + m_viewport.width &&
-                          e.screen.y >= m_viewport.y && e.screen.y <= m_viewport.y + m_viewport.height;
+            // Taps in the bars beside the scene press nothing.
+            bool inView = m_viewport.drawn(e.screen);
             Vec3 at = screenToWorld(e.screen);
+            // A thing lifted by a tap waits for its target; while a modal panel shows, the
+            // panel holds the press and the claim waits for it to close.
+            if (inView && !topModal() && offerClaimedPress({at.x, at.y})) {
+                m_pressed = {};
+                m_pressFrame = true;
+                continue;
+            }
             Object* hit = inView ? hitTest({at.x, at.y}) : nullptr;
             m_pressed = hit ? hit->id() : ObjectId{};
             m_pressFrame = true;
@@ -292,6 +303,48 @@ void World::endPress() {
         });
     }
     m_pressed = {};
+}
+
+void World::claimNextPress(Behaviour& b) {
+    m_claimObject = b.object().id();
+    m_claimSerial = b.serial();
+}
+
+void World::dropClaim(const Behaviour& b) {
+    if (b.serial() == m_claimSerial) m_claimObject = {}, m_claimSerial = 0;
+}
+
+Behaviour* World::pressClaimant() const {
+    Object* o = get(m_claimObject);
+    if (!o || o->m_doomed || !o->activeInHierarchy()) return nullptr;
+    for (auto& b : o->m_behaviours)
+        if (b->serial() == m_claimSerial) return b->m_doomed || !b->m_enabled ? nullptr : b.get();
+    return nullptr;
+}
+
+bool World::offerClaimedPress(Vec2 worldPoint) {
+    Behaviour* b = pressClaimant();
+    m_claimObject = {};
+    m_claimSerial = 0;
+    if (!b) return false;
+    bool kept = false;
+    guard([&] { kept = b->OnClaimedPress(worldPoint); });
+    return kept;
+}
+
+bool World::isDropTarget(const Object& held, const Object& place) {
+    for (auto& b : place.m_behaviours)
+        if (!b->m_doomed && b->m_enabled && b->takesDrop(held)) return true;
+    // A trigger riding on the held thing answers only while its collider is on.
+    std::function<bool(const Object&)> carries = [&](const Object& o) {
+        auto* c = o.get<Collider>();
+        for (auto& b : o.m_behaviours)
+            if (c && c->enabled && !b->m_doomed && b->m_enabled && b->takesDrop(place)) return true;
+        for (ObjectId id : o.m_children)
+            if (Object* child = o.world().get(id); child && child->activeInHierarchy() && carries(*child)) return true;
+        return false;
+    };
+    return carries(held);
 }
 
 bool World::sawPress(const Behaviour& b) const {
@@ -385,6 +438,8 @@ void World::loadSceneNow(const std::string& name) {
     destroyDoomed();
     m_physics.clear();
     m_pressed = {};
+    m_claimObject = {};
+    m_claimSerial = 0;
     m_scene = name;
     std::size_t firstNew = m_order.size();
     m_building = true;

@@ -58,11 +58,22 @@ struct Services {
     Preferences* prefs = nullptr;
 };
 
-/// Where the 16:9 view sits in the window, in pixels; the rest are bars.
+/// Where the view sits in the window, in pixels. The camera's 16:9 view (the safe area:
+/// everything to see or touch) is the largest that fits the window, centred; the scene is drawn
+/// beyond it over the whole window, up to 21:9 wide and 4:3 tall, and only windows of a shape
+/// beyond those get bars.
 struct Viewport {
+    static constexpr float kSafeAspect = 16.0f / 9.0f, kWidest = 21.0f / 9.0f, kTallest = 4.0f / 3.0f;
     float screenWidth = 1280, screenHeight = 720;
+    /// The drawn area: the whole window but for any bars.
     float x = 0, y = 0, width = 1280, height = 720;
-    static Viewport fit(float screenWidth, float screenHeight, float aspect = 16.0f / 9.0f);
+    /// The 16:9 safe area, which the camera's view maps onto.
+    float safeX = 0, safeY = 0, safeWidth = 1280, safeHeight = 720;
+    static Viewport fit(float screenWidth, float screenHeight);
+    /// True when the screen point lies in the drawn area (not in a bar).
+    bool drawn(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    /// True when the screen point lies in the safe area.
+    bool safe(Vec2 p) const { return p.x >= safeX && p.x <= safeX + safeWidth && p.y >= safeY && p.y <= safeY + safeHeight; }
 };
 
 /// Per-frame extra step (animation, particles) installed by the render layer.
@@ -160,6 +171,23 @@ public:
     /// (PointerEvent::Type::Cancel): a button then does not click.
     bool pressCancelled() const { return m_pressCancelled; }
 
+    // --- Tap mode of drags ---
+    /// The next press, wherever it lands, goes first to `b` (OnClaimedPress). One claim at a
+    /// time: a new claim replaces the old. A claim ends with its behaviour, its object and the
+    /// scene.
+    void claimNextPress(Behaviour& b);
+    /// Gives up `b`'s claim, if it holds it.
+    void dropClaim(const Behaviour& b);
+    /// The behaviour holding the claim on the next press, or nullptr.
+    Behaviour* pressClaimant() const;
+    /// The object a tap sent to a target, while it is on its way (nullptr when none): one who
+    /// plays by script waits for it to arrive, as a child would.
+    Object* tapSent() const { return get(m_tapSent); }
+    void setTapSent(Object* o) { m_tapSent = o ? o->id() : ObjectId{}; }
+    /// True when dropping `held` on `place` reaches a trigger behaviour that answers it: one of
+    /// `place`, or one of `held` and its children (a can whose spout waters what it touches).
+    static bool isDropTarget(const Object& held, const Object& place);
+
 private:
     friend class Object;
     std::uint64_t nextSerial() { return ++m_serial; }
@@ -168,6 +196,8 @@ private:
     bool sawPress(const Behaviour& b) const;
     /// Ends the press being held: the release line and the release hooks of what saw the press.
     void endPress();
+    /// Hands a press to the behaviour holding the claim, spending it; true when it kept it.
+    bool offerClaimedPress(Vec2 worldPoint);
     void runHooks();
     void destroyDoomed();
     void destroyNow(Object& obj);
@@ -215,6 +245,9 @@ private:
     std::vector<std::uint64_t> m_pressedBy;  // behaviours that saw the press: only they get drag and release
     bool m_pressFrame = false;
     bool m_pressCancelled = false;
+    ObjectId m_claimObject;
+    std::uint64_t m_claimSerial = 0;
+    ObjectId m_tapSent;
     float m_dt = 0;
     double m_time = 0;
     std::string m_scene, m_pendingScene;

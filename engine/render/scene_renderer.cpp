@@ -61,7 +61,8 @@ struct SceneRenderer::Impl {
     SvgCache images;
     TextCache texts;
     View view;
-    SDL_Rect viewRect{};  // the 16:9 view in pixels
+    SDL_Rect viewRect{};  // the drawn area in pixels: the safe 16:9 view and the scene around it
+    SDL_FRect safeRect{};  // the camera's 16:9 view in pixels
     bool warming = false;
     bool collecting = false;  // warming, first pass: note the images wanted, make none
     std::vector<std::pair<std::string, int>> wanted;
@@ -82,6 +83,7 @@ struct SceneRenderer::Impl {
     };
     std::optional<Aim> aimSprite(Object& o, Sprite& s);
     void drawSprite(Object& o, Sprite& s);
+    void drawEdges(const Aim& a, const Color& tint);
     /// The item is an opaque image over the whole view, so the background need not be filled.
     bool coversView(const Item& item);
     void warmSprite(Object& o, Sprite& s);
@@ -90,7 +92,7 @@ struct SceneRenderer::Impl {
     /// Darkens the whole screen, bars included, whatever its shape.
     void drawDimmer(const Modal& m);
     bool steady(const Object& o, int size);
-    bool visible(const Placement& p, float x0, float x1, float y0, float y1) const;
+    bool visible(const Placement& p, float x0, float x1, float y0, float y1, bool backdrop = false) const;
 };
 
 void SceneRenderer::Impl::setView(World& world) {
@@ -104,11 +106,12 @@ void SceneRenderer::Impl::setView(World& world) {
     if (Object* cam = world.mainCamera()) center = cam->position();
     view.centerX = center.x;
     view.centerY = center.y;
-    view.pxPerUnit = vp.height / (2 * world.viewHalfHeight());
-    view.originX = vp.x + vp.width / 2;
-    view.originY = vp.y + vp.height / 2;
+    view.pxPerUnit = vp.safeHeight / (2 * world.viewHalfHeight());
+    view.originX = vp.safeX + vp.safeWidth / 2;
+    view.originY = vp.safeY + vp.safeHeight / 2;
     int x0 = static_cast<int>(std::lround(vp.x)), y0 = static_cast<int>(std::lround(vp.y));
     viewRect = {x0, y0, static_cast<int>(std::lround(vp.x + vp.width)) - x0, static_cast<int>(std::lround(vp.y + vp.height)) - y0};
+    safeRect = {vp.safeX, vp.safeY, vp.safeWidth, vp.safeHeight};
 }
 
 std::vector<Item> SceneRenderer::Impl::drawList(World& world) const {
@@ -134,11 +137,16 @@ bool SceneRenderer::Impl::steady(const Object& o, int size) {
     return warming || it == sizeBefore.end() || it->second == size;
 }
 
-bool SceneRenderer::Impl::visible(const Placement& p, float x0, float x1, float y0, float y1) const {
+bool SceneRenderer::Impl::visible(const Placement& p, float x0, float x1, float y0, float y1, bool backdrop) const {
     if (warming) return true;
     Bounds b = screenBounds(p, x0, x1, y0, y1);
-    return b.overlaps(static_cast<float>(viewRect.x), static_cast<float>(viewRect.y), static_cast<float>(viewRect.x + viewRect.w),
-                      static_cast<float>(viewRect.y + viewRect.h));
+    if (backdrop)
+        return b.overlaps(static_cast<float>(viewRect.x), static_cast<float>(viewRect.y), static_cast<float>(viewRect.x + viewRect.w),
+                          static_cast<float>(viewRect.y + viewRect.h));
+    // Art wholly outside the camera's view is waiting off it (a panel, a truck still to come)
+    // and is not drawn, even where the window shows the scene beyond the view; art that
+    // reaches into the view is drawn whole.
+    return b.overlaps(safeRect.x, safeRect.y, safeRect.x + safeRect.w, safeRect.y + safeRect.h);
 }
 
 void SceneRenderer::Impl::drawItem(const Item& item) {
@@ -175,7 +183,7 @@ std::optional<SceneRenderer::Impl::Aim> SceneRenderer::Impl::aimSprite(Object& o
     if (aim.p.flat()) return std::nullopt;
     aim.x0 = -s.pivot.x * size.x, aim.y0 = -s.pivot.y * size.y;
     aim.x1 = aim.x0 + size.x, aim.y1 = aim.y0 + size.y;
-    if (!visible(aim.p, aim.x0, aim.x1, aim.y0, aim.y1)) return std::nullopt;
+    if (!visible(aim.p, aim.x0, aim.x1, aim.y0, aim.y1, s.backdrop || s.extend)) return std::nullopt;
 
     // One repeat of the image covers `tile` (the whole sprite unless tiled); the raster is
     // made for the larger of its two demands, as the loader keeps the image's shape.
@@ -193,6 +201,22 @@ std::optional<SceneRenderer::Impl::Aim> SceneRenderer::Impl::aimSprite(Object& o
     return aim;
 }
 
+// The image's outermost pixels (a few in from each side, clear of the smoothed border) are drawn
+// stretched out to the edges of the window: flat scenery goes on past the view as it ends.
+void SceneRenderer::Impl::drawEdges(const Aim& a, const Color& tint) {
+    constexpr float kReach = 8;  // world units, more than any window shape shows beyond the view
+    float w = static_cast<float>(std::max(4, a.img->width)), h = static_cast<float>(std::max(4, a.img->height));
+    float u0 = 3 / w, u1 = 4 / w, v0 = 3 / h, v1 = 4 / h;
+    float xl = a.x0 - kReach, xr = a.x1 + kReach, yb = a.y0 - kReach, yt = a.y1 + kReach;
+    const Piece pieces[] = {
+        {xl, a.x0, a.y0, a.y1, u0, u1, 0, 1},          {a.x1, xr, a.y0, a.y1, 1 - u1, 1 - u0, 0, 1},
+        {a.x0, a.x1, yb, a.y0, 0, 1, v0, v1},          {a.x0, a.x1, a.y1, yt, 0, 1, 1 - v1, 1 - v0},
+        {xl, a.x0, yb, a.y0, u0, u1, v0, v1},          {a.x1, xr, yb, a.y0, 1 - u1, 1 - u0, v0, v1},
+        {xl, a.x0, a.y1, yt, u0, u1, 1 - v1, 1 - v0},  {a.x1, xr, a.y1, yt, 1 - u1, 1 - u0, 1 - v1, 1 - v0},
+    };
+    for (const Piece& q : pieces) painter.draw(a.p, *a.img, q, tint);
+}
+
 void SceneRenderer::Impl::drawSprite(Object& o, Sprite& s) {
     std::optional<Aim> aim = aimSprite(o, s);
     if (!aim) return;
@@ -205,6 +229,7 @@ void SceneRenderer::Impl::drawSprite(Object& o, Sprite& s) {
         painter.draw(a.p, *a.img, Piece{a.x0 + u0 * w, a.x0 + u1 * w, a.y0 + v0 * h, a.y0 + v1 * h, u0, u1, v0, v1}, s.color);
     } else if (!a.repeats) {
         painter.draw(a.p, *a.img, Piece{a.x0, a.x1, a.y0, a.y1, 0, 1, 0, 1}, s.color);
+        if (s.extend) drawEdges(a, s.color);
     } else {
         // Neighbouring pieces overlap by half a pixel: edge to edge, the filtered borders of
         // both would let the background show through as a thin seam.

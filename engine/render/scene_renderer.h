@@ -1,11 +1,12 @@
 #pragma once
-// Draws a World's current frame with an SDL renderer: the camera's 16:9 view with bars on
-// other window shapes, sprites (plain, clipped, tiled) sorted by order, particles and text.
+// Draws a World's current frame with an SDL renderer: the camera's 16:9 view and the scene
+// around it up to 21:9 wide and 4:3 tall (bars only beyond those shapes; see Viewport),
+// sprites (plain, clipped, tiled) sorted by order, particles and text.
 //
 // What is drawn: every object active in the hierarchy whose renderer is enabled and not fully
 // transparent, and the live particles of every effect, by sorting order (particles at their
-// effect's order), equal orders in scene order. One world unit is viewport height / (2 x the
-// camera's half-height) pixels.
+// effect's order), equal orders in scene order. One world unit is the safe area's height / (2 x
+// the camera's half-height) pixels.
 //
 // Sprites: `size` in world units at scale 1; a size of 0 takes the file's own size at 112.5 px
 // per unit (its pixels at 1280x720), and one side of 0 follows the file's shape. Turns, scales

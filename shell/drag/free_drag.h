@@ -9,12 +9,12 @@ namespace shell {
 template <class T>
 class FreeDrag : public DragCore<T> {
 public:
-    void OnMouseDown() override {
+    void pressStep() {
         this->grab();
         this->notifyDown();
     }
 
-    void OnMouseUp() override {
+    void releaseStep() {
         this->letGo();
         this->notifyUp();
     }

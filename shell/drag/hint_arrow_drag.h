@@ -13,7 +13,7 @@ namespace shell {
 template <class T>
 class HintArrowDrag : public ReturningDrag<T> {
 public:
-    void OnMouseDown() override {
+    void pressStep() {
         this->play("touch");
         eng::Object& arrow = this->find("Arrow");
         auto* sprite = arrow.template get<eng::Sprite>();
@@ -24,7 +24,7 @@ public:
         this->notifyDown();
     }
 
-    void OnMouseUp() override {
+    void releaseStep() {
         this->play("click");
         if (auto* sprite = this->find("Arrow").template get<eng::Sprite>()) sprite->color = {1, 1, 1, m_arrowBefore};
         this->letGo();

@@ -111,7 +111,7 @@ TEST_F(InputTest, ADropTargetThatRemovesTheDragEndsItWithoutARelease) {
 }
 
 TEST_F(InputTest, TapsInTheBarsPressNothing) {
-    t.world.setViewport(eng::Viewport::fit(1600, 720));  // bars left and right
+    t.world.setViewport(eng::Viewport::fit(2400, 720));  // wider than 21:9: bars of 360 left and right
     t.build(R"([{"name": "Wide", "collider": {"size": [30, 30, 1]}}])"_json);
     t.get("Wide").addBehaviour<Recorder>();
     calls.clear();

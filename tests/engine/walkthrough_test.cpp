@@ -76,3 +76,37 @@ TEST(Walkthrough, GivesUpOnAnObjectThatNeverComes) {
     EXPECT_FALSE(ok);
     EXPECT_NE(player.failure().find("ghost.play:2: gave up waiting for tap Ghost"), std::string::npos) << player.failure();
 }
+
+TEST(Walkthrough, DragsArePlayedAsDragsAsTwoTapsOrByTurns) {
+    struct Case {
+        app::DragWay way;
+        std::vector<std::string> presses;  // the objects pressed, in order
+        int moves;                         // pointer moves fed
+    };
+    // A tap on the target presses nothing here: "b" is no drop target and nothing is lifted,
+    // so the walkthrough presses it as a plain tap would.
+    const Case cases[] = {
+        {app::DragWay::Drag, {"a", "a"}, 60},
+        {app::DragWay::Taps, {"a", "b", "a", "b"}, 0},
+        {app::DragWay::Alternate, {"a", "a", "b"}, 30},
+    };
+    for (const Case& c : cases) {
+        TestWorld t;
+        t.build(R"([{"name": "Main Camera", "camera": {}},
+                    {"name": "a", "position": [-2, 0], "collider": {}}, {"name": "b", "position": [2, 0], "collider": {}}])"_json);
+        app::WalkthroughPlayer player(app::parseWalkthrough("drag a b\ndrag a b\n", "w"), "w");
+        player.setDragWay(c.way);
+        int moves = 0;
+        for (int i = 0; i < 240 && !player.finished(); ++i) {
+            ASSERT_TRUE(player.step(t.world, 1.0f / 60));
+            for (const eng::PointerEvent& e : t.world.input().take()) {
+                moves += e.type == eng::PointerEvent::Type::Move;
+                t.world.input().push(e);
+            }
+            t.frame();
+        }
+        EXPECT_TRUE(player.finished());
+        EXPECT_EQ(t.of("press"), c.presses);
+        EXPECT_EQ(moves, c.moves);
+    }
+}

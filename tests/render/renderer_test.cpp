@@ -221,14 +221,32 @@ TEST_F(Render, ScrolledPlainSpriteWrapsAround) {
     EXPECT_TRUE(looksLike(at(0.5f, 0), kRed));
 }
 
-TEST_F(Render, OtherScreenShapesGetBarsThatNothingDrawsInto) {
-    use(320, 240);  // 4:3: the 16:9 view is 320 x 180 with bars of 30 above and below
-    scene({R"({"name": "Field", "sprite": {"image": "red.svg", "size": [30, 30]}})"_json});
+TEST_F(Render, ScreensFrom21By9To4By3AreFilledAndOnlyShapesBeyondGetBars) {
+    struct Case {
+        int w, h;
+        std::vector<std::pair<int, int>> scene, bars;
+    };
+    const Case cases[] = {
+        {320, 240, {{160, 1}, {160, 238}, {1, 120}}, {}},             // 4:3: all scene
+        {420, 180, {{1, 90}, {418, 90}, {210, 1}}, {}},              // 21:9: all scene
+        {320, 320, {{160, 160}, {160, 41}, {160, 278}}, {{160, 10}, {5, 315}, {319, 0}}},  // 1:1: 40 above and below
+        {500, 180, {{250, 90}, {41, 90}}, {{10, 90}, {490, 90}}},    // 25:9: 40 left and right
+    };
+    for (const Case& c : cases) {
+        use(c.w, c.h);
+        scene({R"({"name": "Field", "sprite": {"image": "red.svg", "size": [30, 30]}})"_json});
+        renderer->draw(t.world);
+        for (auto [x, y] : c.scene) EXPECT_TRUE(looksLike(canvas->pixel(x, y), kRed)) << c.w << "x" << c.h << " at " << x << "," << y;
+        for (auto [x, y] : c.bars) EXPECT_TRUE(looksLike(canvas->pixel(x, y), kBars)) << c.w << "x" << c.h << " at " << x << "," << y;
+    }
+}
+
+TEST_F(Render, ArtWhollyOutsideTheViewWaitsUnseenButABackdropShows) {
+    use(320, 240);  // the view is 320 x 180 from y 30; the scene shows 30 above and below it
+    scene({R"({"name": "Floor", "position": [0, -4], "sprite": {"image": "blue.svg", "size": [2, 1], "backdrop": true}})"_json,
+           R"({"name": "Waiting", "position": [0, -4], "sprite": {"image": "red.svg", "size": [2, 1]}})"_json});
     renderer->draw(t.world);
-    EXPECT_TRUE(looksLike(canvas->pixel(160, 120), kRed));
-    for (auto [x, y] : {std::pair{160, 10}, std::pair{5, 235}, std::pair{319, 0}})
-        EXPECT_TRUE(looksLike(canvas->pixel(x, y), kBars)) << x << "," << y;
-    EXPECT_TRUE(looksLike(canvas->pixel(160, 31), kRed));
+    EXPECT_TRUE(looksLike(canvas->pixel(160, 236), kBlue)) << "only the backdrop is drawn below the view";
 }
 
 TEST_F(Render, EachImageIsRasterisedOncePerSize) {
@@ -305,10 +323,11 @@ TEST_F(Render, AModalPanelDimsTheWholeScreenBehindItAtAnyShape) {
     struct Case {
         int w, h;
         bool shown;
-        std::uint32_t edge;  // what the left edge shows undimmed: the view, or a bar
+        std::uint32_t left, top;  // what the edges show undimmed: the scene drawn beyond the view, or a bar
     };
-    for (const Case& c : {Case{320, 180, true, kSky}, Case{320, 240, true, kSky}, Case{400, 180, true, kBars},
-                          Case{320, 180, false, kSky}}) {
+    // The scene is drawn beyond 16:9 up to 21:9 wide and 4:3 tall; bars only past those.
+    for (const Case& c : {Case{320, 180, true, kSky, kSky}, Case{320, 240, true, kSky, kSky}, Case{400, 180, true, kSky, kSky},
+                          Case{480, 180, true, kBars, kSky}, Case{320, 300, true, kSky, kBars}, Case{320, 180, false, kSky, kSky}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + (c.shown ? "" : " hidden"));
         use(c.w, c.h);
         auto w = fresh({sprite("Behind", "white.svg", 5, -4, 1),
@@ -316,9 +335,8 @@ TEST_F(Render, AModalPanelDimsTheWholeScreenBehindItAtAnyShape) {
         renderer->draw(w->world);
         eng::Vec2 behind = w->world.worldToScreen({-4, 0, 0});
         EXPECT_TRUE(looksLike(canvas->pixel(static_cast<int>(behind.x), static_cast<int>(behind.y)), c.shown ? dim(kWhite) : kWhite));
-        EXPECT_TRUE(looksLike(canvas->pixel(2, c.h / 2), c.shown ? dim(c.edge) : c.edge)) << "the left edge";
-        EXPECT_TRUE(looksLike(canvas->pixel(c.w / 2, 2), c.shown ? dim(c.h > 180 ? kBars : kSky) : (c.h > 180 ? kBars : kSky)))
-            << "the top edge";
+        EXPECT_TRUE(looksLike(canvas->pixel(1, c.h / 2), c.shown ? dim(c.left) : c.left)) << "the left edge";
+        EXPECT_TRUE(looksLike(canvas->pixel(c.w / 2, 1), c.shown ? dim(c.top) : c.top)) << "the top edge";
         EXPECT_TRUE(looksLike(canvas->pixel(c.w / 2, c.h / 2), kRed)) << "the panel itself is not dimmed";
     }
 }

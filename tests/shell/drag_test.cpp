@@ -172,7 +172,9 @@ TEST_P(WateringCan, ShowsTheArrowsOfTheSeedsStillToWater) {
     EXPECT_FLOAT_EQ(alpha(t, "Arrow1"), 0) << "the can's own arrow goes while it is held";
     for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(alpha(t, seeds[k]), watered[k] ? kUntouched : 1) << seeds[k];
 
-    t.release(1.5f, 0.5f);
+    t.move(3, 0.5f);  // a drag: a press released in place would lift the can instead
+    t.frame();
+    t.release(3, 0.5f);
     t.frame();
     EXPECT_FLOAT_EQ(alpha(t, "Arrow1"), 1);
     for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(alpha(t, seeds[k]), watered[k] ? kUntouched : 0) << seeds[k];
@@ -257,4 +259,160 @@ TEST(DragNotifications, ALeftSubscriberIsNotCalledAgain) {
     t.advance(0.1f);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 6);
+}
+
+// --- Two taps instead of a drag ---
+
+namespace {
+
+/// An olive on a shelf, a basket that takes olives over (and answers drops), and a button far
+/// from both.
+struct TapScene : DragScene {
+    TapScene() : DragScene("olive", R"([{"class": "leaves_Drag"}])"_json) {
+        registry.add<TakingBasket>("TakingBasket");
+        build(R"([{"name": "basketf", "position": [4, 0], "collider": {"size": [1.5, 1, 1]},
+                   "behaviours": [{"class": "TakingBasket"}]},
+                  {"name": "Far", "position": [-4, -2], "sprite": {"image": "shared/dot.svg", "size": [1, 1]},
+                   "collider": {"size": [1, 1, 1]}, "behaviours": [{"class": "Recorder"}]}])"_json);
+        thing().add<eng::RigidBody>();
+        frame();
+    }
+    void tap(float x, float y) {
+        press(x, y);
+        frame();
+        release(x, y);
+        frame();
+    }
+    struct TakingBasket : eng::Script<TakingBasket> {
+        void OnTriggerEnter(eng::Object& other) override {
+            if (other.tag() == "wrong") return;  // left to spring back, as a wrong drop is
+            other.destroyBehaviour<shell::leaves_Drag>();
+            other.setParent(&object());
+        }
+        bool takesDrop(const eng::Object&) const override { return true; }
+    };
+};
+
+}  // namespace
+
+TEST(TapMode, ATapLiftsTheThingBiggerAndWigglingWithoutItsReleaseStep) {
+    TapScene t;
+    eng::Object& olive = t.thing();
+    t.tap(1.5f, 0.5f);
+    EXPECT_EQ(t.of("sound"), std::vector<std::string>{"touch"}) << "pressed, not let go";
+    EXPECT_FLOAT_EQ(alpha(t, "Arrow"), 1) << "the arrow shows where it goes";
+    EXPECT_EQ(olive.get<eng::Sprite>()->sortingOrder, 50);
+    EXPECT_TRUE(olive.behaviour<shell::leaves_Drag>()->lifted());
+    t.advance(0.3f);
+    EXPECT_GT(olive.localScale().x, 1.05f) << "grown a little";
+    float a = olive.localEulerAngles().z;
+    t.advance(0.1f);
+    EXPECT_NE(olive.localEulerAngles().z, a) << "wiggling";
+    EXPECT_NEAR(olive.position().x, 1.5, 1e-4) << "it stays where it was";
+}
+
+TEST(TapMode, ATapOnTheTargetSendsItThereAlongAPathAndCountsAsTheDrop) {
+    TapScene t;
+    eng::Object& olive = t.thing();
+    t.tap(1.5f, 0.5f);
+    t.press(4, 0);  // the basket
+    t.frame();
+    EXPECT_TRUE(t.of("press").size() == 1) << "the tap that sends presses nothing else";
+    EXPECT_EQ(olive.localScale(), (eng::Vec3{1, 1, 1})) << "its lift ends as it goes";
+    t.frame();
+    float x = olive.position().x;
+    EXPECT_GT(x, 1.5f);
+    EXPECT_LT(x, 3.0f) << "on its way, not there at once";
+    t.release(4, 0);
+    t.advance(0.6f);
+    ASSERT_EQ(olive.parent()->name(), "basketf") << "the basket's trigger took it, as from a drag";
+    EXPECT_EQ(olive.behaviour<shell::leaves_Drag>(), nullptr);
+    EXPECT_EQ(t.of("sound"), std::vector<std::string>{"touch"}) << "no release step";
+    EXPECT_EQ(t.world.tapSent(), nullptr);
+}
+
+TEST(TapMode, ATapElsewhereSetsItBackAndGoesOnToWhatItPressed) {
+    TapScene t;
+    eng::Object& olive = t.thing();
+    std::vector<std::string> calls;
+    test::Recorder::sink = &calls;
+    float arrowBefore = alpha(t, "Arrow");
+    t.tap(1.5f, 0.5f);
+    t.advance(0.2f);
+    t.tap(-4, -2);  // the far button
+    test::Recorder::sink = nullptr;
+    EXPECT_EQ(t.of("sound"), (std::vector<std::string>{"touch", "click"}));
+    EXPECT_EQ(olive.localPosition(), (eng::Vec3{0.5f, -0.5f, 2})) << "back at its start";
+    EXPECT_EQ(olive.localScale(), (eng::Vec3{1, 1, 1}));
+    EXPECT_FLOAT_EQ(olive.localEulerAngles().z, 0);
+    EXPECT_FLOAT_EQ(alpha(t, "Arrow"), arrowBefore) << "the arrow as it was before the lift, as after a wrong drop";
+    EXPECT_FALSE(olive.behaviour<shell::leaves_Drag>()->lifted());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "Far.down"), calls.end()) << "the press still reached the button";
+}
+
+TEST(TapMode, AWrongTargetTakesItThereAndItSpringsBackAsFromAWrongDrop) {
+    TapScene t;
+    eng::Object& olive = t.thing();
+    olive.setTag("wrong");
+    t.tap(1.5f, 0.5f);
+    t.tap(4, 0);
+    t.advance(0.6f);
+    EXPECT_EQ(t.of("sound"), (std::vector<std::string>{"touch", "click"}));
+    EXPECT_EQ(olive.localPosition(), (eng::Vec3{0.5f, -0.5f, 2}));
+    EXPECT_NE(olive.behaviour<shell::leaves_Drag>(), nullptr);
+}
+
+TEST(TapMode, TheLiftedThingPressedAgainIsDraggedOrSetBack) {
+    struct Case {
+        const char* name;
+        float releaseX;  // where the second press ends
+        bool inBasket;
+    };
+    for (const Case& c : {Case{"released in place", 1.5f, false}, Case{"dragged to the basket", 4, true}}) {
+        TapScene t;
+        eng::Object& olive = t.thing();
+        t.tap(1.5f, 0.5f);
+        t.press(1.5f, 0.5f);
+        t.frame();
+        for (float x = 1.5f; x < c.releaseX; x += 0.2f) {
+            t.move(x, 0.5f);
+            t.frame();
+        }
+        t.release(c.releaseX, 0.5f);
+        t.frame();
+        EXPECT_EQ(olive.parent()->name(), c.inBasket ? "basketf" : "Shelf") << c.name;
+        if (!c.inBasket) {
+            EXPECT_EQ(olive.localPosition(), (eng::Vec3{0.5f, -0.5f, 2})) << c.name;
+            EXPECT_FALSE(olive.behaviour<shell::leaves_Drag>()->lifted()) << c.name << ": set back, not lifted again";
+        }
+        EXPECT_EQ(olive.localScale(), (eng::Vec3{1, 1, 1})) << c.name;
+    }
+}
+
+TEST(TapMode, APressThatMovesIsADragAndOneThatBarelyMovesIsATap) {
+    for (float moved : {0.05f, 0.5f}) {
+        TapScene t;
+        auto& drag = *t.thing().behaviour<shell::leaves_Drag>();
+        t.press(1.5f, 0.5f);
+        t.frame();
+        t.move(1.5f + moved, 0.5f);
+        t.frame();
+        t.release(1.5f + moved, 0.5f);
+        t.frame();
+        EXPECT_EQ(drag.lifted(), moved < 0.15f) << moved;
+        EXPECT_EQ(t.of("sound").size(), moved < 0.15f ? 1u : 2u) << moved;
+    }
+}
+
+TEST(TapMode, TheLiftEndsWithItsBehaviour) {
+    TapScene t;
+    eng::Object& olive = t.thing();
+    t.tap(1.5f, 0.5f);
+    t.advance(0.3f);
+    olive.destroyBehaviour<shell::leaves_Drag>();
+    t.frame();
+    EXPECT_EQ(olive.localScale(), (eng::Vec3{1, 1, 1}));
+    EXPECT_EQ(t.world.pressClaimant(), nullptr);
+    t.tap(-4, -2);
+    EXPECT_EQ(t.of("press").back(), "Far") << "the next press is nobody's claim";
 }

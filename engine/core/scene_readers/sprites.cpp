@@ -20,6 +20,8 @@ std::map<std::string, Setter> spriteKeys(Sprite& s, const Where& w, const SceneF
         {"order", [&](const json& v, const std::string& f) { s.sortingOrder = integer(v, w, f); }},
         {"enabled", [&](const json& v, const std::string& f) { s.enabled = boolean(v, w, f); }},
         {"offset", [&](const json& v, const std::string& f) { s.textureOffset = vec2(v, w, f); }},
+        {"backdrop", [&](const json& v, const std::string& f) { s.backdrop = boolean(v, w, f); }},
+        {"extend", [&](const json& v, const std::string& f) { s.extend = boolean(v, w, f); }},
     };
 }
 
