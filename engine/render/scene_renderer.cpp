@@ -248,9 +248,10 @@ void SceneRenderer::Impl::drawParticles(const ParticleEffect& effect) {
             continue;
         int width = std::max(1, static_cast<int>(std::ceil(dst.w)));
         if (painter.software()) {
-            // Tinting and stretching each copy is what costs the software renderer most: the
-            // tint goes into the texture, and the particle is shown at the texture's own size
-            // (sizes snap to steps of a twelfth or so, which nobody sees on a flying speck).
+            // Tinting, stretching and turning each copy is what costs the software renderer
+            // most: the tint goes into the texture, and the particle is shown upright at the
+            // texture's own size (sizes snap to steps of a twelfth or so, which nobody sees on
+            // a flying speck; a turned copy costs it a new surface and a rotation each time).
             if (const SvgCache::Image* img = images.tinted(file, width, c)) {
                 float snap = static_cast<float>(img->width) / (w * k);
                 Placement flat{at, -speck.rotation, k * snap, k * snap};

@@ -53,7 +53,10 @@ int usableCores() {
 int rasterWidth(const SvgCache::Art& a, int width) {
     float aspect = a.width / a.height;
     if (static_cast<float>(width) / aspect > kMaxRasterSide) width = std::max(1, static_cast<int>(kMaxRasterSide * aspect));
-    return std::min(width, kMaxRasterSide);
+    width = std::min(width, kMaxRasterSide);
+    if (static_cast<float>(width) * (static_cast<float>(width) / aspect) > static_cast<float>(kMaxRasterPixels))
+        width = std::max(1, static_cast<int>(std::sqrt(static_cast<float>(kMaxRasterPixels) * aspect)));
+    return width;
 }
 
 /// SVG text rasterised `width` wide as ARGB, or nullptr with the reason in `error`. Touches
@@ -254,6 +257,7 @@ void SvgCache::prepare(const std::vector<std::pair<std::string, int>>& wanted) {
 
 const SvgCache::Image* SvgCache::upload(Entry& e, SDL_Surface* argb, const std::string& file) {
     e.image.opaque = opaque(argb);
+    if (!e.image.opaque) e.image.patches = findPatches(static_cast<const std::uint32_t*>(argb->pixels), argb->w, argb->h, argb->pitch);
     e.image.texture = SDL_CreateTextureFromSurface(m_renderer, argb);
     e.image.width = argb->w;
     e.image.height = argb->h;

@@ -21,8 +21,11 @@ namespace eng {
 
 class Trace;
 
-/// Nothing is rasterised larger than this on either side; bigger sprites are stretched.
-inline constexpr int kMaxRasterSide = 2048;
+/// Nothing is rasterised larger than this on either side, nor of more pixels than the second
+/// (16 MB); bigger sprites are stretched. A backdrop a scene scrolls across is wider than the
+/// screen, and stretching it costs a software renderer five times a plain copy.
+inline constexpr int kMaxRasterSide = 4096;
+inline constexpr long kMaxRasterPixels = 4L << 20;
 
 class SvgCache {
 public:
