@@ -359,6 +359,10 @@ void SceneRenderer::invalidate() {
     m_impl->texts.dropTextures();
 }
 
-SceneRenderer::Stats SceneRenderer::stats() const { return {m_impl->images.rasterised(), m_impl->texts.rendered()}; }
+void SceneRenderer::setDiskCache(ArtDiskCache* disk) { m_impl->images.setDiskCache(disk); }
+
+SceneRenderer::Stats SceneRenderer::stats() const {
+    return {m_impl->images.rasterised(), m_impl->texts.rendered(), m_impl->images.loadedFromDisk()};
+}
 
 }  // namespace eng

@@ -30,6 +30,7 @@ struct SDL_Renderer;
 
 namespace eng {
 
+class ArtDiskCache;
 class Trace;
 class World;
 
@@ -50,9 +51,14 @@ public:
     /// first frames do not stall. Big images are made on several cores.
     void warm(World& world);
 
+    /// Rasterised art is looked for in `disk` first and kept there (nullptr: none); the
+    /// cache must outlive the renderer.
+    void setDiskCache(ArtDiskCache* disk);
+
     struct Stats {
         int rasterised = 0;    ///< SVG rasterisations since the renderer was made
         int textsRendered = 0; ///< text renderings since the renderer was made
+        int fromDisk = 0;      ///< images read from the disk cache instead of rasterised
     };
     Stats stats() const;
 

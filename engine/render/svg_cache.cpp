@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "engine/core/trace.h"
+#include "engine/render/art_disk_cache.h"
 
 namespace eng {
 
@@ -102,6 +103,7 @@ const SvgCache::Art* SvgCache::art(const std::string& file) {
             a.width = a.root.width;
             a.height = a.root.height;
             a.usable = a.width > 0 && a.height > 0;
+            a.digest = ArtDiskCache::digest(a.bytes);
             if (!a.usable) fail(file, "not an SVG image with a size");
         }
         it = m_art.emplace(file, std::move(a)).first;
@@ -137,12 +139,20 @@ const SvgCache::Image* SvgCache::near(const std::string& file, int width) {
 }
 
 SDL_Surface* SvgCache::surface(const std::string& file, const Art& a, int width) {
+    const int w = rasterWidth(a, width);
+    if (m_disk)
+        if (SDL_Surface* kept = m_disk->load(a.digest, w)) {
+            ++m_fromDisk;
+            return kept;
+        }
     ++m_rasterised;
     std::string error;
-    SDL_Surface* argb = loadSurface(a.bytes, rasterWidth(a, width), error);
+    SDL_Surface* argb = loadSurface(a.bytes, w, error);
     if (!argb) {
         fail(file, error);
         m_art[file].usable = false;  // one report per file, not one per size
+    } else if (m_disk) {
+        m_disk->store(a.digest, w, argb);
     }
     return argb;
 }
@@ -236,6 +246,19 @@ void SvgCache::prepare(const std::vector<std::pair<std::string, int>>& wanted) {
             targets.push_back({file, key, width, static_cast<int>(std::ceil(a->height * scale)), a});
         }
     }
+    // What an earlier run rasterised is read back from disk instead.
+    std::vector<Target> kept;
+    if (m_disk)
+        std::erase_if(targets, [&](Target& x) {
+            x.surface = m_disk->load(x.art->digest, x.width);
+            if (x.surface) kept.push_back(x);
+            return x.surface != nullptr;
+        });
+    for (Target& x : kept) {
+        ++m_fromDisk;
+        upload(m_images[x.file][x.key], x.surface, x.file);
+        SDL_FreeSurface(x.surface);
+    }
     // A big image is cut into bands of rows, so that a scene load waits for a share of its
     // largest image rather than for all of it.
     int cores = m_maxBands > 0 ? m_maxBands : std::clamp(usableCores(), 1, 8);
@@ -250,6 +273,7 @@ void SvgCache::prepare(const std::vector<std::pair<std::string, int>>& wanted) {
             continue;
         }
         ++m_rasterised;
+        if (m_disk) m_disk->store(x.art->digest, x.width, x.surface);
         upload(m_images[x.file][x.key], x.surface, x.file);
         SDL_FreeSurface(x.surface);
     }

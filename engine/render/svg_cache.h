@@ -19,6 +19,7 @@ struct SDL_Surface;
 
 namespace eng {
 
+class ArtDiskCache;
 class Trace;
 
 /// Nothing is rasterised larger than this on either side, nor of more pixels than the second
@@ -35,6 +36,7 @@ public:
         float width = 0, height = 0;  ///< the file's own size in its pixels
         SvgRoot root;
         bool usable = false;
+        std::uint64_t digest = 0;  ///< of `bytes`: the key of its images on disk
     };
 
     SvgCache(SDL_Renderer* renderer, std::filesystem::path artDir, const Trace* trace);
@@ -77,6 +79,11 @@ public:
     }
     /// How many rasterisations were made so far.
     int rasterised() const { return m_rasterised; }
+    /// Images are looked for in `disk` before they are rasterised, and kept there after
+    /// (nullptr: none); the cache must outlive this one.
+    void setDiskCache(ArtDiskCache* disk) { m_disk = disk; }
+    /// How many images came from the disk cache so far.
+    int loadedFromDisk() const { return m_fromDisk; }
 
 private:
     struct Entry {
@@ -99,6 +106,8 @@ private:
     std::uint64_t m_frame = 1;
     std::size_t m_bytes = 0;
     int m_rasterised = 0;
+    int m_fromDisk = 0;
+    ArtDiskCache* m_disk = nullptr;
     long m_bandArea = 160'000;
     int m_maxBands = 0;  // 0: one per core
 };
