@@ -74,7 +74,7 @@ bool decode(const std::vector<std::uint32_t>& tokens, std::uint32_t* px, std::si
 
 struct ArtDiskCache::Job {
     std::uint64_t digest;
-    int width, height;
+    int width, height, bands;
     std::vector<std::uint32_t> pixels;
 };
 
@@ -101,15 +101,16 @@ std::uint64_t ArtDiskCache::digest(std::string_view bytes) {
     return h;
 }
 
-fs::path ArtDiskCache::fileOf(std::uint64_t digest, int width) const {
-    char name[48];
-    std::snprintf(name, sizeof name, "%016llx-%d.px", static_cast<unsigned long long>(digest), width);
+fs::path ArtDiskCache::fileOf(std::uint64_t digest, int width, int bands) const {
+    char name[64];
+    if (bands > 1) std::snprintf(name, sizeof name, "%016llx-%d-%d.px", static_cast<unsigned long long>(digest), width, bands);
+    else std::snprintf(name, sizeof name, "%016llx-%d.px", static_cast<unsigned long long>(digest), width);
     return m_dir / name;
 }
 
-SDL_Surface* ArtDiskCache::load(std::uint64_t digest, int width) const {
+SDL_Surface* ArtDiskCache::load(std::uint64_t digest, int width, int bands) const {
     if (!m_usable) return nullptr;
-    std::ifstream in(fileOf(digest, width), std::ios::binary);
+    std::ifstream in(fileOf(digest, width, bands), std::ios::binary);
     Header h{};
     if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || std::memcmp(h.magic, kMagic, sizeof kMagic) != 0) return nullptr;
     if (static_cast<int>(h.width) != width || h.height < 1 || h.height > kMaxSide || h.tokens > 2u * h.width * h.height + 2)
@@ -124,13 +125,13 @@ SDL_Surface* ArtDiskCache::load(std::uint64_t digest, int width) const {
         return nullptr;
     }
     std::error_code ec;  // used now: the trimming goes by age of last use
-    fs::last_write_time(fileOf(digest, width), fs::file_time_type::clock::now(), ec);
+    fs::last_write_time(fileOf(digest, width, bands), fs::file_time_type::clock::now(), ec);
     return s;
 }
 
-void ArtDiskCache::store(std::uint64_t digest, int width, const SDL_Surface* argb) {
+void ArtDiskCache::store(std::uint64_t digest, int width, const SDL_Surface* argb, int bands) {
     if (!m_usable || !argb || argb->format->format != SDL_PIXELFORMAT_ARGB8888 || argb->w != width) return;
-    auto* job = new Job{digest, argb->w, argb->h, std::vector<std::uint32_t>(static_cast<std::size_t>(argb->w) * argb->h)};
+    auto* job = new Job{digest, argb->w, argb->h, bands, std::vector<std::uint32_t>(static_cast<std::size_t>(argb->w) * argb->h)};
     for (int y = 0; y < argb->h; ++y)
         std::memcpy(job->pixels.data() + static_cast<std::size_t>(y) * argb->w, static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch,
                     static_cast<std::size_t>(argb->w) * 4);
@@ -171,7 +172,7 @@ void ArtDiskCache::write(const Job& job) const {
     h.width = static_cast<std::uint32_t>(job.width);
     h.height = static_cast<std::uint32_t>(job.height);
     h.tokens = static_cast<std::uint32_t>(tokens.size());
-    fs::path file = fileOf(job.digest, job.width);
+    fs::path file = fileOf(job.digest, job.width, job.bands);
     fs::path part = file;
     part += "." + std::to_string(getpid()) + ".part";  // two runs may write the same image at once
     {

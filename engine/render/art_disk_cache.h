@@ -3,7 +3,7 @@
 // rasterising every SVG again. An image is found by the digest of its SVG file's bytes and
 // its pixel width: changed art gets new entries, and old ones are trimmed away by age.
 //
-// One file an image: "<digest>-<width>.px", a short header and the ARGB pixels in runs (art is
+// One file an image: "<digest>-<width>.px" (or "-<width>-<bands>.px"), a short header and the ARGB pixels in runs (art is
 // mostly flat colour and clear space). Files are written whole under another name and then
 // renamed, so a run that stops half way leaves nothing half written. Anything that does not
 // read back as expected is treated as missing: this is a cache, never the only copy.
@@ -31,11 +31,12 @@ public:
 
     /// The digest images of an SVG file's bytes are kept under.
     static std::uint64_t digest(std::string_view bytes);
-    /// The image stored for (digest, width) as an ARGB surface (the caller frees it), or nullptr.
-    /// Safe to call from several threads at once.
-    SDL_Surface* load(std::uint64_t digest, int width) const;
+    /// The image stored for (digest, width, bands) as an ARGB surface (the caller frees it), or
+    /// nullptr. `bands`: how many bands of rows it was rasterised in, as their smoothed edges
+    /// differ a little from the whole image's. Safe to call from several threads at once.
+    SDL_Surface* load(std::uint64_t digest, int width, int bands = 1) const;
     /// Stores a copy of an ARGB surface in the background; the caller keeps its surface.
-    void store(std::uint64_t digest, int width, const SDL_Surface* argb);
+    void store(std::uint64_t digest, int width, const SDL_Surface* argb, int bands = 1);
     /// Waits until every store handed over so far is on disk.
     void flush();
 
@@ -43,7 +44,7 @@ public:
 
 private:
     struct Job;
-    std::filesystem::path fileOf(std::uint64_t digest, int width) const;
+    std::filesystem::path fileOf(std::uint64_t digest, int width, int bands) const;
     void write(const Job& job) const;
     void trim() const;
     void work();

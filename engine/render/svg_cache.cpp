@@ -175,13 +175,18 @@ struct Band {
     std::string error;
 };
 
+/// How many bands of about `area` pixels, at most `most`, a target is cut into.
+int bandCount(const Target& x, long area, int most) {
+    long pixels = long{x.width} * x.height;
+    return x.art->root.bandable && most > 1 ? static_cast<int>(std::clamp<long>(pixels / area, 1, most)) : 1;
+}
+
 /// Cuts each target into bands of about `area` pixels, at most `most` of them, largest first.
 std::vector<Band> cutIntoBands(const std::vector<Target>& targets, long area, int most) {
     std::vector<Band> bands;
     for (std::size_t t = 0; t < targets.size(); ++t) {
         const Target& x = targets[t];
-        long pixels = long{x.width} * x.height;
-        int n = x.art->root.bandable && most > 1 ? static_cast<int>(std::clamp<long>(pixels / area, 1, most)) : 1;
+        int n = bandCount(x, area, most);
         for (int i = 0; i < n; ++i) bands.push_back({t, x.height * i / n, x.height * (i + 1) / n - x.height * i / n, nullptr, {}});
     }
     std::sort(bands.begin(), bands.end(), [&](const Band& a, const Band& b) {
@@ -246,22 +251,29 @@ void SvgCache::prepare(const std::vector<std::pair<std::string, int>>& wanted) {
             targets.push_back({file, key, width, static_cast<int>(std::ceil(a->height * scale)), a});
         }
     }
-    // What an earlier run rasterised is read back from disk instead.
-    std::vector<Target> kept;
-    if (m_disk)
+    int cores = m_maxBands > 0 ? m_maxBands : std::clamp(usableCores(), 1, 8);
+    // What an earlier run rasterised (in as many bands) is read back from disk instead, over
+    // the cores as well.
+    if (m_disk && !targets.empty()) {
+        std::atomic<std::size_t> next{0};
+        auto work = [&] {
+            for (std::size_t i; (i = next++) < targets.size();)
+                targets[i].surface = m_disk->load(targets[i].art->digest, targets[i].width, bandCount(targets[i], m_bandArea, cores));
+        };
+        std::vector<std::thread> helpers;
+        for (int i = 1; i < std::min(cores, static_cast<int>(targets.size())); ++i) helpers.emplace_back(work);
+        work();
+        for (auto& h : helpers) h.join();
         std::erase_if(targets, [&](Target& x) {
-            x.surface = m_disk->load(x.art->digest, x.width);
-            if (x.surface) kept.push_back(x);
-            return x.surface != nullptr;
+            if (!x.surface) return false;
+            ++m_fromDisk;
+            upload(m_images[x.file][x.key], x.surface, x.file);
+            SDL_FreeSurface(x.surface);
+            return true;
         });
-    for (Target& x : kept) {
-        ++m_fromDisk;
-        upload(m_images[x.file][x.key], x.surface, x.file);
-        SDL_FreeSurface(x.surface);
     }
     // A big image is cut into bands of rows, so that a scene load waits for a share of its
     // largest image rather than for all of it.
-    int cores = m_maxBands > 0 ? m_maxBands : std::clamp(usableCores(), 1, 8);
     std::vector<Band> bands = cutIntoBands(targets, m_bandArea, cores);
     rasteriseBands(bands, targets, cores);
     stitch(bands, targets);
@@ -273,7 +285,7 @@ void SvgCache::prepare(const std::vector<std::pair<std::string, int>>& wanted) {
             continue;
         }
         ++m_rasterised;
-        if (m_disk) m_disk->store(x.art->digest, x.width, x.surface);
+        if (m_disk) m_disk->store(x.art->digest, x.width, x.surface, bandCount(x, m_bandArea, cores));
         upload(m_images[x.file][x.key], x.surface, x.file);
         SDL_FreeSurface(x.surface);
     }
