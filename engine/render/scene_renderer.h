@@ -48,8 +48,11 @@ public:
     void invalidate();
     /// Rasterises every image the current scene may show at the sizes it has now (inactive,
     /// hidden and transparent objects too, and every sprite of a sprite's collection), so the
-    /// first frames do not stall. Big images are made on several cores.
+    /// first frames do not stall: what the next frame shows now, over several cores; the rest on
+    /// another core while the first frames are drawn, ready a frame or so later.
     void warm(World& world);
+    /// Waits until everything `warm` left for later is made.
+    void finishWarming();
 
     /// Rasterised art is looked for in `disk` first and kept there (nullptr: none); the
     /// cache must outlive the renderer.

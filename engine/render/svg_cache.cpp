@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cmath>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -82,7 +83,108 @@ SDL_Surface* loadSurface(const std::string& text, int width, std::string& error)
 SvgCache::SvgCache(SDL_Renderer* renderer, std::filesystem::path artDir, const Trace* trace)
     : m_renderer(renderer), m_artDir(std::move(artDir)), m_trace(trace) {}
 
+struct SvgCache::Later {
+    struct Job {
+        std::string file;
+        int key, width;
+        const Art* art;
+    };
+    struct Done {
+        std::string file;
+        int key;
+        SDL_Surface* surface;
+        std::string error;
+        bool fromDisk;
+    };
+    std::vector<Job> jobs;
+    std::mutex lock;
+    std::vector<Done> done;
+    std::atomic<bool> stop{false}, finished{false};
+    std::thread worker;
+};
+
 SvgCache::~SvgCache() { dropTextures(); }
+
+std::uint64_t SvgCache::beginScene() {
+    stopLater();
+    return ++m_frame;
+}
+
+void SvgCache::prepareLater(const std::vector<std::pair<std::string, int>>& wanted) {
+    stopLater();
+    auto later = std::make_unique<Later>();
+    for (const auto& [file, w] : wanted) {
+        const Art* a = art(file);
+        int key = std::min(w, kMaxRasterSide);
+        if (!a || key < 1) continue;
+        if (auto it = m_images.find(file); it != m_images.end() && it->second.count(key)) continue;
+        if (std::none_of(later->jobs.begin(), later->jobs.end(), [&, &file = file](const Later::Job& j) { return j.file == file && j.key == key; }))
+            later->jobs.push_back({file, key, rasterWidth(*a, key), a});
+    }
+    if (later->jobs.empty()) return;
+    Later* l = later.get();
+    ArtDiskCache* disk = m_disk;
+    l->worker = std::thread([l, disk] {
+        for (const Later::Job& j : l->jobs) {
+            if (l->stop) break;
+            Later::Done d{j.file, j.key, disk ? disk->load(j.art->digest, j.width) : nullptr, {}, false};
+            d.fromDisk = d.surface != nullptr;
+            if (!d.surface) {
+                d.surface = loadSurface(j.art->bytes, j.width, d.error);
+                if (d.surface && disk) disk->store(j.art->digest, j.width, d.surface);
+            }
+            std::lock_guard<std::mutex> hold(l->lock);
+            l->done.push_back(std::move(d));
+        }
+        l->finished = true;
+    });
+    m_later = std::move(later);
+}
+
+void SvgCache::takeLater() {
+    if (!m_later) return;
+    std::vector<Later::Done> done;
+    bool finished = m_later->finished;  // read before the list: nothing is added after it is set
+    {
+        std::lock_guard<std::mutex> hold(m_later->lock);
+        done.swap(m_later->done);
+    }
+    for (Later::Done& d : done) {
+        if (!d.surface) {
+            ++m_rasterised;
+            if (m_art[d.file].usable) fail(d.file, d.error);
+            m_art[d.file].usable = false;
+            continue;
+        }
+        auto& sizes = m_images[d.file];
+        if (auto it = sizes.find(d.key); it == sizes.end()) {
+            ++(d.fromDisk ? m_fromDisk : m_rasterised);
+            upload(sizes[d.key], d.surface, d.file);
+        }
+        SDL_FreeSurface(d.surface);
+    }
+    if (finished) {
+        if (m_later->worker.joinable()) m_later->worker.join();
+        m_later.reset();
+    }
+}
+
+void SvgCache::finishLater() {
+    if (!m_later) return;
+    m_later->worker.join();
+    m_later->finished = true;
+    m_later->worker = std::thread();
+    takeLater();
+}
+
+void SvgCache::stopLater() {
+    if (!m_later) return;
+    m_later->stop = true;
+    if (m_later->worker.joinable()) m_later->worker.join();
+    for (Later::Done& d : m_later->done)
+        if (d.surface) SDL_FreeSurface(d.surface);
+    m_later.reset();
+}
 
 void SvgCache::fail(const std::string& file, const std::string& why) {
     if (m_trace) m_trace->error("art file " + file + " cannot be drawn: " + why);
@@ -345,6 +447,7 @@ const SvgCache::Image* SvgCache::tinted(const std::string& file, int width, cons
 }
 
 void SvgCache::dropTextures() {
+    stopLater();
     for (auto& [file, sizes] : m_images)
         for (auto& [w, e] : sizes)
             if (e.image.texture) SDL_DestroyTexture(e.image.texture);
@@ -378,6 +481,7 @@ void SvgCache::endScene(std::uint64_t mark) {
 }
 
 void SvgCache::endFrame() {
+    takeLater();
     ++m_frame;
     while (m_bytes > kTextureBudget) {
         std::map<int, Entry>* oldestSizes = nullptr;

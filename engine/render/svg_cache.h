@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -57,6 +58,12 @@ public:
     /// textures are then made on the calling thread): a scene load waits for its largest
     /// image rather than for all of them in turn.
     void prepare(const std::vector<std::pair<std::string, int>>& wanted);
+    /// As prepare, for images not shown yet: made one by one on another thread, each turned
+    /// into a texture by the first `endFrame` after it is ready (or made on the spot when it is
+    /// asked for before). A later call, a new scene or `dropTextures` drops what is not done.
+    void prepareLater(const std::vector<std::pair<std::string, int>>& wanted);
+    /// Waits until everything `prepareLater` was given is made, and turns it into textures.
+    void finishLater();
     /// The image about `width` wide with `tint` multiplied into its pixels, for a renderer
     /// whose own tinting is slow (software): it is drawn untinted. Each channel of the tint is
     /// kept to steps of 1/15, so a fading stream of particles shares a few dozen textures.
@@ -67,7 +74,7 @@ public:
     /// Called after each frame: drops the least recently used textures when over budget.
     void endFrame();
     /// A new scene is about to be warmed: what it uses from now on is kept by `endScene`.
-    std::uint64_t beginScene() { return ++m_frame; }
+    std::uint64_t beginScene();
     /// Drops every texture not used since `beginScene` returned `mark`, so memory holds one
     /// scene's art rather than the art of every scene played so far.
     void endScene(std::uint64_t mark);
@@ -96,6 +103,9 @@ private:
     SDL_Surface* surface(const std::string& file, const Art& a, int width);
     const Image* upload(Entry& e, SDL_Surface* argb, const std::string& file);
     void fail(const std::string& file, const std::string& why);
+    struct Later;
+    void stopLater();
+    void takeLater();
 
     SDL_Renderer* m_renderer;
     std::filesystem::path m_artDir;
@@ -108,6 +118,7 @@ private:
     int m_rasterised = 0;
     int m_fromDisk = 0;
     ArtDiskCache* m_disk = nullptr;
+    std::unique_ptr<Later> m_later;
     long m_bandArea = 160'000;
     int m_maxBands = 0;  // 0: one per core
 };
