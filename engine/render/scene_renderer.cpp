@@ -54,7 +54,10 @@ struct Item {
 
 struct SceneRenderer::Impl {
     Impl(SDL_Renderer* r, std::filesystem::path artDir, std::filesystem::path font, const Trace* t)
-        : renderer(r), painter(r), images(r, std::move(artDir), t), texts(r, std::move(font), t) {}
+        : renderer(r), painter(r), images(r, std::move(artDir), t), texts(r, std::move(font), t) {
+        // A GPU stretches a backdrop wider than this at no cost: it is not worth the memory.
+        if (!painter.software()) images.setMaxSide(2048);
+    }
 
     SDL_Renderer* renderer;
     Painter painter;

@@ -52,10 +52,10 @@ int usableCores() {
 
 /// The width the loader can be asked for: the loader keeps the file's shape, so a tall
 /// image is limited by its height.
-int rasterWidth(const SvgCache::Art& a, int width) {
+int rasterWidth(const SvgCache::Art& a, int width, int maxSide) {
     float aspect = a.width / a.height;
-    if (static_cast<float>(width) / aspect > kMaxRasterSide) width = std::max(1, static_cast<int>(kMaxRasterSide * aspect));
-    width = std::min(width, kMaxRasterSide);
+    if (static_cast<float>(width) / aspect > static_cast<float>(maxSide)) width = std::max(1, static_cast<int>(static_cast<float>(maxSide) * aspect));
+    width = std::min(width, maxSide);
     if (static_cast<float>(width) * (static_cast<float>(width) / aspect) > static_cast<float>(kMaxRasterPixels))
         width = std::max(1, static_cast<int>(std::sqrt(static_cast<float>(kMaxRasterPixels) * aspect)));
     return width;
@@ -119,7 +119,7 @@ void SvgCache::prepareLater(const std::vector<std::pair<std::string, int>>& want
         if (!a || key < 1) continue;
         if (auto it = m_images.find(file); it != m_images.end() && it->second.count(key)) continue;
         if (std::none_of(later->jobs.begin(), later->jobs.end(), [&, &file = file](const Later::Job& j) { return j.file == file && j.key == key; }))
-            later->jobs.push_back({file, key, rasterWidth(*a, key), a});
+            later->jobs.push_back({file, key, rasterWidth(*a, key, m_maxSide), a});
     }
     if (later->jobs.empty()) return;
     Later* l = later.get();
@@ -241,7 +241,7 @@ const SvgCache::Image* SvgCache::near(const std::string& file, int width) {
 }
 
 SDL_Surface* SvgCache::surface(const std::string& file, const Art& a, int width) {
-    const int w = rasterWidth(a, width);
+    const int w = rasterWidth(a, width, m_maxSide);
     if (m_disk)
         if (SDL_Surface* kept = m_disk->load(a.digest, w)) {
             ++m_fromDisk;
@@ -348,7 +348,7 @@ void SvgCache::prepare(const std::vector<std::pair<std::string, int>>& wanted) {
             continue;
         }
         if (std::none_of(targets.begin(), targets.end(), [&, &file = file](const Target& t) { return t.file == file && t.key == key; })) {
-            int width = rasterWidth(*a, key);
+            int width = rasterWidth(*a, key, m_maxSide);
             float scale = static_cast<float>(width) / a->width;  // as the loader computes it
             targets.push_back({file, key, width, static_cast<int>(std::ceil(a->height * scale)), a});
         }

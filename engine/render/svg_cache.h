@@ -25,7 +25,8 @@ class Trace;
 
 /// Nothing is rasterised larger than this on either side, nor of more pixels than the second
 /// (16 MB); bigger sprites are stretched. A backdrop a scene scrolls across is wider than the
-/// screen, and stretching it costs a software renderer five times a plain copy.
+/// screen, and stretching it costs a software renderer five times a plain copy; a GPU
+/// stretches for nothing, so there `setMaxSide` keeps memory down.
 inline constexpr int kMaxRasterSide = 4096;
 inline constexpr long kMaxRasterPixels = 4L << 20;
 
@@ -84,6 +85,8 @@ public:
         m_bandArea = std::max(1L, area);
         m_maxBands = std::max(1, maxBands);
     }
+    /// Rasterises nothing larger than `side` (at most kMaxRasterSide) on either side.
+    void setMaxSide(int side) { m_maxSide = std::clamp(side, 1, kMaxRasterSide); }
     /// How many rasterisations were made so far.
     int rasterised() const { return m_rasterised; }
     /// Images are looked for in `disk` before they are rasterised, and kept there after
@@ -117,6 +120,7 @@ private:
     std::size_t m_bytes = 0;
     int m_rasterised = 0;
     int m_fromDisk = 0;
+    int m_maxSide = kMaxRasterSide;
     ArtDiskCache* m_disk = nullptr;
     std::unique_ptr<Later> m_later;
     long m_bandArea = 160'000;
