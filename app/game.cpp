@@ -25,6 +25,7 @@
 #include "engine/platform/platform.h"
 #include "engine/platform/window.h"
 #include "engine/render/animation.h"
+#include "engine/render/art_disk_cache.h"
 #include "engine/render/scene_renderer.h"
 #include "frontend/ads/ad_install.h"
 #include "frontend/break_reminder.h"
@@ -87,8 +88,10 @@ struct Display {
 /// an offscreen canvas of its own, so it looks the same with or without a window.
 class Screenshots {
 public:
-    Screenshots(std::vector<std::pair<double, std::string>> shots, int width, int height, fs::path artDir, fs::path font)
-        : m_shots(std::move(shots)), m_width(width), m_height(height), m_artDir(std::move(artDir)), m_font(std::move(font)) {
+    Screenshots(std::vector<std::pair<double, std::string>> shots, int width, int height, fs::path artDir, fs::path font,
+                eng::ArtDiskCache* artCache)
+        : m_shots(std::move(shots)), m_width(width), m_height(height), m_artDir(std::move(artDir)), m_font(std::move(font)),
+          m_artCache(artCache) {
         std::stable_sort(m_shots.begin(), m_shots.end(), [](auto& a, auto& b) { return a.first < b.first; });
     }
     bool any() const { return !m_shots.empty(); }
@@ -123,6 +126,7 @@ private:
             if (!m_canvas) {
                 m_canvas = std::make_unique<eng::OffscreenCanvas>(m_width, m_height);
                 m_view = std::make_unique<eng::SceneRenderer>(m_canvas->renderer(), m_artDir, m_font, &world.trace());
+                m_view->setDiskCache(m_artCache);
             }
             eng::Viewport shown = world.viewport();
             world.setViewport(eng::Viewport::fit(static_cast<float>(m_width), static_cast<float>(m_height)));
@@ -139,6 +143,7 @@ private:
     std::size_t m_next = 0;
     int m_width, m_height;
     fs::path m_artDir, m_font;
+    eng::ArtDiskCache* m_artCache;
     std::unique_ptr<eng::OffscreenCanvas> m_canvas;
     std::unique_ptr<eng::SceneRenderer> m_view;
 };
@@ -229,7 +234,12 @@ int frameLoop(const Options& o, eng::World& world, const eng::AppLifecycle& life
         }
         if (!shots.takeDue(world)) return 2;
         if (display) {
-            if (std::exchange(starts.changed, false)) display->view->warm(world);
+            if (std::exchange(starts.changed, false)) {
+                display->view->warm(world);
+                // The autoplay waits for the art left to other cores, so that what it draws
+                // and the textures it counts are the same in every loop.
+                if (autoplay) display->view->finishWarming();
+            }
             display->view->draw(world);
             display->window->present();
         }
@@ -252,7 +262,7 @@ void setTraceSink(eng::World& world, bool trace, SceneStarts& starts) {
 /// Opens the window, its renderer and the sound device. Nothing, after one line on standard
 /// error, when there is no window to be had.
 std::optional<Display> openDisplay(const Options& o, eng::World& world, Backends& backends, const fs::path& scenesDir,
-                                   const fs::path& font) {
+                                   const fs::path& font, eng::ArtDiskCache* artCache) {
     Display d;
     try {
         d.window = std::make_unique<eng::Window>(o.width, o.height, kTitle);
@@ -261,6 +271,7 @@ std::optional<Display> openDisplay(const Options& o, eng::World& world, Backends
         return std::nullopt;
     }
     d.view = std::make_unique<eng::SceneRenderer>(d.window->renderer(), scenesDir / "art", font, &world.trace());
+    d.view->setDiskCache(artCache);
     backends.sound->open(&world.trace());
     world.addFrameStep([sound = backends.sound](eng::World&, float) { sound->update(); });
     return d;
@@ -317,8 +328,11 @@ int run(const Options& o) {
     eng::installAnimation(world);
 
     const fs::path font = findFontFile();
+    // Art rasterised by an earlier run is read back instead of rasterised again.
+    std::unique_ptr<eng::ArtDiskCache> artCache;
+    if (o.artCache != "off") artCache = std::make_unique<eng::ArtDiskCache>(o.artCache.empty() ? eng::defaultArtCacheDir() : fs::path(o.artCache));
     std::optional<Display> display;
-    if (!o.headless && !(display = openDisplay(o, world, backends, scenesDir, font))) return 2;
+    if (!o.headless && !(display = openDisplay(o, world, backends, scenesDir, font, artCache.get()))) return 2;
 
     try {
         world.loadSceneNow(o.scene);
@@ -327,7 +341,7 @@ int run(const Options& o) {
         return 2;
     }
 
-    Screenshots shots(o.screenshots, o.width, o.height, scenesDir / "art", font);
+    Screenshots shots(o.screenshots, o.width, o.height, scenesDir / "art", font, artCache.get());
     std::optional<Autoplay> autoplay;
     if (o.autoplay) {
         Autoplay::Settings settings{scenesDir / "walkthroughs", static_cast<float>(o.abuse.value_or(0)), seed, {}};

@@ -13,6 +13,7 @@ const char* usageText() {
            "  --headless            no window and no audio device; frames still run\n"
            "  --scene NAME          start in scene NAME instead of \"mainmenu\"\n"
            "  --prefs DIR           keep stored preferences in DIR\n"
+           "  --art-cache DIR|off   keep rasterised art in DIR (default: the user's cache folder)\n"
            "  --network on|off      what network reachability reports (default: detected)\n"
            "  --ads test|off|fail   which advertising stand-in runs (default: test)\n"
            "  --dt SECONDS          fixed frame time, 0.001 to 0.333 (headless default 1/60)\n"
@@ -60,6 +61,10 @@ Options parseOptions(const std::vector<std::string>& args) {
             o.scene = value();
             if (o.scene.empty()) throw UsageError("--scene: expected a scene name");
         } else if (a == "--prefs") o.prefsDir = value();
+        else if (a == "--art-cache") {
+            o.artCache = value();
+            if (o.artCache.empty()) throw UsageError("--art-cache: expected a folder or off");
+        }
         else if (a == "--play") o.play = value();
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--abuse") o.abuse = seconds(a, value(), false);

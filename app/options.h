@@ -21,6 +21,7 @@ struct Options {
     bool headless = false;
     std::string scene = "mainmenu";
     std::string prefsDir;                 ///< empty: the platform's per-user folder
+    std::string artCache;                 ///< empty: the user's cache folder; "off": none
     std::optional<bool> network;          ///< unset: detected
     std::string ads = "test";             ///< the advertising stand-in: test, off or fail
     std::optional<double> dt;             ///< unset: 1/60 headless, real time with a window

@@ -41,6 +41,7 @@ void sceneLoad(benchmark::State& state, bool cold) {
         state.ResumeTiming();
         game->world.loadSceneNow(scene);
         view->warm(game->world);
+        view->finishWarming();
         state.PauseTiming();
         game.reset();
         state.ResumeTiming();
@@ -79,6 +80,7 @@ void BM_GameDraw(benchmark::State& state) {
     eng::OffscreenCanvas canvas(1280, 720);
     eng::SceneRenderer view(canvas.renderer(), scenesDir() / "art", fontFile(), nullptr);
     view.warm(game->world);
+    view.finishWarming();
     for (auto _ : state) view.draw(game->world);
     state.SetLabel(scene);
 }

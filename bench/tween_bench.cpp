@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <tweeny/tweeny.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio.h"
@@ -16,6 +17,7 @@
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
+#include "engine/render/animation.h"
 
 namespace {
 
@@ -88,5 +90,24 @@ void BM_FrameThousandObjects(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FrameThousandObjects);
+
+// The side-by-side workload's update (LOVE does it in about 0.9 ms a frame): 10,000 star
+// sprites, each moved by its own looping 2 s easeOutElastic tween, in a world with the render
+// layer's animation step, one whole frame at a time with nothing drawn.
+void BM_TenThousandTweenedSprites(benchmark::State& state) {
+    Stage s;
+    installAnimation(s.world);
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) {
+        Object& star = s.world.create("Star" + std::to_string(i));
+        star.setPosition({static_cast<float>(i % 89) / 8 - 5, static_cast<float>(i % 53) / 10 - 2.5f, 0});
+        star.add<Sprite>().image = "shared/star.svg";
+        moveTo(star, Tween().setPosition(targetFor(i) * 0.1f).setTime(2).setEase(Ease::EaseOutElastic).setLoop(LoopType::Loop));
+    }
+    s.world.advance(kFrame);  // every tween started
+    for (auto _ : state) s.world.advance(kFrame);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_TenThousandTweenedSprites)->Arg(kTweens)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,8 +9,25 @@ prefs=$(mktemp -d)
 trap 'rm -rf "$prefs"' EXIT
 timed() { /usr/bin/time -f "%e %M" "$@" 2>&1 >/dev/null | tail -1; }
 
-read -r wall rss < <(timed "$olive" --headless --prefs "$prefs" --screenshot 0:"$prefs/first.png")
-echo "start-up to first drawn frame (headless, 1280x720): $(awk "BEGIN{print $wall*1000}") ms, peak ${rss} KB"
+read -r wall rss < <(timed "$olive" --headless --prefs "$prefs" --art-cache off --screenshot 0:"$prefs/first.png")
+echo "start-up to first drawn frame (headless, 1280x720, no art cache): $(awk "BEGIN{print $wall*1000}") ms, peak ${rss} KB"
+# The first frame in a real window, whole process (one frame, then exit): with an empty art
+# cache, then reading the art the first run kept; min of 5 runs each.
+first_frame() {  # EXTRA_ARGS...
+  local best=""
+  for _ in 1 2 3 4 5; do
+    read -r w _ < <(SDL_AUDIODRIVER=dummy timed xvfb-run -a -s "-screen 0 1280x720x24" "$olive" --prefs "$prefs" \
+      --dt 0.0166667 --seconds 0.016 "$@")
+    best=$(awk -v a="$w" -v b="$best" 'BEGIN{print (b == "" || a < b) ? a : b}')
+  done
+  awk -v s="$best" 'BEGIN{printf "%.0f", s * 1000}'
+}
+cache=$prefs/art
+cold=$(first_frame --art-cache off)
+SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" "$olive" --prefs "$prefs" --art-cache "$cache" \
+  --dt 0.0166667 --seconds 1 >/dev/null 2>&1  # fills the cache
+echo "start to first frame in a 1280x720 window, whole process under xvfb-run (min of 5):" \
+  "no art cache $cold ms, art cache filled $(first_frame --art-cache "$cache") ms (xvfb-run's own start included)"
 # A real window under a virtual X server: SDL's offscreen video driver goes through Mesa's
 # EGL software path, which holds on to memory frame after frame and would measure Mesa, not us.
 read -r wall rss < <(SDL_AUDIODRIVER=dummy timed xvfb-run -a -s "-screen 0 1920x1080x24" "$olive" --size 1920x1080 \
@@ -20,4 +37,5 @@ rm -rf "${prefs:?}"/*
 read -r wall rss < <(timed "$olive" --headless --autoplay --seed 1 --prefs "$prefs" --seconds 3500)
 echo "headless, 10 loops (3500 s of game time): ${wall} s wall, $(awk "BEGIN{printf \"%.0f\", 3500/$wall}") game s per wall s, peak $((rss / 1024)) MB"
 echo "size: game $(du -k "$olive" | cut -f1) KB, scenes and art $(du -kL scenes | tail -1 | cut -f1) KB, font $(du -k "$build/fonts" | tail -1 | cut -f1) KB"
-"$build/bench/olive_bench" --benchmark_filter='BM_Game' --benchmark_min_time=0.2 2>/dev/null | grep BM_
+"$build/bench/olive_bench" --benchmark_filter='BM_Game|BM_TenThousandTweenedSprites' --benchmark_min_time=0.2 2>/dev/null | grep BM_
+echo "side by side with LOVE 11.4 and Godot 3 on one workload: ../shared/peers/compare.sh (README: Performance)"

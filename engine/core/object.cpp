@@ -1,5 +1,7 @@
 #include "engine/core/object.h"
 
+#include <atomic>
+
 #include "engine/core/behaviour.h"
 #include "engine/core/errors.h"
 #include "engine/core/world.h"
@@ -100,6 +102,12 @@ Object& Object::child(int index) const {
 void Object::attach(std::unique_ptr<Component> c) {
     c->m_owner = this;
     m_components.push_back(std::move(c));
+    m_known = 0;
+}
+
+int Object::nextLookupSlot() {
+    static std::atomic<int> next{0};
+    return next++;
 }
 
 Behaviour& Object::addBehaviour(std::unique_ptr<Behaviour> b) {

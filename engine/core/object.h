@@ -2,6 +2,7 @@
 // A scene object: name, tag, active flag, transform, parent and children, components and
 // behaviours. Objects are owned by the World; hold an ObjectId across frames.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,11 +66,18 @@ public:
     const std::vector<ObjectId>& children() const { return m_children; }
 
     // --- Components ---
+    /// The first component that is a T. Asked every frame of every object by several
+    /// subsystems, so each kind's answer is remembered until the next `attach`.
     template <class T>
     T* get() const {
-        for (auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+        const int slot = lookupSlot<T>();
+        if (slot >= kLookupSlots) return find<T>();
+        const std::uint32_t bit = std::uint32_t{1} << slot;
+        if (!(m_known & bit)) {
+            m_found[slot] = const_cast<void*>(static_cast<const void*>(find<T>()));
+            m_known |= bit;
+        }
+        return static_cast<T*>(m_found[slot]);
     }
     template <class T>
     T& add() {
@@ -108,6 +116,20 @@ public:
 private:
     friend class World;
 
+    static constexpr int kLookupSlots = 16;
+    static int nextLookupSlot();
+    template <class T>
+    static int lookupSlot() {
+        static const int slot = nextLookupSlot();
+        return slot;
+    }
+    template <class T>
+    T* find() const {
+        for (auto& c : m_components)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+
     World* m_world;
     ObjectId m_id;
     std::string m_name, m_tag;
@@ -119,6 +141,8 @@ private:
     ObjectId m_parent;
     std::vector<ObjectId> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
+    mutable std::uint32_t m_known = 0;       // kinds whose lookup is in m_found
+    mutable void* m_found[kLookupSlots] = {};  // by lookupSlot<T>(): the T found, or null
     std::vector<std::unique_ptr<Behaviour>> m_behaviours;
 };
 

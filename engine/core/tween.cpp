@@ -146,6 +146,49 @@ float ease(Ease e, float s, float c, float p) {
     return s + c * p;
 }
 
+Vec3 easeAxes(Ease e, const Vec3& from, const Vec3& to, float p) {
+    // As ease() on each axis, with the curve's own part worked out once.
+    Vec3 v;
+    switch (e) {
+    case Ease::EaseInElastic:
+    case Ease::EaseOutElastic: {
+        if (p <= 0) return from;
+        if (p >= 1) {
+            for (int a = 0; a < 3; ++a) v[a] = from[a] + (to[a] - from[a]);
+            return v;
+        }
+        // Multiplied in the same order as ease() does, so the values are the same to the bit.
+        if (e == Ease::EaseInElastic) {
+            float decay = std::exp2(10 * (p - 1)), wave = std::sin((p - 1 - 0.075f) * kTwoPi / 0.3f);
+            for (int a = 0; a < 3; ++a) {
+                float c = to[a] - from[a];
+                v[a] = from[a] - c * decay * wave;
+            }
+        } else {
+            float decay = std::exp2(-10 * p), wave = std::sin((p - 0.075f) * kTwoPi / 0.3f);
+            for (int a = 0; a < 3; ++a) {
+                float c = to[a] - from[a];
+                v[a] = from[a] + c + c * decay * wave;
+            }
+        }
+        return v;
+    }
+    case Ease::EaseOutSine: {
+        float f = std::sin(p * kTwoPi / 4);
+        for (int a = 0; a < 3; ++a) v[a] = from[a] + (to[a] - from[a]) * f;
+        return v;
+    }
+    case Ease::EaseOutExpo: {
+        float f = 1 - std::exp2(-10 * p);
+        for (int a = 0; a < 3; ++a) v[a] = from[a] + (to[a] - from[a]) * f;
+        return v;
+    }
+    default:
+        for (int a = 0; a < 3; ++a) v[a] = ease(e, from[a], to[a] - from[a], p);
+        return v;
+    }
+}
+
 std::optional<Ease> easeByName(std::string_view name) {
     for (auto& [n, e] : kCurves)
         if (sameLetters(n, name)) return e;
@@ -239,11 +282,10 @@ void TweenManager::advance(float dt) {
             continue;
         }
         float p = t.reversed ? 1 - t.progress : t.progress;
-        Vec3 v;
-        for (int axis = 0; axis < 3; ++axis) v[axis] = ease(t.curve, t.from[axis], t.to[axis] - t.from[axis], p);
-        apply(t, *obj, v);
+        apply(t, *obj, easeAxes(t.curve, t.from, t.to, p));
     }
     m_advancing = false;
+    m_byTargetMade = false;
 
     // Ended tweens of rigid bodies stay until the physics step has set their last value.
     std::erase_if(m_tweens, [](const Running& t) { return t.done && !t.bodyPending; });
@@ -253,19 +295,32 @@ void TweenManager::advance(float dt) {
     }
 }
 
+const std::vector<std::size_t>& TweenManager::tweensOf(ObjectId target) {
+    // Made once in a frame that starts tweens (m_tweens keeps its length while advancing), so
+    // starting many tweens at once does not compare each with all the others.
+    if (!m_byTargetMade) {
+        m_byTarget.clear();
+        for (std::size_t i = 0; i < m_tweens.size(); ++i)
+            m_byTarget[(std::uint64_t{m_tweens[i].target.index} << 32) | m_tweens[i].target.generation].push_back(i);
+        m_byTargetMade = true;
+    }
+    return m_byTarget[(std::uint64_t{target.index} << 32) | target.generation];
+}
+
 bool TweenManager::begin(std::size_t index, Object& obj) {
     Running& t = m_tweens[index];
     auto rival = [&](const Running& o) {
         return &o != &t && !o.done && o.started && o.target == t.target && o.kind == t.kind;
     };
+    const std::vector<std::size_t>& same = tweensOf(t.target);
     // A script that repeats its request every frame must not restart the tween it already has.
-    for (const Running& o : m_tweens)
-        if (rival(o) && o.request == t.request) {
+    for (std::size_t i : same)
+        if (rival(m_tweens[i]) && m_tweens[i].request == t.request) {
             t.done = true;
             return false;
         }
-    for (Running& o : m_tweens)
-        if (rival(o)) {
+    for (std::size_t i : same)
+        if (Running& o = m_tweens[i]; rival(o)) {
             o.done = true;
             o.bodyPending = false;
         }

@@ -3,10 +3,12 @@
 // delays and completion messages by operation name. One TweenManager owned by the World
 // advances every tween once per frame.
 
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -24,6 +26,8 @@ enum class TweenKind { Move, Rotate, Scale };
 
 /// Value of the curve at progress p for start s and change c.
 float ease(Ease e, float s, float c, float p);
+/// ease() on each axis from `from` to `to`, the same values, the curve worked out once.
+Vec3 easeAxes(Ease e, const Vec3& from, const Vec3& to, float p);
 /// Curve by name, matched without regard to case; nullopt for a name the facility lacks.
 std::optional<Ease> easeByName(std::string_view name);
 
@@ -99,6 +103,8 @@ private:
         bool done = false;
     };
     bool begin(std::size_t index, Object& obj);
+    /// Indices in m_tweens of the tweens of `target`.
+    const std::vector<std::size_t>& tweensOf(ObjectId target);
     void apply(Running& t, Object& obj, const Vec3& v) const;
     Vec3 read(const Running& t, const Object& obj) const;
     void finishRun(Running& t, Object& obj);
@@ -107,6 +113,8 @@ private:
     std::vector<Running> m_tweens;
     std::vector<Running> m_added;  // requested while advancing; joined afterwards
     bool m_advancing = false;
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> m_byTarget;  // by tweensOf
+    bool m_byTargetMade = false;
 };
 
 /// The three tween operations scripts call.

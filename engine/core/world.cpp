@@ -355,8 +355,9 @@ void World::runHooks() {
     std::vector<Object*> objs = objects();
     std::vector<std::pair<ObjectId, std::uint64_t>> live;
     // Wake and start first, so every Start of the frame runs before any Update.
+    // Most objects carry no behaviour (art, stars, pieces): they are passed over first.
     for (Object* o : objs) {
-        if (!get(o->m_id) || o->m_doomed || !o->activeInHierarchy()) continue;
+        if (!get(o->m_id) || o->m_behaviours.empty() || o->m_doomed || !o->activeInHierarchy()) continue;
         for (std::size_t i = 0; i < o->m_behaviours.size(); ++i) {
             Behaviour* b = o->m_behaviours[i].get();
             if (b->m_doomed) continue;
@@ -372,7 +373,7 @@ void World::runHooks() {
         }
     }
     for (Object* o : objs) {
-        if (!get(o->m_id) || o->m_doomed || !o->activeInHierarchy()) continue;
+        if (!get(o->m_id) || o->m_behaviours.empty() || o->m_doomed || !o->activeInHierarchy()) continue;
         ObjectId id = o->m_id;
         std::size_t n = o->m_behaviours.size();  // behaviours added now update from next frame
         for (std::size_t i = 0; i < n && get(id); ++i) {

@@ -2,10 +2,15 @@
 // Where things land on the screen: the camera's view and an object's transform turned into
 // what SDL's copy calls take (a rectangle, a turn about a point and mirroring).
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/math.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_FRect;
 
 namespace eng {
 
@@ -42,12 +47,25 @@ struct Piece {
     float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
 };
 
+/// A rectangle of a texture's pixels that is either wholly opaque or holds some visible pixel.
+struct Patch {
+    int x, y, w, h;
+    bool opaque;
+};
+
 /// A texture as the painter needs it.
 struct TextureView {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     bool opaque = false;  ///< no transparent pixel at all: may be copied without blending
+    /// For big images with clear or solid areas: the parts worth drawing, row by row (what is
+    /// left out is clear, with a pixel of clear border). Empty: draw the whole image.
+    std::vector<Patch> patches;
 };
+
+/// Cuts an ARGB image (`pitch` bytes a row) into patches of `block` pixels a side, merged
+/// along rows; empty when that would save too little to be worth more copies.
+std::vector<Patch> findPatches(const std::uint32_t* pixels, int width, int height, int pitch, int block = 64);
 
 /// Puts pieces of textures on the screen, choosing for each the copy its renderer does fastest.
 class Painter {
@@ -61,6 +79,8 @@ public:
 
 private:
     void drawTriangles(const Placement& p, const TextureView& t, const Piece& q, const Color& tint) const;
+    /// An upright copy of `src` to `dst`, patch by patch: clear parts skipped, solid ones copied unblended.
+    void drawPatches(const TextureView& t, const SDL_Rect& src, const SDL_FRect& dst, int flip, bool blendAll) const;
     SDL_Renderer* m_renderer;
     bool m_software;
 };

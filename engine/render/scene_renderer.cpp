@@ -54,7 +54,10 @@ struct Item {
 
 struct SceneRenderer::Impl {
     Impl(SDL_Renderer* r, std::filesystem::path artDir, std::filesystem::path font, const Trace* t)
-        : renderer(r), painter(r), images(r, std::move(artDir), t), texts(r, std::move(font), t) {}
+        : renderer(r), painter(r), images(r, std::move(artDir), t), texts(r, std::move(font), t) {
+        // A GPU stretches a backdrop wider than this at no cost: it is not worth the memory.
+        if (!painter.software()) images.setMaxSide(2048);
+    }
 
     SDL_Renderer* renderer;
     Painter painter;
@@ -65,7 +68,8 @@ struct SceneRenderer::Impl {
     SDL_FRect safeRect{};  // the camera's 16:9 view in pixels
     bool warming = false;
     bool collecting = false;  // warming, first pass: note the images wanted, make none
-    std::vector<std::pair<std::string, int>> wanted;
+    bool shownNow = false;    // ... and whether the sprite being noted shows on the next frame
+    std::vector<std::pair<std::string, int>> wanted, wantedLater;
     // Raster size each object was drawn at, this frame and the one before: a size that holds
     // still is rasterised exactly, one that changes (a tween, a pulse) uses a nearby texture.
     std::unordered_map<std::uint64_t, int> sizeNow, sizeBefore;
@@ -193,7 +197,7 @@ std::optional<SceneRenderer::Impl::Aim> SceneRenderer::Impl::aimSprite(Object& o
     float want = std::max(std::fabs(aim.tile.x * aim.p.sx), std::fabs(aim.tile.y * aim.p.sy) * aspect);
     int width = std::max(1, static_cast<int>(std::ceil(want - 0.01f)));
     if (collecting) {
-        wanted.emplace_back(file, width);
+        (shownNow ? wanted : wantedLater).emplace_back(file, width);
         return std::nullopt;
     }
     aim.img = steady(o, width) ? images.exact(file, width) : images.near(file, width);
@@ -288,9 +292,10 @@ void SceneRenderer::Impl::drawParticles(const ParticleEffect& effect) {
             continue;
         int width = std::max(1, static_cast<int>(std::ceil(dst.w)));
         if (painter.software()) {
-            // Tinting and stretching each copy is what costs the software renderer most: the
-            // tint goes into the texture, and the particle is shown at the texture's own size
-            // (sizes snap to steps of a twelfth or so, which nobody sees on a flying speck).
+            // Tinting, stretching and turning each copy is what costs the software renderer
+            // most: the tint goes into the texture, and the particle is shown upright at the
+            // texture's own size (sizes snap to steps of a twelfth or so, which nobody sees on
+            // a flying speck; a turned copy costs it a new surface and a rotation each time).
             if (const SvgCache::Image* img = images.tinted(file, width, c)) {
                 float snap = static_cast<float>(img->width) / (w * k);
                 Placement flat{at, -speck.rotation, k * snap, k * snap};
@@ -318,10 +323,13 @@ void SceneRenderer::Impl::warmSprite(Object& o, Sprite& s) {
             for (const auto& track : clip.tracks)
                 if (track.property == "sprite" && track.path.empty())
                     for (const auto& key : track.keys) names.push_back(key.sprite);
+    const bool showing = o.activeInHierarchy() && s.enabled && s.color.a > 0;
     for (const std::string& n : names) {
+        shownNow = showing && n == shown;
         s.image = n;
         drawSprite(o, s);
     }
+    shownNow = false;
     s.image = shown;
 }
 
@@ -370,15 +378,19 @@ void SceneRenderer::warm(World& world) {
     m.setView(world);
     m.warming = true;
     std::uint64_t mark = m.images.beginScene();
-    // First the sprites' images, all at once over the cores; then text and particles.
+    // First the images the next frame shows, all at once over the cores; the others are made
+    // on another core meanwhile (hidden panels, button states, other frames). Then the text
+    // shown and the particles.
     m.collecting = true;
     for (Object* o : world.objects())
         if (auto* s = o->get<Sprite>()) m.warmSprite(*o, *s);
     m.collecting = false;
     m.images.prepare(m.wanted);
+    m.images.prepareLater(m.wantedLater);
     m.wanted.clear();
+    m.wantedLater.clear();
     for (Object* o : world.objects()) {
-        if (auto* t = o->get<Text>()) m.drawText(*o, *t);
+        if (auto* t = o->get<Text>(); t && o->activeInHierarchy()) m.drawText(*o, *t);
         if (auto* p = o->get<ParticleEffect>()) {
             // A few of the sizes its particles pass through, at the widths they snap to.
             float k = m.view.pxPerUnit;
@@ -393,15 +405,19 @@ void SceneRenderer::warm(World& world) {
     m.images.endScene(mark);
 }
 
+void SceneRenderer::finishWarming() { m_impl->images.finishLater(); }
+
 void SceneRenderer::invalidate() {
     m_impl->images.dropTextures();
     m_impl->texts.dropTextures();
 }
 
+void SceneRenderer::setDiskCache(ArtDiskCache* disk) { m_impl->images.setDiskCache(disk); }
+
 SceneRenderer::Stats SceneRenderer::stats() const {
     const Impl& i = *m_impl;
     return {i.images.rasterised(), i.texts.rendered(), i.images.textureCount() + i.texts.textureCount(),
-            i.images.textureBytes() + i.texts.textureBytes()};
+            i.images.textureBytes() + i.texts.textureBytes(), i.images.loadedFromDisk()};
 }
 
 }  // namespace eng

@@ -31,6 +31,7 @@ struct SDL_Renderer;
 
 namespace eng {
 
+class ArtDiskCache;
 class Trace;
 class World;
 
@@ -48,14 +49,22 @@ public:
     void invalidate();
     /// Rasterises every image the current scene may show at the sizes it has now (inactive,
     /// hidden and transparent objects too, and every sprite of a sprite's collection), so the
-    /// first frames do not stall. Big images are made on several cores.
+    /// first frames do not stall: what the next frame shows now, over several cores; the rest on
+    /// another core while the first frames are drawn, ready a frame or so later.
     void warm(World& world);
+    /// Waits until everything `warm` left for later is made.
+    void finishWarming();
+
+    /// Rasterised art is looked for in `disk` first and kept there (nullptr: none); the
+    /// cache must outlive the renderer.
+    void setDiskCache(ArtDiskCache* disk);
 
     struct Stats {
         int rasterised = 0;    ///< SVG rasterisations since the renderer was made
         int textsRendered = 0; ///< text renderings since the renderer was made
         int textures = 0;            ///< art and text textures held now
         std::size_t textureBytes = 0;  ///< their pixel memory
+        int fromDisk = 0;      ///< images read from the disk cache instead of rasterised
     };
     Stats stats() const;
 

@@ -10,11 +10,13 @@
 #include <atomic>
 #include <cmath>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
 #include "engine/core/trace.h"
 #include "engine/render/art_check.h"
+#include "engine/render/art_disk_cache.h"
 
 namespace eng {
 
@@ -51,10 +53,13 @@ int usableCores() {
 
 /// The width the loader can be asked for: the loader keeps the file's shape, so a tall
 /// image is limited by its height.
-int rasterWidth(const SvgCache::Art& a, int width) {
+int rasterWidth(const SvgCache::Art& a, int width, int maxSide) {
     float aspect = a.width / a.height;
-    if (static_cast<float>(width) / aspect > kMaxRasterSide) width = std::max(1, static_cast<int>(kMaxRasterSide * aspect));
-    return std::min(width, kMaxRasterSide);
+    if (static_cast<float>(width) / aspect > static_cast<float>(maxSide)) width = std::max(1, static_cast<int>(static_cast<float>(maxSide) * aspect));
+    width = std::min(width, maxSide);
+    if (static_cast<float>(width) * (static_cast<float>(width) / aspect) > static_cast<float>(kMaxRasterPixels))
+        width = std::max(1, static_cast<int>(std::sqrt(static_cast<float>(kMaxRasterPixels) * aspect)));
+    return width;
 }
 
 /// SVG text rasterised `width` wide as ARGB, or nullptr with the reason in `error`. Touches
@@ -79,7 +84,108 @@ SDL_Surface* loadSurface(const std::string& text, int width, std::string& error)
 SvgCache::SvgCache(SDL_Renderer* renderer, std::filesystem::path artDir, const Trace* trace)
     : m_renderer(renderer), m_artDir(std::move(artDir)), m_trace(trace) {}
 
+struct SvgCache::Later {
+    struct Job {
+        std::string file;
+        int key, width;
+        const Art* art;
+    };
+    struct Done {
+        std::string file;
+        int key;
+        SDL_Surface* surface;
+        std::string error;
+        bool fromDisk;
+    };
+    std::vector<Job> jobs;
+    std::mutex lock;
+    std::vector<Done> done;
+    std::atomic<bool> stop{false}, finished{false};
+    std::thread worker;
+};
+
 SvgCache::~SvgCache() { dropTextures(); }
+
+std::uint64_t SvgCache::beginScene() {
+    stopLater();
+    return ++m_frame;
+}
+
+void SvgCache::prepareLater(const std::vector<std::pair<std::string, int>>& wanted) {
+    stopLater();
+    auto later = std::make_unique<Later>();
+    for (const auto& [file, w] : wanted) {
+        const Art* a = art(file);
+        int key = std::min(w, kMaxRasterSide);
+        if (!a || key < 1) continue;
+        if (auto it = m_images.find(file); it != m_images.end() && it->second.count(key)) continue;
+        if (std::none_of(later->jobs.begin(), later->jobs.end(), [&, &file = file](const Later::Job& j) { return j.file == file && j.key == key; }))
+            later->jobs.push_back({file, key, rasterWidth(*a, key, m_maxSide), a});
+    }
+    if (later->jobs.empty()) return;
+    Later* l = later.get();
+    ArtDiskCache* disk = m_disk;
+    l->worker = std::thread([l, disk] {
+        for (const Later::Job& j : l->jobs) {
+            if (l->stop) break;
+            Later::Done d{j.file, j.key, disk ? disk->load(j.art->digest, j.width) : nullptr, {}, false};
+            d.fromDisk = d.surface != nullptr;
+            if (!d.surface) {
+                d.surface = loadSurface(j.art->bytes, j.width, d.error);
+                if (d.surface && disk) disk->store(j.art->digest, j.width, d.surface);
+            }
+            std::lock_guard<std::mutex> hold(l->lock);
+            l->done.push_back(std::move(d));
+        }
+        l->finished = true;
+    });
+    m_later = std::move(later);
+}
+
+void SvgCache::takeLater() {
+    if (!m_later) return;
+    std::vector<Later::Done> done;
+    bool finished = m_later->finished;  // read before the list: nothing is added after it is set
+    {
+        std::lock_guard<std::mutex> hold(m_later->lock);
+        done.swap(m_later->done);
+    }
+    for (Later::Done& d : done) {
+        if (!d.surface) {
+            ++m_rasterised;
+            if (m_art[d.file].usable) fail(d.file, d.error);
+            m_art[d.file].usable = false;
+            continue;
+        }
+        auto& sizes = m_images[d.file];
+        if (auto it = sizes.find(d.key); it == sizes.end()) {
+            ++(d.fromDisk ? m_fromDisk : m_rasterised);
+            upload(sizes[d.key], d.surface, d.file);
+        }
+        SDL_FreeSurface(d.surface);
+    }
+    if (finished) {
+        if (m_later->worker.joinable()) m_later->worker.join();
+        m_later.reset();
+    }
+}
+
+void SvgCache::finishLater() {
+    if (!m_later) return;
+    m_later->worker.join();
+    m_later->finished = true;
+    m_later->worker = std::thread();
+    takeLater();
+}
+
+void SvgCache::stopLater() {
+    if (!m_later) return;
+    m_later->stop = true;
+    if (m_later->worker.joinable()) m_later->worker.join();
+    for (Later::Done& d : m_later->done)
+        if (d.surface) SDL_FreeSurface(d.surface);
+    m_later.reset();
+}
 
 void SvgCache::fail(const std::string& file, const std::string& why) {
     if (m_trace) m_trace->error("art file " + file + " cannot be drawn: " + why);
@@ -100,6 +206,7 @@ const SvgCache::Art* SvgCache::art(const std::string& file) {
             a.width = a.root.width;
             a.height = a.root.height;
             a.usable = a.width > 0 && a.height > 0;
+            a.digest = ArtDiskCache::digest(a.bytes);
             if (!a.usable) fail(file, "not an SVG image with a size");
             else if (std::string cut = svgMarkupFault(a.bytes); !cut.empty()) fail(file, "only partly drawn, it does not parse to its end: " + cut);
         }
@@ -136,12 +243,20 @@ const SvgCache::Image* SvgCache::near(const std::string& file, int width) {
 }
 
 SDL_Surface* SvgCache::surface(const std::string& file, const Art& a, int width) {
+    const int w = rasterWidth(a, width, m_maxSide);
+    if (m_disk)
+        if (SDL_Surface* kept = m_disk->load(a.digest, w)) {
+            ++m_fromDisk;
+            return kept;
+        }
     ++m_rasterised;
     std::string error;
-    SDL_Surface* argb = loadSurface(a.bytes, rasterWidth(a, width), error);
+    SDL_Surface* argb = loadSurface(a.bytes, w, error);
     if (!argb) {
         fail(file, error);
         m_art[file].usable = false;  // one report per file, not one per size
+    } else if (m_disk) {
+        m_disk->store(a.digest, w, argb);
     }
     return argb;
 }
@@ -164,13 +279,18 @@ struct Band {
     std::string error;
 };
 
+/// How many bands of about `area` pixels, at most `most`, a target is cut into.
+int bandCount(const Target& x, long area, int most) {
+    long pixels = long{x.width} * x.height;
+    return x.art->root.bandable && most > 1 ? static_cast<int>(std::clamp<long>(pixels / area, 1, most)) : 1;
+}
+
 /// Cuts each target into bands of about `area` pixels, at most `most` of them, largest first.
 std::vector<Band> cutIntoBands(const std::vector<Target>& targets, long area, int most) {
     std::vector<Band> bands;
     for (std::size_t t = 0; t < targets.size(); ++t) {
         const Target& x = targets[t];
-        long pixels = long{x.width} * x.height;
-        int n = x.art->root.bandable && most > 1 ? static_cast<int>(std::clamp<long>(pixels / area, 1, most)) : 1;
+        int n = bandCount(x, area, most);
         for (int i = 0; i < n; ++i) bands.push_back({t, x.height * i / n, x.height * (i + 1) / n - x.height * i / n, nullptr, {}});
     }
     std::sort(bands.begin(), bands.end(), [&](const Band& a, const Band& b) {
@@ -230,14 +350,34 @@ void SvgCache::prepare(const std::vector<std::pair<std::string, int>>& wanted) {
             continue;
         }
         if (std::none_of(targets.begin(), targets.end(), [&, &file = file](const Target& t) { return t.file == file && t.key == key; })) {
-            int width = rasterWidth(*a, key);
+            int width = rasterWidth(*a, key, m_maxSide);
             float scale = static_cast<float>(width) / a->width;  // as the loader computes it
             targets.push_back({file, key, width, static_cast<int>(std::ceil(a->height * scale)), a});
         }
     }
+    int cores = m_maxBands > 0 ? m_maxBands : std::clamp(usableCores(), 1, 8);
+    // What an earlier run rasterised (in as many bands) is read back from disk instead, over
+    // the cores as well.
+    if (m_disk && !targets.empty()) {
+        std::atomic<std::size_t> next{0};
+        auto work = [&] {
+            for (std::size_t i; (i = next++) < targets.size();)
+                targets[i].surface = m_disk->load(targets[i].art->digest, targets[i].width, bandCount(targets[i], m_bandArea, cores));
+        };
+        std::vector<std::thread> helpers;
+        for (int i = 1; i < std::min(cores, static_cast<int>(targets.size())); ++i) helpers.emplace_back(work);
+        work();
+        for (auto& h : helpers) h.join();
+        std::erase_if(targets, [&](Target& x) {
+            if (!x.surface) return false;
+            ++m_fromDisk;
+            upload(m_images[x.file][x.key], x.surface, x.file);
+            SDL_FreeSurface(x.surface);
+            return true;
+        });
+    }
     // A big image is cut into bands of rows, so that a scene load waits for a share of its
     // largest image rather than for all of it.
-    int cores = m_maxBands > 0 ? m_maxBands : std::clamp(usableCores(), 1, 8);
     std::vector<Band> bands = cutIntoBands(targets, m_bandArea, cores);
     rasteriseBands(bands, targets, cores);
     stitch(bands, targets);
@@ -249,6 +389,7 @@ void SvgCache::prepare(const std::vector<std::pair<std::string, int>>& wanted) {
             continue;
         }
         ++m_rasterised;
+        if (m_disk) m_disk->store(x.art->digest, x.width, x.surface, bandCount(x, m_bandArea, cores));
         upload(m_images[x.file][x.key], x.surface, x.file);
         SDL_FreeSurface(x.surface);
     }
@@ -256,6 +397,7 @@ void SvgCache::prepare(const std::vector<std::pair<std::string, int>>& wanted) {
 
 const SvgCache::Image* SvgCache::upload(Entry& e, SDL_Surface* argb, const std::string& file) {
     e.image.opaque = opaque(argb);
+    if (!e.image.opaque) e.image.patches = findPatches(static_cast<const std::uint32_t*>(argb->pixels), argb->w, argb->h, argb->pitch);
     e.image.texture = SDL_CreateTextureFromSurface(m_renderer, argb);
     e.image.width = argb->w;
     e.image.height = argb->h;
@@ -314,6 +456,7 @@ int SvgCache::textureCount() const {
 }
 
 void SvgCache::dropTextures() {
+    stopLater();
     for (auto& [file, sizes] : m_images)
         for (auto& [w, e] : sizes)
             if (e.image.texture) SDL_DestroyTexture(e.image.texture);
@@ -347,6 +490,7 @@ void SvgCache::endScene(std::uint64_t mark) {
 }
 
 void SvgCache::endFrame() {
+    takeLater();
     ++m_frame;
     while (m_bytes > kTextureBudget) {
         std::map<int, Entry>* oldestSizes = nullptr;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -19,10 +20,15 @@ struct SDL_Surface;
 
 namespace eng {
 
+class ArtDiskCache;
 class Trace;
 
-/// Nothing is rasterised larger than this on either side; bigger sprites are stretched.
-inline constexpr int kMaxRasterSide = 2048;
+/// Nothing is rasterised larger than this on either side, nor of more pixels than the second
+/// (16 MB); bigger sprites are stretched. A backdrop a scene scrolls across is wider than the
+/// screen, and stretching it costs a software renderer five times a plain copy; a GPU
+/// stretches for nothing, so there `setMaxSide` keeps memory down.
+inline constexpr int kMaxRasterSide = 4096;
+inline constexpr long kMaxRasterPixels = 4L << 20;
 
 class SvgCache {
 public:
@@ -32,6 +38,7 @@ public:
         float width = 0, height = 0;  ///< the file's own size in its pixels
         SvgRoot root;
         bool usable = false;
+        std::uint64_t digest = 0;  ///< of `bytes`: the key of its images on disk
     };
 
     SvgCache(SDL_Renderer* renderer, std::filesystem::path artDir, const Trace* trace);
@@ -52,6 +59,12 @@ public:
     /// textures are then made on the calling thread): a scene load waits for its largest
     /// image rather than for all of them in turn.
     void prepare(const std::vector<std::pair<std::string, int>>& wanted);
+    /// As prepare, for images not shown yet: made one by one on another thread, each turned
+    /// into a texture by the first `endFrame` after it is ready (or made on the spot when it is
+    /// asked for before). A later call, a new scene or `dropTextures` drops what is not done.
+    void prepareLater(const std::vector<std::pair<std::string, int>>& wanted);
+    /// Waits until everything `prepareLater` was given is made, and turns it into textures.
+    void finishLater();
     /// The image about `width` wide with `tint` multiplied into its pixels, for a renderer
     /// whose own tinting is slow (software): it is drawn untinted. Each channel of the tint is
     /// kept to steps of 1/15, so a fading stream of particles shares a few dozen textures.
@@ -62,7 +75,7 @@ public:
     /// Called after each frame: drops the least recently used textures when over budget.
     void endFrame();
     /// A new scene is about to be warmed: what it uses from now on is kept by `endScene`.
-    std::uint64_t beginScene() { return ++m_frame; }
+    std::uint64_t beginScene();
     /// Drops every texture not used since `beginScene` returned `mark`, so memory holds one
     /// scene's art rather than the art of every scene played so far.
     void endScene(std::uint64_t mark);
@@ -72,11 +85,18 @@ public:
         m_bandArea = std::max(1L, area);
         m_maxBands = std::max(1, maxBands);
     }
+    /// Rasterises nothing larger than `side` (at most kMaxRasterSide) on either side.
+    void setMaxSide(int side) { m_maxSide = std::clamp(side, 1, kMaxRasterSide); }
     /// How many rasterisations were made so far.
     int rasterised() const { return m_rasterised; }
     /// Textures held now, and their pixel memory in bytes.
     int textureCount() const;
     std::size_t textureBytes() const { return m_bytes; }
+    /// Images are looked for in `disk` before they are rasterised, and kept there after
+    /// (nullptr: none); the cache must outlive this one.
+    void setDiskCache(ArtDiskCache* disk) { m_disk = disk; }
+    /// How many images came from the disk cache so far.
+    int loadedFromDisk() const { return m_fromDisk; }
 
 private:
     struct Entry {
@@ -89,6 +109,9 @@ private:
     SDL_Surface* surface(const std::string& file, const Art& a, int width);
     const Image* upload(Entry& e, SDL_Surface* argb, const std::string& file);
     void fail(const std::string& file, const std::string& why);
+    struct Later;
+    void stopLater();
+    void takeLater();
 
     SDL_Renderer* m_renderer;
     std::filesystem::path m_artDir;
@@ -99,6 +122,10 @@ private:
     std::uint64_t m_frame = 1;
     std::size_t m_bytes = 0;
     int m_rasterised = 0;
+    int m_fromDisk = 0;
+    int m_maxSide = kMaxRasterSide;
+    ArtDiskCache* m_disk = nullptr;
+    std::unique_ptr<Later> m_later;
     long m_bandArea = 160'000;
     int m_maxBands = 0;  // 0: one per core
 };

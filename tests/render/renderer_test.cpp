@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "engine/render/scene_renderer.h"
 #include "tests/support/test_world.h"
@@ -263,6 +265,40 @@ TEST_F(Render, EachImageIsRasterisedOncePerSize) {
     EXPECT_LE(renderer->stats().rasterised, warmed + 2);
     renderer->invalidate();
     EXPECT_TRUE(looksLike(drawnAt(3, 0), kRed)) << "textures come back after a device reset";
+}
+
+TEST_F(Render, HiddenArtIsMadeAfterTheFirstFrameAndIsReadyWhenShown) {
+    nlohmann::json panel = sprite("Panel", "blue.svg", 5, 0, 3);
+    panel["active"] = false;
+    nlohmann::json faded = sprite("Faded", "white.svg", 6, 2, 1);
+    faded["sprite"]["color"] = {1, 1, 1, 0};
+    scene({sprite("Field", "red.svg", 1, 0, 30), panel, faded});
+    eng::Object* shut = nullptr;  // inactive, so not found by name
+    for (eng::Object* o : t.world.objects())
+        if (o->name() == "Panel") shut = o;
+    ASSERT_NE(shut, nullptr);
+    renderer->warm(t.world);
+    EXPECT_EQ(renderer->stats().rasterised, 1) << "only what the first frame shows, before it";
+    renderer->finishWarming();
+    EXPECT_EQ(renderer->stats().rasterised, 3) << "the hidden panel and the faded sprite, after it";
+    EXPECT_TRUE(looksLike(drawnAt(0, 0), kRed));
+    shut->setActive(true);
+    EXPECT_TRUE(looksLike(drawnAt(0, 0), kBlue));
+    EXPECT_EQ(renderer->stats().rasterised, 3) << "nothing made on the frame the panel opens";
+
+    // Without waiting, the frames drawn meanwhile take what is ready as it comes.
+    shut->setActive(false);
+    use(320, 180);
+    renderer->warm(t.world);
+    EXPECT_TRUE(looksLike(drawnAt(0, 0), kRed));
+    for (int i = 0; i < 400 && renderer->stats().rasterised < 3; ++i) {
+        renderer->draw(t.world);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(renderer->stats().rasterised, 3);
+    shut->setActive(true);
+    EXPECT_TRUE(looksLike(drawnAt(0, 0), kBlue));
+    EXPECT_EQ(renderer->stats().rasterised, 3);
 }
 
 TEST_F(Render, MissingOrBrokenArtReportsOnceAndDrawsNothing) {

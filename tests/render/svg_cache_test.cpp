@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <vector>
 
 #include "engine/render/art_check.h"
 #include "engine/render/placement.h"
@@ -141,4 +145,74 @@ TEST(RenderArtCheck, MarkupMustParseToItsEnd) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(eng::svgMarkupFault(c.text), c.fault);
     }
+}
+
+// Big images are drawn patch by patch: clear blocks left out, solid ones copied unblended.
+TEST(RenderPatches, ClearAndSolidBlocksAreFoundWithAPixelOfMargin) {
+    constexpr int kW = 256, kH = 256, kBlock = 64;
+    struct Case {
+        const char* name;
+        std::uint32_t (*pixel)(int x, int y);
+        std::size_t patches;  // 0: not worth cutting
+        int solid;            // patches copied unblended
+    };
+    const Case cases[] = {
+        {"all clear but one dot", [](int x, int y) -> std::uint32_t { return x == 100 && y == 100 ? 0xFF000000u : 0; }, 1, 0},
+        // The dot sits one pixel past the first block's edge: that block is not clear either.
+        {"a dot just over an edge", [](int x, int y) -> std::uint32_t { return x == 64 && y == 10 ? 0x80FFFFFFu : 0; }, 1, 0},
+        // Per row of blocks: one solid, then the two blocks beside the edge as one blended run.
+        {"left half solid", [](int x, int) -> std::uint32_t { return x < 128 ? 0xFF336699u : 0; }, 8, 4},
+        {"half see-through everywhere", [](int, int) -> std::uint32_t { return 0x80FFFFFFu; }, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint32_t> px(static_cast<std::size_t>(kW * kH));
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) px[static_cast<std::size_t>(y * kW + x)] = c.pixel(x, y);
+        std::vector<eng::Patch> found = eng::findPatches(px.data(), kW, kH, kW * 4, kBlock);
+        EXPECT_EQ(found.size(), c.patches);
+        EXPECT_EQ(std::count_if(found.begin(), found.end(), [](const eng::Patch& p) { return p.opaque; }), c.solid);
+        // Whatever is left out is clear.
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                bool in = std::any_of(found.begin(), found.end(), [&](const eng::Patch& p) {
+                    return x >= p.x && x < p.x + p.w && y >= p.y && y < p.y + p.h;
+                });
+                if (!found.empty() && !in) ASSERT_EQ(px[static_cast<std::size_t>(y * kW + x)] >> 24, 0u) << x << "," << y;
+            }
+    }
+}
+
+TEST(RenderPatches, PatchByPatchLooksTheSameAsTheWholeImage) {
+    fs::path dir = fs::temp_directory_path() / ("olive_patch_test_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    // Mostly clear, with a solid block and a smoothed circle, as a scene's foreground layer is.
+    std::ofstream(dir / "front.svg") << R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300" viewBox="0 0 400 300">
+      <rect x="20" y="150" width="200" height="130" fill="#336699"/>
+      <circle cx="320" cy="80" r="50" fill="#E84A3C" fill-opacity="0.6" stroke="#2E2A24" stroke-width="5"/></svg>)svg";
+    for (bool flipped : {false, true}) {
+        SCOPED_TRACE(flipped ? "mirrored" : "upright");
+        eng::OffscreenCanvas canvas(400, 300), reference(400, 300);
+        eng::SvgCache cache(canvas.renderer(), dir, nullptr), plain(reference.renderer(), dir, nullptr);
+        const eng::SvgCache::Image* img = cache.exact("front.svg", 400);
+        ASSERT_NE(img, nullptr);
+        ASSERT_FALSE(img->patches.empty()) << "a mostly clear image is cut";
+        eng::SvgCache::Image whole = *plain.exact("front.svg", 400);
+        whole.patches.clear();
+        eng::Placement at;
+        at.origin = {flipped ? 400.0f : 0.0f, 0};
+        at.sx = flipped ? -1.0f : 1.0f;
+        eng::Piece piece{0, 400, -300, 0, 0, 1, 0, 1};
+        for (auto* c : {&canvas, &reference}) {
+            SDL_SetRenderDrawColor(c->renderer(), 0x80, 0xC0, 0x40, 0xFF);
+            SDL_RenderClear(c->renderer());
+        }
+        eng::Painter(canvas.renderer()).draw(at, *img, piece, {});
+        eng::Painter(reference.renderer()).draw(at, whole, piece, {});
+        int off = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x) off += canvas.pixel(x, y) != reference.pixel(x, y);
+        EXPECT_EQ(off, 0);
+    }
+    fs::remove_all(dir);
 }
