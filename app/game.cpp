@@ -23,6 +23,7 @@
 #include "engine/platform/frame_clock.h"
 #include "engine/platform/lifecycle.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/web.h"
 #include "engine/platform/window.h"
 #include "engine/render/animation.h"
 #include "engine/render/scene_renderer.h"
@@ -70,7 +71,11 @@ Backends makeBackends(const Options& o, const fs::path& scenesDir) {
         auto sound = std::make_unique<eng::SdlAudio>(scenesDir / "sounds");
         b.sound = sound.get();
         b.audio = std::move(sound);
+#ifdef __EMSCRIPTEN__
+        b.platform = std::make_unique<eng::WebPlatform>(o.network);
+#else
         b.platform = std::make_unique<eng::DesktopPlatform>(o.network);
+#endif
     }
     return b;
 }
@@ -168,51 +173,14 @@ bool pumpWindow(Display& d, eng::World& world, eng::FrameClock& clock, bool* bac
     // Textures are rasterised for the drawing size, so a new size needs new ones too.
     if (ev.texturesLost || ev.resized) d.view->invalidate();
     if (d.lifecycle->inBackground()) {
-        d.window->waitForEvents(100);
+#ifndef __EMSCRIPTEN__
+        d.window->waitForEvents(100);  // the browser stops sending frames by itself
+#endif
         clock.restart();  // the time away is no frame time
         return false;
     }
     *backHeld = ev.backHeld;
     return true;
-}
-
-/// Runs frames until the run ends; returns the exit status.
-int frameLoop(const Options& o, eng::World& world, WalkthroughPlayer* player, Autoplay* autoplay, Screenshots& shots,
-              Display* display, SceneStarts& starts) {
-    eng::FrameClock clock;
-    for (;;) {
-        bool backHeld = false, closed = false;
-        if (display && !pumpWindow(*display, world, clock, &backHeld, &closed)) {
-            if (!closed) continue;
-            world.quit();
-            return 0;
-        }
-        // The end is judged before the walkthrough's next step, so the input of its last
-        // action still gets the frame that handles it.
-        if (world.quitRequested()) return 0;
-        if (reachedEnd(o, world, player, shots)) return shots.reportMissed(world.time()) ? 2 : 0;
-
-        float dt = o.dt ? static_cast<float>(*o.dt) : display ? static_cast<float>(clock.tick()) : 1.0f / 60;
-        if (player && !player->step(world, dt)) {
-            std::cerr << player->failure() << "\n";
-            return 1;
-        }
-        if (autoplay) autoplay->step(world, dt, starts.count);
-        // The walkthrough sets the back key for its own frames; the keyboard's adds to that.
-        if (display) world.input().setBackHeld(backHeld || ((player || autoplay) && world.input().backHeld()));
-        try {
-            world.advance(dt);
-        } catch (const eng::DataError& e) {
-            std::cerr << e.what() << "\n";
-            return 2;
-        }
-        if (!shots.takeDue(world)) return 2;
-        if (display) {
-            if (std::exchange(starts.changed, false)) display->view->warm(world);
-            display->view->draw(world);
-            display->window->present();
-        }
-    }
 }
 
 /// Trace lines go to standard output with --trace; without it only errors show, on standard
@@ -262,42 +230,70 @@ fs::path findFontFile() {
     return "/usr/share/fonts/truetype/andika/Andika-Regular.ttf";
 }
 
-int run(const Options& o) {
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+/// Everything one run of the game holds, in the order it is built (and taken down backwards).
+struct Session::Parts {
+    Options o;
     std::optional<WalkthroughPlayer> player;
+    fs::path scenesDir;
+    eng::BehaviourRegistry registry;
+    std::unique_ptr<eng::FileSceneLibrary> scenes;
+    Backends backends;
+    eng::Preferences prefs;
+    std::unique_ptr<eng::World> world;
+    SceneStarts starts;  // a new scene's art is rasterised before its first frame shows
+    bool adsInstalled = false;
+    std::optional<Display> display;
+    std::unique_ptr<Screenshots> shots;
+    std::optional<Autoplay> autoplay;
+    eng::FrameClock clock;
+
+    ~Parts() {
+        autoplay.reset();
+        shots.reset();
+        display.reset();
+        if (adsInstalled) frontend::ads::uninstall();  // before the world it is attached to goes
+        world.reset();
+    }
+};
+
+Session::Session() : m(std::make_unique<Parts>()) {}
+Session::~Session() = default;
+
+eng::World& Session::world() { return *m->world; }
+
+std::optional<int> Session::start(const Options& o, const fs::path& prefsFile) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    Parts& p = *m;
+    p.o = o;
     if (!o.play.empty()) {
         try {
-            player.emplace(loadWalkthrough(o.play), o.play);
+            p.player.emplace(loadWalkthrough(o.play), o.play);
         } catch (const eng::DataError& e) {
             std::cerr << e.what() << "\n";
             return 2;
         }
     }
 
-    const fs::path scenesDir = findScenesDir();
-    eng::BehaviourRegistry registry;
-    registerBehaviours(registry);
-    eng::FileSceneLibrary scenes(scenesDir);
-    Backends backends = makeBackends(o, scenesDir);
-    eng::Preferences prefs;
-    eng::World world({&registry, &scenes, backends.audio.get(), backends.platform.get(), &prefs});
+    p.scenesDir = findScenesDir();
+    registerBehaviours(p.registry);
+    p.scenes = std::make_unique<eng::FileSceneLibrary>(p.scenesDir);
+    p.backends = makeBackends(o, p.scenesDir);
+    p.world = std::make_unique<eng::World>(
+        eng::Services{&p.registry, p.scenes.get(), p.backends.audio.get(), p.backends.platform.get(), &p.prefs});
+    eng::World& world = *p.world;
 
-    SceneStarts starts;  // a new scene's art is rasterised before its first frame shows
-    setTraceSink(world, o.trace, starts);
+    setTraceSink(world, o.trace, p.starts);
     frontend::ads::install(o.ads, world);  // the mode was checked with the options
-    struct AdsGone {
-        ~AdsGone() { frontend::ads::uninstall(); }  // before the world it is attached to goes
-    } adsGone;
+    p.adsInstalled = true;
     fs::path prefsDir = o.prefsDir.empty() ? eng::defaultPreferencesDir() : fs::path(o.prefsDir);
-    prefs.open(prefsDir / "preferences.txt", &world.trace());
+    p.prefs.open(prefsFile.empty() ? prefsDir / "preferences.txt" : prefsFile, &world.trace());
     const std::uint64_t seed = o.seed.value_or(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     world.random().seed(seed);
     world.setViewport(eng::Viewport::fit(static_cast<float>(o.width), static_cast<float>(o.height)));
     eng::installAnimation(world);
 
     const fs::path font = findFontFile();
-    std::optional<Display> display;
-    if (!o.headless && !(display = openDisplay(o, world, backends, scenesDir, font))) return 2;
+    if (!o.headless && !(p.display = openDisplay(o, world, p.backends, p.scenesDir, font))) return 2;
 
     try {
         world.loadSceneNow(o.scene);
@@ -306,13 +302,61 @@ int run(const Options& o) {
         return 2;
     }
 
-    Screenshots shots(o.screenshots, o.width, o.height, scenesDir / "art", font);
-    std::optional<Autoplay> autoplay;
+    p.shots = std::make_unique<Screenshots>(o.screenshots, o.width, o.height, p.scenesDir / "art", font);
     if (o.autoplay) {
-        autoplay.emplace(Autoplay::Settings{scenesDir / "walkthroughs", static_cast<float>(o.abuse.value_or(0)), seed});
+        p.autoplay.emplace(Autoplay::Settings{p.scenesDir / "walkthroughs", static_cast<float>(o.abuse.value_or(0)), seed});
     }
-    return frameLoop(o, world, player ? &*player : nullptr, autoplay ? &*autoplay : nullptr, shots,
-                     display ? &*display : nullptr, starts);
+    p.clock.restart();
+    return std::nullopt;
+}
+
+std::optional<int> Session::frame() {
+    Parts& p = *m;
+    const Options& o = p.o;
+    eng::World& world = *p.world;
+    WalkthroughPlayer* player = p.player ? &*p.player : nullptr;
+    Autoplay* autoplay = p.autoplay ? &*p.autoplay : nullptr;
+    Display* display = p.display ? &*p.display : nullptr;
+
+    bool backHeld = false, closed = false;
+    if (display && !pumpWindow(*display, world, p.clock, &backHeld, &closed)) {
+        if (!closed) return std::nullopt;
+        world.quit();
+        return 0;
+    }
+    // The end is judged before the walkthrough's next step, so the input of its last
+    // action still gets the frame that handles it.
+    if (world.quitRequested()) return 0;
+    if (reachedEnd(o, world, player, *p.shots)) return p.shots->reportMissed(world.time()) ? 2 : 0;
+
+    float dt = o.dt ? static_cast<float>(*o.dt) : display ? static_cast<float>(p.clock.tick()) : 1.0f / 60;
+    if (player && !player->step(world, dt)) {
+        std::cerr << player->failure() << "\n";
+        return 1;
+    }
+    if (autoplay) autoplay->step(world, dt, p.starts.count);
+    // The walkthrough sets the back key for its own frames; the keyboard's adds to that.
+    if (display) world.input().setBackHeld(backHeld || ((player || autoplay) && world.input().backHeld()));
+    try {
+        world.advance(dt);
+    } catch (const eng::DataError& e) {
+        std::cerr << e.what() << "\n";
+        return 2;
+    }
+    if (!p.shots->takeDue(world)) return 2;
+    if (display) {
+        if (std::exchange(p.starts.changed, false)) display->view->warm(world);
+        display->view->draw(world);
+        display->window->present();
+    }
+    return std::nullopt;
+}
+
+int run(const Options& o) {
+    Session session;
+    if (std::optional<int> status = session.start(o)) return *status;
+    for (;;)
+        if (std::optional<int> status = session.frame()) return *status;
 }
 
 }  // namespace app

@@ -1,6 +1,9 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <optional>
+
+#include "engine/core/numbers.h"
 
 namespace app {
 
@@ -24,9 +27,9 @@ const char* usageText() {
 }
 
 static double positive(const std::string& opt, const std::string& v, bool allowZero) {
-    double d = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
-    if (ec != std::errc{} || end != v.data() + v.size() || d < 0 || (!allowZero && d == 0) || d > 1e7)
+    std::optional<double> parsed = eng::parseDouble(v);
+    double d = parsed.value_or(0);
+    if (!parsed || d < 0 || (!allowZero && d == 0) || d > 1e7)
         throw UsageError(opt + ": expected a " + (allowZero ? "non-negative" : "positive") + " number of seconds, got '" + v + "'");
     return d;
 }

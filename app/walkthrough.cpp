@@ -1,6 +1,9 @@
 #include "app/walkthrough.h"
 
 #include <charconv>
+#include <optional>
+
+#include "engine/core/numbers.h"
 #include <fstream>
 #include <sstream>
 
@@ -14,10 +17,9 @@ namespace app {
 using eng::DataError;
 
 static float number(const std::string& s, const std::string& where) {
-    float v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc{} || end != s.data() + s.size()) throw DataError(where + ": expected a number, got '" + s + "'");
-    return v;
+    std::optional<float> v = eng::parseFloat(s);
+    if (!v) throw DataError(where + ": expected a number, got '" + s + "'");
+    return *v;
 }
 
 std::vector<Action> parseWalkthrough(const std::string& text, const std::string& file) {

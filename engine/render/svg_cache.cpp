@@ -41,6 +41,9 @@ bool opaque(SDL_Surface* s) {
 
 /// Cores this process may run on (a container or `taskset` may allow fewer than the machine has).
 int usableCores() {
+#ifdef __EMSCRIPTEN__
+    return 1;  // a page without cross-origin isolation has no threads
+#endif
 #ifdef __linux__
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
