@@ -21,3 +21,8 @@ read -r wall rss < <(timed "$olive" --headless --autoplay --seed 1 --prefs "$pre
 echo "headless, 10 loops (3500 s of game time): ${wall} s wall, $(awk "BEGIN{printf \"%.0f\", 3500/$wall}") game s per wall s, peak $((rss / 1024)) MB"
 echo "size: game $(du -k "$olive" | cut -f1) KB, scenes and art $(du -kL scenes | tail -1 | cut -f1) KB, font $(du -k "$build/fonts" | tail -1 | cut -f1) KB"
 "$build/bench/olive_bench" --benchmark_filter='BM_Game' --benchmark_min_time=0.2 2>/dev/null | grep BM_
+
+# The browser build (tools/build-web.sh), in headless Chromium with software GL.
+if [ -f build-web/dist/index.html ] && [ -d tests/web/node_modules ]; then
+  node tools/web/measure.js
+fi

@@ -178,6 +178,7 @@ const tests = {
     await g.shot('first-run', '2-title');
     await g.tap('Play');
     await g.untilScene('farming');
+    await g.tap('TestAdClose');  // the labelled test advertisement, as on the desktop
     await sleep(2500);
     await g.shot('first-run', '3-orchard');
     if (!g.trace.some((l) => / pref PRIVACY /.test(l))) throw new Error(`${device}: the notice's answer was not stored`);
@@ -191,6 +192,31 @@ const tests = {
     if (notice && notice.usable) throw new Error(`${device}: the notice showed again after a reload`);
     await g.tap('Play');
     await g.untilScene('farming');
+    g.noErrors();
+    await g.close();
+  },
+
+  /// A broken preferences file in the store is kept aside, reported, and the game starts
+  /// from defaults (the notice shows again) instead of failing or losing it.
+  async brokenStore(browser, base, device) {
+    const g = await GamePage.open(browser, base, device, '?trace');
+    await g.tap('NoticeOk');
+    await g.until('the answer stored', 'Module.FS.readFile("/olive-data/preferences.txt", { encoding: "utf8" }).includes("PRIVACY")');
+    // The game sees its file change at the end of the next frame and stores it, as it would
+    // after a write of its own.
+    await g.evaluate('Module.FS.writeFile("/olive-data/preferences.txt", "PRIVACY one\\n")');
+    await sleep(500);
+    await g.until('the broken file stored', '!Module.oliveStore.busy && !Module.oliveStore.again');
+    await g.reload();
+    await g.untilScene('mainmenu');
+    await g.until('the notice again', '(() => { const a = Module.ccall("olive_web_locate", "string", ["string"], ["NoticeOk"]); return a && a.endsWith(" 1"); })()');
+    const reported = g.trace.find((l) => / error preferences file .* is broken/.test(l));
+    if (!reported) throw new Error(`${device}: the broken file was not reported`);
+    const kept = await g.evaluate('Module.FS.readdir("/olive-data").filter((n) => n.includes("broken"))');
+    if (kept.length !== 1) throw new Error(`${device}: the broken file was not kept aside (${kept})`);
+    const aside = await g.evaluate(`Module.FS.readFile("/olive-data/${kept[0]}", { encoding: "utf8" })`);
+    if (aside !== 'PRIVACY one\n') throw new Error(`${device}: the kept file changed: ${JSON.stringify(aside)}`);
+    await g.shot('broken-store', '1-notice-again');
     g.noErrors();
     await g.close();
   },
@@ -276,13 +302,12 @@ const tests = {
     })()`, 30000);
     g.offlineExpected = true;
     await g.ctx.setOffline(true);
+    await g.until('the page to see the network gone', 'navigator.onLine === false', 5000);
     await g.reload();
     await g.untilScene('mainmenu');
     await g.tap('NoticeOk');
     await sleep(1000);
     await g.shot('offline', '1-started-offline');
-    const online = await g.evaluate('navigator.onLine');
-    if (online) throw new Error(`${device}: navigator.onLine still true offline`);
     g.noErrors();
     await g.close();
   },

@@ -113,7 +113,10 @@
       started = true;
       fill.style.width = '100%';
       // The first frame is drawn at the next animation frame; the cover goes after it.
-      requestAnimationFrame(() => requestAnimationFrame(() => { if (!problemShown) show(null); }));
+      requestAnimationFrame(() => requestAnimationFrame(() => {
+        window.oliveFirstFrame = performance.now();  // for tools/web/measure.js
+        if (!problemShown) show(null);
+      }));
     }],
     onAbort: (what) => problem('The game stopped: ' + what),
     oliveEnded(status) {
