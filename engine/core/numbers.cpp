@@ -89,9 +89,10 @@ std::string scientific(bool negative, const std::string& digits, int exp) {
     std::string out = negative ? "-" : "";
     out += digits[0];
     if (digits.size() > 1) out += "." + digits.substr(1);
-    char e[8];
-    std::snprintf(e, sizeof e, "e%c%02d", exp < 0 ? '-' : '+', exp < 0 ? -exp : exp);
-    return out + e;
+    int magnitude = exp < 0 ? -exp : exp;
+    out += exp < 0 ? "e-" : "e+";
+    if (magnitude < 10) out += '0';
+    return out + std::to_string(magnitude);
 }
 
 template <class T>

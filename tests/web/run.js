@@ -221,6 +221,30 @@ const tests = {
     await g.close();
   },
 
+  /// What shows instead of the game: a phone held upright asks to be turned, and a failed
+  /// download says so instead of leaving a blank page.
+  async covers(browser, base, device) {
+    const { width, height } = devices[device].viewport;
+    const upright = await browser.newContext({ ...devices[device], viewport: { width: height, height: width } });
+    const page = await upright.newPage();
+    await page.goto(base);
+    await page.waitForTimeout(1500);
+    const turn = await page.evaluate('getComputedStyle(document.getElementById("turn")).display');
+    await page.screenshot({ path: path.join(shots, `${device}-covers-1-upright.png`) });
+    if (turn === 'none') throw new Error(`${device}: no "turn me" picture upright`);
+    await upright.close();
+
+    const broken = await browser.newContext({ ...devices[device], serviceWorkers: 'block' });
+    const p2 = await broken.newPage();
+    await p2.route('**/olive.data', (route) => route.abort('internetdisconnected'));
+    await p2.goto(base);
+    await p2.waitForFunction('!document.getElementById("problem").hidden', null, { timeout: 30000 });
+    const text = await p2.textContent('#problem-text');
+    await p2.screenshot({ path: path.join(shots, `${device}-covers-2-download-failed.png`) });
+    if (!/could not be downloaded/.test(text)) throw new Error(`${device}: the failed download said '${text}'`);
+    await broken.close();
+  },
+
   /// Sound is held until the first tap, then runs; the page hidden pauses sound and game
   /// time, and both come back with the page.
   async audio(browser, base, device) {

@@ -118,19 +118,27 @@
         if (!problemShown) show(null);
       }));
     }],
-    onAbort: (what) => problem('The game stopped: ' + what),
+    onAbort: (what) => (started ? problem('The game stopped: ' + what) : failedToStart(what)),
     oliveEnded(status) {
       if (status === 0) show('ended');
       else problem('The game could not go on (status ' + status + '). The browser console says why.');
     },
   };
 
+  // Before the game runs, any failure is a download that went wrong or a browser that cannot
+  // run it; both get a message instead of a blank page.
+  const downloadFailed = 'The game could not be downloaded. Please check the connection and try again.';
+  function failedToStart(what) {
+    const text = String(what || 'an error');
+    if (/NetworkError|Failed to fetch|fetch|download|HTTP status|both async and sync fetching/i.test(text)) problem(downloadFailed);
+    else problem('The game could not start: ' + text);
+  }
   window.addEventListener('error', (e) => {
-    if (e.target && e.target.tagName === 'SCRIPT') problem('The game could not be downloaded. Please check the connection and try again.');
-    else if (!started) problem('The game could not start: ' + (e.message || 'an error'));
+    if (e.target && e.target.tagName === 'SCRIPT') problem(downloadFailed);
+    else if (!started) failedToStart(e.message);
   }, true);
   window.addEventListener('unhandledrejection', (e) => {
-    if (!started) problem('The game could not be downloaded or started: ' + (e.reason && e.reason.message || e.reason));
+    if (!started) failedToStart(e.reason && e.reason.message || e.reason);
   });
 
   // Sound: browsers start a page's audio only from a touch, click or key. SDL's audio context
