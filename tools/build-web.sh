@@ -27,6 +27,9 @@ mkdir -p "$dist/icons"
 cp build-web/cmake/olive.js build-web/cmake/olive.wasm build-web/cmake/olive.data "$dist/"
 cp tools/web/shell/index.html tools/web/shell/page.js tools/web/shell/manifest.webmanifest "$dist/"
 cp scenes/art/frontend/olive_tree.svg "$dist/icons/olive_tree.svg"  # the loading screen's picture
+# The game's font for the page's own words (loading, messages).
+mkdir -p "$dist/fonts"
+cp /usr/share/fonts/truetype/andika/Andika-Regular.ttf "$dist/fonts/"
 # The walkthroughs as files of the site too, for ?play=walkthroughs/NAME.play.
 mkdir -p "$dist/walkthroughs"
 cp scenes/walkthroughs/*.play "$dist/walkthroughs/"

@@ -236,11 +236,13 @@ const tests = {
 
     const broken = await browser.newContext({ ...devices[device], serviceWorkers: 'block' });
     const p2 = await broken.newPage();
-    await p2.route('**/olive.data', (route) => route.abort('internetdisconnected'));
+    await p2.route('**/olive.data', async (route) => { await sleep(2000); await route.abort('internetdisconnected'); });
     await p2.goto(base);
+    await sleep(1000);
+    await p2.screenshot({ path: path.join(shots, `${device}-covers-2-loading.png`) });
     await p2.waitForFunction('!document.getElementById("problem").hidden', null, { timeout: 30000 });
     const text = await p2.textContent('#problem-text');
-    await p2.screenshot({ path: path.join(shots, `${device}-covers-2-download-failed.png`) });
+    await p2.screenshot({ path: path.join(shots, `${device}-covers-3-download-failed.png`) });
     if (!/could not be downloaded/.test(text)) throw new Error(`${device}: the failed download said '${text}'`);
     await broken.close();
   },
