@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/button.h"
+#include "engine/core/data_file.h"
 #include "engine/core/errors.h"
 #include "engine/core/physics.h"
 #include "engine/core/world.h"
@@ -62,11 +63,9 @@ std::vector<Action> parseWalkthrough(const std::string& text, const std::string&
 }
 
 std::vector<Action> loadWalkthrough(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw DataError(path + ": cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parseWalkthrough(ss.str(), path);
+    std::optional<std::string> text = eng::readDataFile(path);
+    if (!text) throw DataError(path + ": cannot be read");
+    return parseWalkthrough(*text, path);
 }
 
 eng::Object* resolveName(eng::World& world, const std::string& name) {

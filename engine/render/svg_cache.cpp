@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/core/data_file.h"
 #include "engine/core/trace.h"
 
 namespace eng {
@@ -91,13 +92,11 @@ const SvgCache::Art* SvgCache::art(const std::string& file) {
     auto it = m_art.find(file);
     if (it == m_art.end()) {
         Art a;
-        std::ifstream in(m_artDir / file, std::ios::binary);
-        if (!in) {
+        std::optional<std::string> bytes = readDataFile(m_artDir / file);
+        if (!bytes) {
             fail(file, "missing or unreadable");
         } else {
-            std::ostringstream bytes;
-            bytes << in.rdbuf();
-            a.bytes = bytes.str();
+            a.bytes = std::move(*bytes);
             a.root = svgRoot(a.bytes);
             a.width = a.root.width;
             a.height = a.root.height;
