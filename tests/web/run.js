@@ -118,13 +118,14 @@ class GamePage {
 
   /// Waits until NAME takes presses and has stopped moving (buttons spring in), then taps it
   /// with a finger.
-  async tap(name, timeout = 30000) {
+  async tap(name, timeout = 30000, how = 'finger') {
     const end = Date.now() + timeout;
     let last = null;
     for (;;) {
       const at = await this.locate(name);
       if (at && at.usable && last && Math.abs(at.x - last.x) < 0.5 && Math.abs(at.y - last.y) < 0.5) {
-        await this.page.touchscreen.tap(at.x, at.y);
+        if (how === 'mouse') await this.page.mouse.click(at.x, at.y);
+        else await this.page.touchscreen.tap(at.x, at.y);
         return;
       }
       last = at && at.usable ? at : null;
@@ -274,7 +275,7 @@ const tests = {
   },
 
   /// The system back gesture (a step back in the page's history) and Escape open the exit
-  /// dialog; No closes it and the game stays.
+  /// dialog; No (by finger, then by mouse) closes it and the game stays.
   async back(browser, base, device) {
     const g = await GamePage.open(browser, base, device, '?trace');
     await g.tap('NoticeOk');
@@ -287,7 +288,8 @@ const tests = {
     await g.until('the exit dialog', '(() => { const a = Module.ccall("olive_web_locate", "string", ["string"], ["ExitNo"]); return a && a.endsWith(" 1"); })()', 10000);
     await sleep(800);
     await g.shot('back', '1-exit-dialog');
-    await g.tap('ExitNo');
+    await g.tap('ExitNo', 10000, 'mouse');  // the mouse works beside touch
+    await g.until('the exit dialog closed', '(() => { const a = Module.ccall("olive_web_locate", "string", ["string"], ["ExitNo"]); return !a || a.endsWith(" 0"); })()', 5000);
     await sleep(800);
     if (await g.scene() !== 'mainmenu') throw new Error(`${device}: left the title screen`);
     g.noErrors();
