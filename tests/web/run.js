@@ -45,8 +45,8 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 /// logged. Everything the tests ask the page goes through CDP with userGesture false, since
 /// Playwright's own evaluate counts as a user gesture and would unlock the sound.
 class GamePage {
-  static async open(browser, base, device, query, context) {
-    const ctx = context || (await browser.newContext({ ...devices[device], serviceWorkers: 'allow' }));
+  static async open(browser, base, device, query, overrides = {}) {
+    const ctx = await browser.newContext({ ...devices[device], serviceWorkers: 'allow', ...overrides });
     const g = new GamePage(ctx, await ctx.newPage(), base, device, query);
     await g.load();
     return g;
@@ -289,7 +289,8 @@ const tests = {
     await sleep(800);
     await g.shot('back', '1-exit-dialog');
     await g.tap('ExitNo', 10000, 'mouse');  // the mouse works beside touch
-    await g.until('the exit dialog closed', '(() => { const a = Module.ccall("olive_web_locate", "string", ["string"], ["ExitNo"]); return !a || a.endsWith(" 0"); })()', 5000);
+    // The dialog slides away and gives Play back.
+    await g.until('Play back after No', '(() => { const a = Module.ccall("olive_web_locate", "string", ["string"], ["Play"]); return a && a.endsWith(" 1"); })()', 10000);
     await sleep(800);
     if (await g.scene() !== 'mainmenu') throw new Error(`${device}: left the title screen`);
     g.noErrors();
@@ -297,8 +298,10 @@ const tests = {
   },
 
   /// The whole chain played through quickly by the autoplay: final, and the title screen again.
+  /// About 1500 frames: once, on the phone's viewport at scale 1, since software GL on two
+  /// cores draws the phone's full 2532x1170 at a few frames a second.
   async autoplayChain(browser, base, device) {
-    const g = await GamePage.open(browser, base, device, '?autoplay&dt=0.2&trace&seed=3');
+    const g = await GamePage.open(browser, base, device, '?autoplay&dt=0.3&trace&seed=3', { deviceScaleFactor: 1 });
     await g.untilScene('farming', 60000);
     await g.untilScene('packing', 400000);
     await g.shot('autoplay', '1-packing');
@@ -362,6 +365,9 @@ const tests = {
   },
 };
 
+/// Tests that run on one of the devices only.
+const onlyOn = { autoplayChain: 'phone' };
+
 async function main() {
   if (!fs.existsSync(path.join(dist, 'index.html'))) throw new Error('no browser build in ' + dist + ' (tools/build-web.sh)');
   const server = await start(dist);
@@ -373,7 +379,7 @@ async function main() {
   let failed = 0;
   for (const d of device ? [device] : Object.keys(devices)) {
     for (const [name, test] of Object.entries(tests)) {
-      if (only && only !== name) continue;
+      if ((only && only !== name) || (onlyOn[name] && onlyOn[name] !== d)) continue;
       const t0 = Date.now();
       try {
         await test(browser, base, d);
