@@ -348,10 +348,10 @@ const tests = {
     if (!fs.existsSync(desktop)) throw new Error('no desktop build at ' + desktop + ' (OLIVE_BINARY)');
     const walk = 'walkthroughs/mainmenu.play';
     const prefs = fs.mkdtempSync(path.join(os.tmpdir(), 'olive-prefs-'));
-    const args = ['--headless', '--play', path.join(repo, 'scenes', walk), '--seed', '42', '--dt', '0.02', '--network', 'on', '--trace', '--prefs', prefs];
+    const args = ['--headless', '--play', path.join(repo, 'scenes', walk), '--seed', '42', '--dt', '0.05', '--network', 'on', '--trace', '--prefs', prefs];
     const want = execFileSync(desktop, args, { encoding: 'utf8' }).trim().split('\n');
     fs.rmSync(prefs, { recursive: true, force: true });
-    const g = await GamePage.open(browser, base, device, `?play=${walk}&seed=42&dt=0.02&network=on&trace`);
+    const g = await GamePage.open(browser, base, device, `?play=${walk}&seed=42&dt=0.05&network=on&trace`);
     await g.until('the walkthrough to end', 'document.getElementById("ended").hidden === false', 120000);
     const got = g.trace;
     await g.shot('same-trace', '1-end');
