@@ -23,6 +23,7 @@
 #include "engine/platform/frame_clock.h"
 #include "engine/platform/lifecycle.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/web.h"
 #include "engine/platform/window.h"
 #include "engine/render/animation.h"
 #include "engine/render/art_disk_cache.h"
@@ -73,7 +74,11 @@ Backends makeBackends(const Options& o, const fs::path& scenesDir) {
         auto sound = std::make_unique<eng::SdlAudio>(scenesDir / "sounds");
         b.sound = sound.get();
         b.audio = std::move(sound);
+#ifdef __EMSCRIPTEN__
+        b.platform = std::make_unique<eng::WebPlatform>(o.network);
+#else
         b.platform = std::make_unique<eng::DesktopPlatform>(o.network);
+#endif
     }
     return b;
 }
@@ -175,7 +180,11 @@ bool pumpWindow(Display& d, const eng::AppLifecycle& lifecycle, int awayWaitMs, 
     // Textures are rasterised for the drawing size, so a new size needs new ones too.
     if (ev.texturesLost || ev.resized) d.view->invalidate();
     if (lifecycle.inBackground()) {
-        d.window->waitForEvents(awayWaitMs);
+#ifndef __EMSCRIPTEN__
+        d.window->waitForEvents(awayWaitMs);  // the browser stops sending frames by itself
+#else
+        (void)awayWaitMs;
+#endif
         clock.restart();  // the time away is no frame time
         return false;
     }
@@ -191,59 +200,6 @@ bool stepAway(eng::World& world, WalkthroughPlayer* player, float dt) {
     if (player->step(world, dt)) return true;
     std::cerr << player->failure() << "\n";
     return false;
-}
-
-/// Runs frames until the run ends; returns the exit status.
-int frameLoop(const Options& o, eng::World& world, const eng::AppLifecycle& lifecycle, WalkthroughPlayer* player,
-              Autoplay* autoplay, Screenshots& shots, Display* display, SceneStarts& starts) {
-    eng::FrameClock clock;
-    const float fixedDt = o.dt ? static_cast<float>(*o.dt) : 1.0f / 60;
-    for (;;) {
-        bool backHeld = false, closed = false;
-        if (display && !pumpWindow(*display, lifecycle, player ? 16 : 100, world, clock, &backHeld, &closed)) {
-            if (!closed) {
-                if (!stepAway(world, player, fixedDt)) return 1;
-                continue;
-            }
-            world.quit();
-            return 0;
-        }
-        if (!display && lifecycle.inBackground()) {
-            if (!stepAway(world, player, fixedDt)) return 1;
-            if (!player || player->finished()) return 0;  // nothing would ever bring a headless run back
-            continue;
-        }
-        // The end is judged before the walkthrough's next step, so the input of its last
-        // action still gets the frame that handles it.
-        if (world.quitRequested()) return 0;
-        if (reachedEnd(o, world, player, shots)) return shots.reportMissed(world.time()) ? 2 : 0;
-
-        float dt = o.dt || !display ? fixedDt : static_cast<float>(clock.tick());
-        if (player && !player->step(world, dt)) {
-            std::cerr << player->failure() << "\n";
-            return 1;
-        }
-        if (autoplay) autoplay->step(world, dt, starts.count);
-        // The walkthrough sets the back key for its own frames; the keyboard's adds to that.
-        if (display) world.input().setBackHeld(backHeld || ((player || autoplay) && world.input().backHeld()));
-        try {
-            world.advance(dt);
-        } catch (const eng::DataError& e) {
-            std::cerr << e.what() << "\n";
-            return 2;
-        }
-        if (!shots.takeDue(world)) return 2;
-        if (display) {
-            if (std::exchange(starts.changed, false)) {
-                display->view->warm(world);
-                // The autoplay waits for the art left to other cores, so that what it draws
-                // and the textures it counts are the same in every loop.
-                if (autoplay) display->view->finishWarming();
-            }
-            display->view->draw(world);
-            display->window->present();
-        }
-    }
 }
 
 /// Trace lines go to standard output with --trace; without it only errors show, on standard
@@ -293,46 +249,78 @@ fs::path findFontFile() {
     return "/usr/share/fonts/truetype/andika/Andika-Regular.ttf";
 }
 
-int run(const Options& o) {
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+/// Everything one run of the game holds, in the order it is built (and taken down backwards).
+struct Session::Parts {
+    Options o;
     std::optional<WalkthroughPlayer> player;
+    fs::path scenesDir;
+    eng::BehaviourRegistry registry;
+    std::unique_ptr<eng::FileSceneLibrary> scenes;
+    Backends backends;
+    eng::Preferences prefs;
+    std::unique_ptr<eng::World> world;
+    SceneStarts starts;  // a new scene's art is rasterised before its first frame shows
+    bool adsInstalled = false;
+    std::unique_ptr<eng::AppLifecycle> lifecycle;
+    std::unique_ptr<eng::ArtDiskCache> artCache;  // art rasterised by an earlier run
+    std::optional<Display> display;
+    std::unique_ptr<Screenshots> shots;
+    std::optional<Autoplay> autoplay;
+    eng::FrameClock clock;
+
+    ~Parts() {
+        autoplay.reset();
+        shots.reset();
+        display.reset();
+        lifecycle.reset();
+        if (adsInstalled) frontend::ads::uninstall(*world);  // before the world it is attached to goes
+        world.reset();
+    }
+};
+
+Session::Session() : m(std::make_unique<Parts>()) {}
+Session::~Session() = default;
+
+eng::World& Session::world() { return *m->world; }
+
+std::optional<int> Session::start(const Options& o, const fs::path& prefsFile) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    Parts& p = *m;
+    p.o = o;
     if (!o.play.empty()) {
         try {
-            player.emplace(loadWalkthrough(o.play), o.play);
+            p.player.emplace(loadWalkthrough(o.play), o.play);
         } catch (const eng::DataError& e) {
             std::cerr << e.what() << "\n";
             return 2;
         }
     }
 
-    const fs::path scenesDir = findScenesDir();
-    eng::BehaviourRegistry registry;
-    registerBehaviours(registry);
-    eng::FileSceneLibrary scenes(scenesDir);
-    Backends backends = makeBackends(o, scenesDir);
-    eng::Preferences prefs;
-    eng::World world({&registry, &scenes, backends.audio.get(), backends.platform.get(), &prefs});
+    p.scenesDir = findScenesDir();
+    registerBehaviours(p.registry);
+    p.scenes = std::make_unique<eng::FileSceneLibrary>(p.scenesDir);
+    p.backends = makeBackends(o, p.scenesDir);
+    p.world = std::make_unique<eng::World>(
+        eng::Services{&p.registry, p.scenes.get(), p.backends.audio.get(), p.backends.platform.get(), &p.prefs});
+    eng::World& world = *p.world;
 
-    SceneStarts starts;  // a new scene's art is rasterised before its first frame shows
-    setTraceSink(world, o.trace, starts);
+    setTraceSink(world, o.trace, p.starts);
     frontend::ads::install(o.ads, world);  // the mode was checked with the options
+    p.adsInstalled = true;
     fs::path prefsDir = o.prefsDir.empty() ? eng::defaultPreferencesDir() : fs::path(o.prefsDir);
-    prefs.open(prefsDir / "preferences.txt", &world.trace());
+    p.prefs.open(prefsFile.empty() ? prefsDir / "preferences.txt" : prefsFile, &world.trace());
     frontend::SoundSwitch::applyStored(world);  // a run with the sound left off starts silent
     frontend::BreakReminder::install(world);
-    eng::AppLifecycle lifecycle(*backends.audio);
-    if (player) player->setLifecycle(&lifecycle);
+    p.lifecycle = std::make_unique<eng::AppLifecycle>(*p.backends.audio);
+    if (p.player) p.player->setLifecycle(p.lifecycle.get());
     const std::uint64_t seed = o.seed.value_or(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     world.random().seed(seed);
     world.setViewport(eng::Viewport::fit(static_cast<float>(o.width), static_cast<float>(o.height)));
     eng::installAnimation(world);
 
     const fs::path font = findFontFile();
-    // Art rasterised by an earlier run is read back instead of rasterised again.
-    std::unique_ptr<eng::ArtDiskCache> artCache;
-    if (o.artCache != "off") artCache = std::make_unique<eng::ArtDiskCache>(o.artCache.empty() ? eng::defaultArtCacheDir() : fs::path(o.artCache));
-    std::optional<Display> display;
-    if (!o.headless && !(display = openDisplay(o, world, backends, scenesDir, font, artCache.get()))) return 2;
+    if (o.artCache != "off") p.artCache = std::make_unique<eng::ArtDiskCache>(o.artCache.empty() ? eng::defaultArtCacheDir() : fs::path(o.artCache));
+    if (!o.headless && !(p.display = openDisplay(o, world, p.backends, p.scenesDir, font, p.artCache.get()))) return 2;
 
     try {
         world.loadSceneNow(o.scene);
@@ -341,18 +329,80 @@ int run(const Options& o) {
         return 2;
     }
 
-    Screenshots shots(o.screenshots, o.width, o.height, scenesDir / "art", font, artCache.get());
-    std::optional<Autoplay> autoplay;
+    p.shots = std::make_unique<Screenshots>(o.screenshots, o.width, o.height, p.scenesDir / "art", font, p.artCache.get());
     if (o.autoplay) {
-        Autoplay::Settings settings{scenesDir / "walkthroughs", static_cast<float>(o.abuse.value_or(0)), seed, {}};
-        if (display) settings.textures = [view = display->view.get()] {
+        Autoplay::Settings settings{p.scenesDir / "walkthroughs", static_cast<float>(o.abuse.value_or(0)), seed, {}};
+        if (p.display) settings.textures = [view = p.display->view.get()] {
             eng::SceneRenderer::Stats s = view->stats();
             return std::pair<int, std::size_t>{s.textures, s.textureBytes};
         };
-        autoplay.emplace(std::move(settings));
+        p.autoplay.emplace(std::move(settings));
     }
-    return frameLoop(o, world, lifecycle, player ? &*player : nullptr, autoplay ? &*autoplay : nullptr, shots,
-                     display ? &*display : nullptr, starts);
+    p.clock.restart();
+    return std::nullopt;
+}
+
+std::optional<int> Session::frame() {
+    Parts& p = *m;
+    const Options& o = p.o;
+    eng::World& world = *p.world;
+    WalkthroughPlayer* player = p.player ? &*p.player : nullptr;
+    Autoplay* autoplay = p.autoplay ? &*p.autoplay : nullptr;
+    Display* display = p.display ? &*p.display : nullptr;
+
+    const float fixedDt = o.dt ? static_cast<float>(*o.dt) : 1.0f / 60;
+    bool backHeld = false, closed = false;
+    if (display && !pumpWindow(*display, *p.lifecycle, player ? 16 : 100, world, p.clock, &backHeld, &closed)) {
+        if (closed) {
+            world.quit();
+            return 0;
+        }
+        if (!stepAway(world, player, fixedDt)) return 1;
+        return std::nullopt;
+    }
+    if (!display && p.lifecycle->inBackground()) {
+        if (!stepAway(world, player, fixedDt)) return 1;
+        if (!player || player->finished()) return 0;  // nothing would ever bring a headless run back
+        return std::nullopt;
+    }
+    // The end is judged before the walkthrough's next step, so the input of its last
+    // action still gets the frame that handles it.
+    if (world.quitRequested()) return 0;
+    if (reachedEnd(o, world, player, *p.shots)) return p.shots->reportMissed(world.time()) ? 2 : 0;
+
+    float dt = o.dt || !display ? fixedDt : static_cast<float>(p.clock.tick());
+    if (player && !player->step(world, dt)) {
+        std::cerr << player->failure() << "\n";
+        return 1;
+    }
+    if (autoplay) autoplay->step(world, dt, p.starts.count);
+    // The walkthrough sets the back key for its own frames; the keyboard's adds to that.
+    if (display) world.input().setBackHeld(backHeld || ((player || autoplay) && world.input().backHeld()));
+    try {
+        world.advance(dt);
+    } catch (const eng::DataError& e) {
+        std::cerr << e.what() << "\n";
+        return 2;
+    }
+    if (!p.shots->takeDue(world)) return 2;
+    if (display) {
+        if (std::exchange(p.starts.changed, false)) {
+            display->view->warm(world);
+            // The autoplay waits for the art left to other cores, so that what it draws
+            // and the textures it counts are the same in every loop.
+            if (autoplay) display->view->finishWarming();
+        }
+        display->view->draw(world);
+        display->window->present();
+    }
+    return std::nullopt;
+}
+
+int run(const Options& o) {
+    Session session;
+    if (std::optional<int> status = session.start(o)) return *status;
+    for (;;)
+        if (std::optional<int> status = session.frame()) return *status;
 }
 
 }  // namespace app

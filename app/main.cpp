@@ -4,6 +4,7 @@
 
 #include "app/game.h"
 #include "app/options.h"
+#include "app/web.h"
 
 int main(int argc, char** argv) {
     app::Options options;
@@ -17,5 +18,9 @@ int main(int argc, char** argv) {
         std::cout << app::usageText();
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    return app::runInBrowser(options);
+#else
     return app::run(options);
+#endif
 }

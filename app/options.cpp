@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 
+#include "engine/core/numbers.h"
 #include "engine/core/quote.h"
 #include "engine/platform/frame_clock.h"
 
@@ -33,9 +35,9 @@ constexpr double kMostSeconds = 1e7;
 
 /// A finite number within `lo` .. `hi`; else a UsageError naming the option and its range.
 static double number(const std::string& opt, const std::string& v, double lo, double hi, const std::string& range) {
-    double d = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
-    if (ec != std::errc{} || end != v.data() + v.size() || !std::isfinite(d) || d < lo || d > hi)
+    std::optional<double> parsed = eng::parseDouble(v);
+    double d = parsed.value_or(0);
+    if (!parsed || !std::isfinite(d) || d < lo || d > hi)
         throw UsageError(opt + ": expected " + range + ", got " + eng::quoted(v));
     return d;
 }

@@ -47,7 +47,7 @@ eng::Vec2 RandomPlayer::somewhere(eng::World& world) {
         for (const eng::Object* o : world.objects())
             if (usable(o) && o->name() != kQuitButton) reachable.push_back(o);
         if (!reachable.empty()) {
-            std::size_t k = std::uniform_int_distribution<std::size_t>(0, reachable.size() - 1)(m_random);
+            std::size_t k = static_cast<std::size_t>(eng::uniformBelow(m_random, reachable.size()));
             return centreOnScreen(world, *reachable[k]);
         }
     }

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <random>
 
+#include "engine/core/random.h"
+
 #include "engine/core/math.h"
 
 namespace eng {
@@ -30,7 +32,7 @@ private:
     enum class Gesture { Rest, Tap, Drag, Hold, Back };
     void begin(eng::World& world);
     eng::Vec2 somewhere(eng::World& world);
-    float uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(m_random); }
+    float uniform(float lo, float hi) { return eng::uniformReal(m_random, lo, hi); }
 
     std::mt19937_64 m_random;
     Gesture m_gesture = Gesture::Rest;

@@ -6,11 +6,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/button.h"
 #include "engine/core/errors.h"
+#include "engine/core/numbers.h"
 #include "engine/core/physics.h"
 #include "engine/core/quote.h"
 #include "engine/core/world.h"
@@ -24,11 +26,9 @@ using eng::DataError;
 constexpr std::uintmax_t kMostBytes = 1 << 20;
 
 static float number(const std::string& s, const std::string& where) {
-    float v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc{} || end != s.data() + s.size() || !std::isfinite(v))
-        throw DataError(where + ": expected a number, got " + eng::quoted(s));
-    return v;
+    std::optional<float> v = eng::parseFloat(s);
+    if (!v || !std::isfinite(*v)) throw DataError(where + ": expected a number, got " + eng::quoted(s));
+    return *v;
 }
 
 std::vector<Action> parseWalkthrough(const std::string& text, const std::string& file) {

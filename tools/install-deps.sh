@@ -12,6 +12,10 @@ packages=(
   xvfb
   # tools/contact_sheet.py: PNG reading and writing, labels in the game's font
   python3-pil
+  # The browser build and its tests: Debian's emscripten, the source packages' tools (the SDL
+  # libraries are built for wasm from Debian's sources), icons, and headless Chromium driven
+  # from Node.
+  emscripten dpkg-dev librsvg2-bin chromium nodejs
 )
 
 missing=()
@@ -19,10 +23,13 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 
+# npm comes with some builds of nodejs; Debian packs it apart.
+command -v npm > /dev/null || missing+=(npm)
+
 if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   echo "installing: ${missing[*]}"
-  $sudo apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+  $sudo apt-get update -q -o DPkg::Lock::Timeout=600
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q -o DPkg::Lock::Timeout=600 --no-install-recommends "${missing[@]}"
 fi

@@ -39,3 +39,8 @@ echo "headless, 10 loops (3500 s of game time): ${wall} s wall, $(awk "BEGIN{pri
 echo "size: game $(du -k "$olive" | cut -f1) KB, scenes and art $(du -kL scenes | tail -1 | cut -f1) KB, font $(du -k "$build/fonts" | tail -1 | cut -f1) KB"
 "$build/bench/olive_bench" --benchmark_filter='BM_Game|BM_TenThousandTweenedSprites' --benchmark_min_time=0.2 2>/dev/null | grep BM_
 echo "side by side with LOVE 11.4 and Godot 3 on one workload: ../shared/peers/compare.sh (README: Performance)"
+
+# The browser build (tools/build-web.sh), in headless Chromium with software GL.
+if [ -f build-web/dist/index.html ] && [ -d tests/web/node_modules ]; then
+  node tools/web/measure.js
+fi

@@ -7,7 +7,7 @@
 //       for (;;) { co_await Wait{0.2f}; show(); co_await Wait{0.2f}; hide(); }
 //   }
 
-#include <coroutine>
+#include "engine/core/portability.h"
 #include <utility>
 
 namespace eng {
@@ -20,19 +20,19 @@ class Routine {
 public:
     struct promise_type {
         float wait = 0;
-        Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
-        std::suspend_never initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine{coro::coroutine_handle<promise_type>::from_promise(*this)}; }
+        coro::suspend_never initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { throw; }
-        std::suspend_always await_transform(Wait w) {
+        coro::suspend_always await_transform(Wait w) {
             wait = w.seconds;
             return {};
         }
     };
 
     Routine() = default;
-    explicit Routine(std::coroutine_handle<promise_type> h) : m_handle(h) {}
+    explicit Routine(coro::coroutine_handle<promise_type> h) : m_handle(h) {}
     Routine(Routine&& o) noexcept : m_handle(std::exchange(o.m_handle, {})) {}
     Routine& operator=(Routine&& o) noexcept {
         if (this != &o) {
@@ -55,7 +55,7 @@ private:
         if (m_handle) m_handle.destroy();
         m_handle = {};
     }
-    std::coroutine_handle<promise_type> m_handle;
+    coro::coroutine_handle<promise_type> m_handle;
 };
 
 }  // namespace eng

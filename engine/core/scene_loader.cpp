@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/data_file.h"
 #include "engine/core/button.h"
 #include "engine/core/errors.h"
 #include "engine/core/registry.h"
@@ -21,10 +22,10 @@ namespace {
 using namespace readers;
 
 json readJsonFile(const fs::path& path, const std::string& shown) {
-    std::ifstream in(path);
-    if (!in) throw DataError(shown + ": cannot be read");
+    std::optional<std::string> text = readDataFile(path);
+    if (!text) throw DataError(shown + ": cannot be read");
     try {
-        return json::parse(in);
+        return json::parse(*text);
     } catch (const json::parse_error& e) {
         throw DataError(shown + ": not valid JSON (" + std::string(e.what()) + ")");
     }

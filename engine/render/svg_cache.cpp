@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/core/data_file.h"
 #include "engine/core/trace.h"
 #include "engine/render/art_check.h"
 #include "engine/render/art_disk_cache.h"
@@ -44,6 +45,9 @@ bool opaque(SDL_Surface* s) {
 
 /// Cores this process may run on (a container or `taskset` may allow fewer than the machine has).
 int usableCores() {
+#ifdef __EMSCRIPTEN__
+    return 1;  // a page without cross-origin isolation has no threads
+#endif
 #ifdef __linux__
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
@@ -195,13 +199,11 @@ const SvgCache::Art* SvgCache::art(const std::string& file) {
     auto it = m_art.find(file);
     if (it == m_art.end()) {
         Art a;
-        std::ifstream in(m_artDir / file, std::ios::binary);
-        if (!in) {
+        std::optional<std::string> bytes = readDataFile(m_artDir / file);
+        if (!bytes) {
             fail(file, "missing or unreadable");
         } else {
-            std::ostringstream bytes;
-            bytes << in.rdbuf();
-            a.bytes = svgForLoader(bytes.str());
+            a.bytes = svgForLoader(std::move(*bytes));
             a.root = svgRoot(a.bytes);
             a.width = a.root.width;
             a.height = a.root.height;

@@ -1,17 +1,15 @@
 #include "shell/effects/bg_scrollling.h"
 
-#include <charconv>
 #include <cmath>
 
+#include "engine/core/numbers.h"
 #include "engine/core/world.h"
 #include "shell/scene/scene_objects.h"
 
 namespace shell {
 
 std::string shortestText(float value) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    return ec == std::errc{} ? std::string(buf, end) : std::string("?");
+    return eng::shortestText(value);
 }
 
 void bgScrollling::fields(eng::Fields<bgScrollling>& f) { f.add("speed", &bgScrollling::speed); }

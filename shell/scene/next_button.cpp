@@ -12,7 +12,7 @@ namespace {
 
 bool answersNextBtn(const eng::World& world, const eng::Behaviour& b) {
     const eng::BehaviourRegistry::Entry* entry = world.registry().find(b.className());
-    return entry && std::ranges::find(entry->operations, "nextBtn") != entry->operations.end();
+    return entry && std::find(entry->operations.begin(), entry->operations.end(), "nextBtn") != entry->operations.end();
 }
 
 }  // namespace

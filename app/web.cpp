@@ -1,0 +1,96 @@
+#include "app/web.h"
+
+#ifdef __EMSCRIPTEN__
+
+#include <emscripten.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/game.h"
+#include "app/walkthrough.h"
+#include "engine/core/physics.h"
+#include "engine/core/world.h"
+#include "engine/platform/web.h"
+
+namespace app {
+
+namespace {
+
+/// What lives for as long as the page: the game and its preferences store.
+struct PageGame {
+    Session session;
+    std::unique_ptr<eng::WebPreferencesStore> store;
+};
+
+void frame(void* arg) {
+    auto* game = static_cast<PageGame*>(arg);
+    std::optional<int> status = game->session.frame();
+    game->store->syncIfChanged();
+    if (!status) return;
+    emscripten_cancel_main_loop();
+    EM_ASM({ if (Module.oliveEnded) Module.oliveEnded($0); }, *status);
+}
+
+PageGame* g_game = nullptr;
+
+}  // namespace
+
+extern "C" {
+
+/// For the page's tests: where a tap on NAME would land, "X Y USABLE" in drawing pixels of
+/// the canvas (USABLE 1 when its button or collider takes presses now), "" when no active
+/// object has that name. The same point and check the walkthrough's `tap` uses.
+EMSCRIPTEN_KEEPALIVE const char* olive_web_locate(const char* name) {
+    static std::string answer;
+    answer.clear();
+    if (!g_game) return answer.c_str();
+    eng::World& world = g_game->session.world();
+    if (eng::Object* o = resolveName(world, name)) {
+        eng::Vec3 c = o->position();
+        if (auto* col = o->get<eng::Collider>()) c = eng::worldBox(*o, *col).center;
+        eng::Vec2 p = world.worldToScreen(c);
+        answer = std::to_string(p.x) + " " + std::to_string(p.y) + " " + (usable(o) ? "1" : "0");
+    }
+    return answer.c_str();
+}
+
+/// For the page's tests: the current scene's name.
+EMSCRIPTEN_KEEPALIVE const char* olive_web_scene() {
+    static std::string answer;
+    answer = g_game ? g_game->session.world().sceneName() : "";
+    return answer.c_str();
+}
+
+/// For the page's tests: game time in seconds.
+EMSCRIPTEN_KEEPALIVE double olive_web_time() { return g_game ? g_game->session.world().time() : 0; }
+
+}  // extern "C"
+
+int runInBrowser(Options o) {
+    if (!o.sizeGiven) {
+        // The window starts at the size of the page's viewport (in CSS pixels; the drawing
+        // surface has devicePixelRatio times as many).
+        o.width = EM_ASM_INT({ return Math.max(64, window.innerWidth | 0); });
+        o.height = EM_ASM_INT({ return Math.max(64, window.innerHeight | 0); });
+    }
+    // Rasterised art is kept on disk only where a disk lasts: here it would fill memory.
+    if (o.artCache.empty()) o.artCache = "off";
+    auto* game = new PageGame;  // lives as long as the page
+    g_game = game;
+    if (std::optional<int> status = game->session.start(o, eng::WebPreferencesStore::folder() / "preferences.txt")) {
+        EM_ASM({ if (Module.oliveEnded) Module.oliveEnded($0); }, *status);
+        return *status;
+    }
+    game->store = std::make_unique<eng::WebPreferencesStore>(&game->session.world().trace());
+    game->store->syncIfChanged();
+    // 0 frames a second: the browser's animation frames. Not simulating an infinite loop,
+    // so main returns and the page stays responsive.
+    emscripten_set_main_loop_arg(frame, game, 0, 0);
+    return 0;
+}
+
+}  // namespace app
+
+#endif  // __EMSCRIPTEN__
