@@ -10,7 +10,10 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DOLIVE_SANITIZE=ON -DOLIVE_BENCH=OFF > /dev/null
+# The sanitizer and fuzz builds carry line tables only (-g1): their reports still name file and
+# line of every frame, and full debug info is a good part of what these builds cost.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DOLIVE_SANITIZE=ON -DOLIVE_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS_DEBUG=-g1 > /dev/null
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
@@ -59,7 +62,7 @@ trap - EXIT
 # A short fuzzing run of the scene loader, the preferences reader and the walkthrough parser,
 # seeded from the corpus of broken files and the game's own data (longer runs by hand).
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DOLIVE_FUZZ=ON \
-  -DOLIVE_TESTS=OFF -DOLIVE_BENCH=OFF > /dev/null
+  -DOLIVE_TESTS=OFF -DOLIVE_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" > /dev/null
 cmake --build build-fuzz -j"$jobs" --target fuzz_scene_loader fuzz_preferences fuzz_walkthrough
 fuzz_work=$(mktemp -d)
 trap 'rm -rf "$fuzz_work"' EXIT
