@@ -178,7 +178,9 @@ TEST(RenderPatches, ClearAndSolidBlocksAreFoundWithAPixelOfMargin) {
                 bool in = std::any_of(found.begin(), found.end(), [&](const eng::Patch& p) {
                     return x >= p.x && x < p.x + p.w && y >= p.y && y < p.y + p.h;
                 });
-                if (!found.empty() && !in) ASSERT_EQ(px[static_cast<std::size_t>(y * kW + x)] >> 24, 0u) << x << "," << y;
+                if (!found.empty() && !in) {
+                    ASSERT_EQ(px[static_cast<std::size_t>(y * kW + x)] >> 24, 0u) << x << "," << y;
+                }
             }
     }
 }

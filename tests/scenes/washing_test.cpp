@@ -213,7 +213,9 @@ TEST(WashingPlay, TheWalkthroughPlaysBothBatchesToNextWithoutAMiss) {
     std::size_t voices = 0;
     for (auto& l : own) {
         if (l == "particle 1" || l == "particle 2" || l == "particle 3") bursts.push_back(l);
-        if (isVoice(l)) EXPECT_LE(++voices, bursts.size()) << "a praise voice before its burst";
+        if (isVoice(l)) {
+            EXPECT_LE(++voices, bursts.size()) << "a praise voice before its burst";
+        }
     }
     EXPECT_EQ(voices, 14u);
     std::vector<std::string> batch{"particle 1", "particle 1", "particle 1", "particle 2", "particle 2", "particle 2", "particle 3"};
