@@ -377,7 +377,7 @@ void SceneRenderer::warm(World& world) {
     Impl& m = *m_impl;
     m.setView(world);
     m.warming = true;
-    std::uint64_t mark = m.images.beginScene();
+    std::uint64_t mark = m.images.beginScene(), textMark = m.texts.beginScene();
     // First the images the next frame shows, all at once over the cores; the others are made
     // on another core meanwhile (hidden panels, button states, other frames). Then the text
     // shown and the particles.
@@ -403,6 +403,7 @@ void SceneRenderer::warm(World& world) {
     }
     m.warming = false;
     m.images.endScene(mark);
+    m.texts.endScene(textMark);
 }
 
 void SceneRenderer::finishWarming() { m_impl->images.finishLater(); }

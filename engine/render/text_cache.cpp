@@ -61,7 +61,7 @@ const TextCache::Image* TextCache::exact(const Layout& layout, int pixelSize) {
     pixelSize = std::min(pixelSize, kMaxPixelSize);
     std::string key = keyOf(layout);
     auto& sizes = m_images[key];
-    if (auto it = sizes.find(pixelSize); it != sizes.end()) return it->second.texture ? &it->second : nullptr;
+    if (auto it = sizes.find(pixelSize); it != sizes.end()) return used(it->second);
     return render(layout, key, pixelSize);
 }
 
@@ -71,10 +71,9 @@ const TextCache::Image* TextCache::near(const Layout& layout, int pixelSize) {
     std::string key = keyOf(layout);
     auto& sizes = m_images[key];
     auto it = sizes.lower_bound(pixelSize);
-    if (it != sizes.end() && static_cast<float>(it->first) <= static_cast<float>(pixelSize) * 1.5f)
-        return it->second.texture ? &it->second : nullptr;
+    if (it != sizes.end() && static_cast<float>(it->first) <= static_cast<float>(pixelSize) * 1.5f) return used(it->second);
     int snapped = std::min(kMaxPixelSize, static_cast<int>(std::ceil(static_cast<float>(pixelSize) * 1.25f)));
-    if (auto s = sizes.find(snapped); s != sizes.end()) return s->second.texture ? &s->second : nullptr;
+    if (auto s = sizes.find(snapped); s != sizes.end()) return used(s->second);
     return render(layout, key, snapped);
 }
 
@@ -85,6 +84,7 @@ const TextCache::Image* TextCache::render(const Layout& layout, const std::strin
     }
     Image& img = m_images[key][pixelSize];
     img.pixelSize = pixelSize;
+    img.lastUsed = m_mark;
     TTF_Font* f = font(pixelSize, layout.bold);
     if (!f) return nullptr;
     ++m_rendered;
@@ -107,6 +107,26 @@ const TextCache::Image* TextCache::render(const Layout& layout, const std::strin
     SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(img.texture, SDL_ScaleModeLinear);
     return &img;
+}
+
+const TextCache::Image* TextCache::used(Image& img) const {
+    img.lastUsed = m_mark;
+    return img.texture ? &img : nullptr;
+}
+
+void TextCache::endScene(std::uint64_t mark) {
+    for (auto it = m_images.begin(); it != m_images.end();) {
+        auto& sizes = it->second;
+        for (auto s = sizes.begin(); s != sizes.end();) {
+            if (s->second.lastUsed >= mark) {
+                ++s;
+                continue;
+            }
+            if (s->second.texture) SDL_DestroyTexture(s->second.texture);
+            s = sizes.erase(s);
+        }
+        it = sizes.empty() ? m_images.erase(it) : std::next(it);
+    }
 }
 
 void TextCache::dropTextures() {

@@ -29,6 +29,7 @@ public:
     };
     struct Image : TextureView {
         int pixelSize = 0;  ///< the font size it was rendered at
+        std::uint64_t lastUsed = 0;  ///< the scene mark it was last asked for under
     };
 
     TextCache(SDL_Renderer* renderer, std::filesystem::path fontFile, const Trace* trace);
@@ -41,6 +42,10 @@ public:
     /// A rendering between about `pixelSize` and 1.5 times it, for text whose size keeps changing.
     const Image* near(const Layout& layout, int pixelSize);
     void dropTextures();
+    /// A scene begins: returns its mark. `endScene(mark)` then lets go of every text not asked
+    /// for since, the earlier scene's words, as the art cache does with its images.
+    std::uint64_t beginScene() { return ++m_mark; }
+    void endScene(std::uint64_t mark);
     int rendered() const { return m_rendered; }
     /// Textures held now, and their pixel memory in bytes.
     int textureCount() const;
@@ -50,6 +55,7 @@ private:
     TTF_Font* font(int pixelSize, bool bold);
     const Image* render(const Layout& layout, const std::string& key, int pixelSize);
     static std::string keyOf(const Layout& layout);
+    const Image* used(Image& img) const;
 
     SDL_Renderer* m_renderer;
     std::filesystem::path m_fontFile;
@@ -57,6 +63,7 @@ private:
     bool m_fontFailed = false;
     bool m_ttfStarted = false;
     std::map<bool, TTF_Font*> m_fonts;  // bold or not
+    std::uint64_t m_mark = 0;
     std::unordered_map<std::string, std::map<int, Image>> m_images;  // layout -> pixel size -> texture
     int m_rendered = 0;
 };
