@@ -106,6 +106,24 @@ struct SvgCache::Later {
     std::vector<Done> done;
     std::atomic<bool> stop{false}, finished{false};
     std::thread worker;
+    std::size_t next = 0;  // the next job, where no thread works through them (the browser)
+
+    /// Makes one image, from the disk cache or the loader, and hands it over.
+    void run(const Job& j, ArtDiskCache* disk) {
+        Done d{j.file, j.key, disk ? disk->load(j.art->digest, j.width) : nullptr, {}, false};
+        d.fromDisk = d.surface != nullptr;
+        if (!d.surface) {
+            d.surface = loadSurface(j.art->bytes, j.width, d.error);
+            if (d.surface && disk) disk->store(j.art->digest, j.width, d.surface);
+        }
+        std::lock_guard<std::mutex> hold(lock);
+        done.push_back(std::move(d));
+    }
+    /// Without threads: the next job on this thread; sets `finished` after the last.
+    void runNext(ArtDiskCache* disk) {
+        if (next < jobs.size()) run(jobs[next++], disk);
+        if (next == jobs.size()) finished = true;
+    }
 };
 
 SvgCache::~SvgCache() { dropTextures(); }
@@ -127,27 +145,25 @@ void SvgCache::prepareLater(const std::vector<std::pair<std::string, int>>& want
             later->jobs.push_back({file, key, rasterWidth(*a, key, m_maxSide), a});
     }
     if (later->jobs.empty()) return;
+#ifndef __EMSCRIPTEN__
     Later* l = later.get();
     ArtDiskCache* disk = m_disk;
     l->worker = std::thread([l, disk] {
         for (const Later::Job& j : l->jobs) {
             if (l->stop) break;
-            Later::Done d{j.file, j.key, disk ? disk->load(j.art->digest, j.width) : nullptr, {}, false};
-            d.fromDisk = d.surface != nullptr;
-            if (!d.surface) {
-                d.surface = loadSurface(j.art->bytes, j.width, d.error);
-                if (d.surface && disk) disk->store(j.art->digest, j.width, d.surface);
-            }
-            std::lock_guard<std::mutex> hold(l->lock);
-            l->done.push_back(std::move(d));
+            l->run(j, disk);
         }
         l->finished = true;
     });
+#endif  // in the browser (no threads) takeLater makes one image a frame
     m_later = std::move(later);
 }
 
 void SvgCache::takeLater() {
     if (!m_later) return;
+#ifdef __EMSCRIPTEN__
+    m_later->runNext(m_disk);
+#endif
     std::vector<Later::Done> done;
     bool finished = m_later->finished;  // read before the list: nothing is added after it is set
     {
@@ -176,7 +192,8 @@ void SvgCache::takeLater() {
 
 void SvgCache::finishLater() {
     if (!m_later) return;
-    m_later->worker.join();
+    while (m_later->next < m_later->jobs.size() && !m_later->worker.joinable()) m_later->runNext(m_disk);
+    if (m_later->worker.joinable()) m_later->worker.join();
     m_later->finished = true;
     m_later->worker = std::thread();
     takeLater();
