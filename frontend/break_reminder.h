@@ -23,17 +23,21 @@ public:
 
     static void install(eng::World& world);
     /// Counts from now: a new choice in the corner gives the full time.
-    static void restart() { s_played = 0; }
+    static void restart(eng::World& world);
     static void resume(eng::World& world);
-    static double played() { return s_played; }
+    static double played(eng::World& world);
     /// From the moment a scene is held back until a grown-up lets the game go on.
-    static bool onBreak() { return !s_heldBack.empty(); }
+    static bool onBreak(eng::World& world);
     /// The stored choice in minutes, 0 when off, absent or not one of `kChoices`.
     static int minutes(eng::World& world);
 
 private:
-    static inline double s_played = 0;
-    static inline std::string s_heldBack;
+    /// The count and the held-back scene, kept by the World (World::service).
+    struct State {
+        double played = 0;
+        std::string heldBack;
+    };
+    static State& state(eng::World& world);
 };
 
 }  // namespace frontend

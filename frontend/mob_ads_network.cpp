@@ -196,7 +196,7 @@ void MobAdsNetwork::LoadInterstitial() {
 
 // Step 10. A child sent to a break is not shown an advertisement on the way there.
 void MobAdsNetwork::ShowInterstitial() {
-    if (BreakReminder::onBreak()) return;
+    if (BreakReminder::onBreak(world())) return;
     if (interstitial && sdk().isInterstitialLoaded(interstitial)) sdk().showInterstitial(interstitial);
 }
 

@@ -84,7 +84,7 @@ void ParentsCorner::ReminderBtn() {
     auto at = std::find(std::begin(c), std::end(c), BreakReminder::minutes(world()));
     int next = std::next(at) == std::end(c) ? c[0] : *std::next(at);
     world().prefs().setInt(BreakReminder::kKey, next);
-    BreakReminder::restart();
+    BreakReminder::restart(world());
     showValues();
 }
 

@@ -10,7 +10,7 @@ namespace frontend {
 
 class SoundSwitch : public eng::Script<SoundSwitch> {
 public:
-    static inline const char* kKey = "sound";
+    static constexpr const char* kKey = "sound";
 
     static void operations(eng::Operations<SoundSwitch>& ops);
 

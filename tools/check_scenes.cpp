@@ -41,6 +41,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
 #include "engine/render/art_check.h"
+#include "frontend/break_reminder.h"
 
 namespace fs = std::filesystem;
 
@@ -192,6 +193,7 @@ private:
 void checkNamedScenes(const fs::path& root, const SceneChecker& checker, std::vector<std::string>& faults) {
     std::vector<std::pair<std::string, std::string>> named;
     for (const char* scene : kChain) named.emplace_back(scene, "it is in the chain of scenes");
+    named.emplace_back(frontend::BreakReminder::kScene, "the play-time reminder shows it");
     for (const auto& n : checker.loaded()) named.push_back(n);
     for (const auto& n : scenesWaitedFor(root)) named.push_back(n);
     std::set<std::string> reported;

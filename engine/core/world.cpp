@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/audio.h"
 #include "engine/core/behaviour.h"
@@ -210,11 +211,22 @@ Object* World::hitTest(Vec2 p) const {
     Object* best = nullptr;
     bool bestDrawn = false;
     int bestOrder = 0;
+    // What waits wholly outside the camera's view (a Next button below it) is not drawn on a
+    // taller or wider screen either, and so cannot be pressed there.
+    Vec3 safeMin = screenToWorld({m_viewport.safeX, m_viewport.safeY + m_viewport.safeHeight});
+    Vec3 safeMax = screenToWorld({m_viewport.safeX + m_viewport.safeWidth, m_viewport.safeY});
     for (ObjectId id : m_order) {
         Object* o = get(id);
         if (!o || o->m_doomed || !o->activeInHierarchy()) continue;
         auto* c = o->get<Collider>();
-        if (!c || !c->enabled || !worldBox(*o, *c).containsXY(p)) continue;
+        if (!c || !c->enabled) continue;
+        WorldBox box = worldBox(*o, *c);
+        if (!box.containsXY(p)) continue;
+        float hx = 0, hy = 0;  // the box's half extent on the screen's axes
+        for (const Vec3& a : box.axis) hx += std::fabs(a.x), hy += std::fabs(a.y);
+        if (box.center.x + hx < safeMin.x || box.center.x - hx > safeMax.x || box.center.y + hy < safeMin.y ||
+            box.center.y - hy > safeMax.y)
+            continue;
         if (modal && !inside(o, modal)) continue;
         bool drawn = drawsSomething(*o);
         int order = drawn ? o->get<Renderer>()->sortingOrder : 0;

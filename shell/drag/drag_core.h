@@ -18,6 +18,7 @@
 //   - anywhere else: the release step runs (it goes back), and the press goes on as usual.
 
 #include <cmath>
+#include <utility>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
@@ -86,7 +87,8 @@ public:
     void OnMouseUp() override {
         if (std::exchange(m_ignoredPress, false) || m_state != State::Held) return;
         bool regrabbed = std::exchange(m_regrabbed, false);
-        if (!m_moved && !regrabbed) {
+        // A press cancelled (focus lost, the touch taken away) is let go, never a tap that lifts.
+        if (!m_moved && !regrabbed && !this->world().pressCancelled()) {
             lift();
             return;
         }
@@ -207,6 +209,7 @@ private:
         m_flightTo = o.position() + (centreOf(target) - centreOf(o));
         m_flightFrom.z = m_flightTo.z = 0;
         m_flightTime = 0;
+        m_arrived = false;
         m_state = State::Flying;
         this->world().setTapSent(&o);
     }
@@ -223,6 +226,9 @@ private:
         this->object().setPosition(m_flightFrom + (m_flightTo - m_flightFrom) * e);
         ActionMoveEvent.notify();
         if (p < 1) return;
+        // The frame it arrives, the physics sees it there first, as a drag's last move is seen
+        // before the release (with long frames a flight is only two or three steps).
+        if (!std::exchange(m_arrived, true)) return;
         // No trigger took it on the way: it is let go where it landed, as after a drag.
         landed();
         self().releaseStep();
@@ -238,6 +244,7 @@ private:
     eng::Vec3 m_pressAt, m_pressPosition, m_baseScale{1, 1, 1}, m_baseTurn;
     eng::Vec3 m_flightFrom, m_flightTo;
     float m_liftTime = 0, m_flightTime = 0;
+    bool m_arrived = false;  // the flight has reached its end and the physics has seen it there
 };
 
 }  // namespace shell

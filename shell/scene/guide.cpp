@@ -54,7 +54,7 @@ bool uncovered(eng::World& w, const eng::Object& o) {
     eng::Vec3 c = centreOf(o);
     eng::Vec2 s = w.worldToScreen(c);
     const eng::Viewport& v = w.viewport();
-    if (s.x < v.x || s.x > v.x + v.width || s.y < v.y || s.y > v.y + v.height) return false;
+    if (!v.safe(s)) return false;  // everything to do is inside the camera's view
     return isOrUnder(w.hitTest({c.x, c.y}), o);
 }
 
@@ -198,6 +198,13 @@ void Guide::begin(const Step& step) {
     m_wrongDrop = false;
 }
 
+bool Guide::tapCarries(eng::World& w) const {
+    eng::Object* held = w.get(m_held);
+    if (!held) return false;
+    if (eng::Behaviour* b = w.pressClaimant(); b && &b->object() == held) return true;  // lifted
+    return w.tapSent() == held;  // on its way to the place tapped
+}
+
 void Guide::Update() {
     eng::World& w = world();
     float dt = deltaTime();
@@ -206,11 +213,17 @@ void Guide::Update() {
         stopHint();
         m_sinceTouch = 0;
         eng::Object* pressed = w.pressed();
-        // Only a thing dragged can be dropped in the wrong place.
-        m_held = pressed && m_step.to && pressed->id() == m_step.target ? pressed->id() : eng::ObjectId{};
+        // Only a thing dragged can be dropped in the wrong place; the tap that sends a thing
+        // lifted by a tap presses nothing, and the thing stays the one held.
+        if (!tapCarries(w))
+            m_held = pressed && m_step.to && pressed->id() == m_step.target ? pressed->id() : eng::ObjectId{};
     }
-    if (!down && m_wasDown) m_sinceChoice = kChooseEvery;  // what the release changed is seen at once
-    if (!down && m_wasDown && m_held) {
+    // Let go: at the release, or for a thing moved by taps once it has arrived.
+    bool carried = !down && tapCarries(w);
+    bool letGo = !down && !carried && (m_wasDown || m_carried);
+    m_carried = carried;
+    if (letGo) m_sinceChoice = kChooseEvery;  // what the release changed is seen at once
+    if (letGo && m_held) {
         // Still the step after the release: the thing did not go where it belongs.
         m_wrongDrop = true;
         m_held = {};

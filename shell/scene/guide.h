@@ -97,6 +97,9 @@ private:
     float m_sinceChoice = kChooseEvery;  // the first frame looks at once
     int m_count = 0;
     bool m_wasDown = false;
+    bool m_carried = false;    ///< the thing held is lifted or on its way after taps
+    /// The prompted thing held was lifted by a tap or is on its way to where a tap sent it.
+    bool tapCarries(eng::World& w) const;
     eng::ObjectId m_held;      ///< what the finger holds, if it holds a prompted thing
     bool m_wrongDrop = false;
     Showing m_show;

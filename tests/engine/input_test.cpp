@@ -122,6 +122,34 @@ TEST_F(InputTest, TapsInTheBarsPressNothing) {
     EXPECT_EQ(count("Wide.down"), 0);
 }
 
+// On a 4:3 screen the scene is drawn below the 16:9 view too; a thing waiting wholly below it
+// (the Next button before it rises) is not drawn there and must not be pressed, while one
+// reaching into the view still is, also by its part outside.
+TEST_F(InputTest, ThingsWaitingWhollyOutsideTheViewCannotBePressed) {
+    t.world.setViewport(eng::Viewport::fit(960, 720));  // the view is 960x540, 90 px below it
+    const float bottom = t.world.screenToWorld({480, 630}).y;
+    struct Case {
+        const char* name;
+        float y;  // the 1x1 collider's centre, relative to the view's bottom edge
+        int downs;
+    };
+    for (const Case& c : {Case{"Waiting", -0.6f, 0}, Case{"Reaching", -0.3f, 1}}) {
+        SCOPED_TRACE(c.name);
+        t.build(nlohmann::json::array({{{"name", c.name}, {"position", {0, bottom + c.y}}, {"collider", {{"size", {1, 1, 1}}}}}}));
+        t.get(c.name).addBehaviour<Recorder>();
+        calls.clear();
+        eng::Vec2 at = t.world.worldToScreen({0, bottom + c.y - 0.2f, 0});
+        ASSERT_GT(at.y, 630) << "pressed below the view";
+        t.world.input().push({PointerEvent::Type::Down, at, 0});
+        t.frame();
+        t.world.input().push({PointerEvent::Type::Up, at, 0});
+        t.frame();
+        EXPECT_EQ(count(std::string(c.name) + ".down"), c.downs);
+        t.world.destroy(t.get(c.name));
+        t.frame();
+    }
+}
+
 namespace {
 struct ButtonTest : InputTest {
     void SetUp() override {

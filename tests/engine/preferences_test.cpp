@@ -55,7 +55,8 @@ TEST_F(PreferencesTest, ValuesSurviveARestart) {
     EXPECT_TRUE(again.hasKey("PRIVACY"));
     EXPECT_EQ(again.getInt("PRIVACY"), 1);
     EXPECT_EQ(again.getInt("rateUsCheck"), -3);
-    EXPECT_FALSE(fs::exists(dir / "preferences.txt.tmp"));
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename(), "preferences.txt") << "a save leaves no temporary file behind";
     EXPECT_TRUE(errors.empty());
 }
 

@@ -38,7 +38,6 @@ class BottomEdge : public ::testing::TestWithParam<std::string> {};
 TEST_P(BottomEdge, EveryPressedThingKeepsFivePercentOfTheScreenClearBelowIt) {
     const std::string& scene = GetParam();
     test::TestWorld t{OLIVE_SOURCE_DIR "/scenes"};
-    eng::installAnimation(t.world);
     t.world.loadSceneNow(scene);
     // Without the pop-up answers: in process there is no advertising to close.
     app::WalkthroughPlayer player(app::Autoplay::adapt(app::loadWalkthrough(test::walkthroughOf(scene)), scene, 1), scene);

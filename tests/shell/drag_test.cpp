@@ -295,6 +295,19 @@ struct TapScene : DragScene {
 
 }  // namespace
 
+TEST(TapMode, APressCancelledInPlaceLetsGoInsteadOfLifting) {
+    TapScene t;
+    eng::Object& olive = t.thing();
+    t.press(1.5f, 0.5f);
+    t.frame();
+    t.world.input().push({eng::PointerEvent::Type::Cancel, {}, 0});  // the window lost focus
+    t.frame();
+    EXPECT_FALSE(olive.behaviour<shell::leaves_Drag>()->lifted());
+    EXPECT_EQ(t.of("sound"), (std::vector<std::string>{"touch", "click"})) << "let go as on a release";
+    t.advance(0.6f);
+    EXPECT_EQ(olive.localPosition(), (eng::Vec3{0.5f, -0.5f, 2})) << "back at its start";
+}
+
 TEST(TapMode, ATapLiftsTheThingBiggerAndWigglingWithoutItsReleaseStep) {
     TapScene t;
     eng::Object& olive = t.thing();
@@ -309,6 +322,25 @@ TEST(TapMode, ATapLiftsTheThingBiggerAndWigglingWithoutItsReleaseStep) {
     t.advance(0.1f);
     EXPECT_NE(olive.localEulerAngles().z, a) << "wiggling";
     EXPECT_NEAR(olive.position().x, 1.5, 1e-4) << "it stays where it was";
+}
+
+// With long frames a flight is two steps; a target that only the flight's end reaches must
+// still take the thing, before any release step (a slow phone's frames).
+TEST(TapMode, ATargetReachedOnlyAtTheFlightsEndTakesItAtLongFrames) {
+    for (float dt : {1.0f / 60, 0.25f, 1.0f / 3}) {
+        SCOPED_TRACE(dt);
+        TapScene t;
+        eng::Object& olive = t.thing();
+        t.world.find("basketf")->get<eng::Collider>()->size = {0.1f, 0.1f, 1};
+        t.tap(1.5f, 0.5f);
+        t.press(4, 0);
+        t.frame(dt);
+        t.release(4, 0);
+        for (float gone = 0; gone < 0.7f; gone += dt) t.frame(dt);
+        EXPECT_EQ(olive.parent()->name(), "basketf");
+        EXPECT_EQ(t.of("sound"), std::vector<std::string>{"touch"}) << "no release step";
+        EXPECT_EQ(t.world.tapSent(), nullptr);
+    }
 }
 
 TEST(TapMode, ATapOnTheTargetSendsItThereAlongAPathAndCountsAsTheDrop) {
