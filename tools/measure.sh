@@ -38,7 +38,13 @@ read -r wall rss < <(timed "$olive" --headless --autoplay --seed 1 --prefs "$pre
 echo "headless, 10 loops (3500 s of game time): ${wall} s wall, $(awk "BEGIN{printf \"%.0f\", 3500/$wall}") game s per wall s, peak $((rss / 1024)) MB"
 echo "size: game $(du -k "$olive" | cut -f1) KB, scenes and art $(du -kL scenes | tail -1 | cut -f1) KB, font $(du -k "$build/fonts" | tail -1 | cut -f1) KB"
 "$build/bench/olive_bench" --benchmark_filter='BM_Game|BM_TenThousandTweenedSprites' --benchmark_min_time=0.2 2>/dev/null | grep BM_
-echo "side by side with LOVE 11.4 and Godot 3 on one workload: ../shared/peers/compare.sh (README: Performance)"
+# Side by side with LÖVE 11.4 and Godot 3 on one workload (bench/peers/README.md): about 20
+# minutes, so only when asked for (OLIVE_PEERS=1) and when both engines are installed.
+if [ "${OLIVE_PEERS:-0}" = 1 ] && command -v love > /dev/null && command -v godot3-runner > /dev/null; then
+  bench/peers/compare.sh . "${OLIVE_PEERS_WORK:-$(mktemp -d)}"
+else
+  echo "side by side with LOVE 11.4 and Godot 3: OLIVE_PEERS=1 tools/measure.sh, or bench/peers/compare.sh"
+fi
 
 # The browser build (tools/build-web.sh), in headless Chromium with software GL.
 if [ -f build-web/dist/index.html ] && [ -d tests/web/node_modules ]; then
