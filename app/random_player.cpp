@@ -38,7 +38,7 @@ eng::Vec2 RandomPlayer::somewhere(eng::World& world) {
         for (const eng::Object* o : world.objects())
             if (o != &lifted->object() && tappable(world, o) && eng::World::isDropTarget(lifted->object(), *o)) targets.push_back(o);
         if (!targets.empty()) {
-            std::size_t k = std::uniform_int_distribution<std::size_t>(0, targets.size() - 1)(m_random);
+            std::size_t k = static_cast<std::size_t>(eng::uniformBelow(m_random, targets.size()));
             return centreOnScreen(world, *targets[k]);
         }
     }
