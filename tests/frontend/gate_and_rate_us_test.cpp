@@ -60,6 +60,54 @@ TEST_F(RateUsTest, NoAndCancelLeaveTheStoreAlone) {
     EXPECT_TRUE(t->platform.openedLinks().empty());
 }
 
+bool under(const eng::Object* o, const eng::Object& root) {
+    for (; o; o = o->parent())
+        if (o == &root) return true;
+    return false;
+}
+
+// Points behind a panel: the Next button under the rate-us box, the box's own No under its
+// gate, the four corners of the view and the banner strip along its top.
+const std::vector<std::pair<const char*, eng::Vec2>> kBehind = {
+    {"top left", {-5.6f, 3.1f}}, {"top right", {5.6f, 3.1f}}, {"bottom left", {-5.6f, -3.1f}},
+    {"bottom right", {5.6f, -3.1f}}, {"banner", {0.0f, 2.85f}},
+};
+
+/// Every point behind `panel` reaches the panel (its dimmer) or one of its own buttons, and a
+/// press there stores nothing, opens no link and leaves it on top.
+void expectHoldsEveryPress(TestWorld& t, const std::string& panel, std::vector<std::pair<const char*, eng::Vec2>> points) {
+    points.insert(points.end(), kBehind.begin(), kBehind.end());
+    eng::Object& top = t.get(panel);
+    ASSERT_EQ(t.world.topModal(), &top);
+    std::size_t pressed = 0;
+    for (const auto& [what, at] : points) {
+        SCOPED_TRACE(what);
+        eng::Object* hit = t.world.hitTest(at);
+        ASSERT_TRUE(under(hit, top)) << (hit ? hit->name() : "nothing");
+        if (hit != &top) continue;  // one of the panel's own buttons lies there
+        ++pressed;
+        t.lines.clear();
+        t.pointer(eng::PointerEvent::Type::Down, at.x, at.y);
+        t.frame();
+        t.pointer(eng::PointerEvent::Type::Up, at.x, at.y);
+        t.frame();
+        EXPECT_EQ(t.of("press"), std::vector<std::string>{panel});
+        EXPECT_EQ(t.of("pref"), std::vector<std::string>{});
+        EXPECT_EQ(t.of("link"), std::vector<std::string>{});
+        EXPECT_EQ(t.world.topModal(), &top);
+    }
+    EXPECT_GE(pressed, points.size() - 1) << "the points lie behind the panel, not on its buttons";
+}
+
+TEST_F(RateUsTest, TheBoxAndItsGateHoldEveryPressBehindThem) {
+    // Where the Next button stands once it has risen (it waits below the view).
+    eng::Vec2 next{t->get("Next").position().x, -2.2f};
+    expectHoldsEveryPress(*t, "RateUsBox", {{"Next", next}});
+    eng::Vec2 no{t->get("RateUsNo").position().x, t->get("RateUsNo").position().y};
+    tap("RateUsYes");
+    expectHoldsEveryPress(*t, "GatePanel", {{"Next", next}, {"RateUsNo", no}});
+}
+
 class TestAdsTest : public FrontendTest {};
 
 TEST_F(TestAdsTest, AFullScreenTestAdvertisementClosesWithItsButton) {
@@ -75,6 +123,12 @@ TEST_F(TestAdsTest, AFullScreenTestAdvertisementClosesWithItsButton) {
     frames(2);
     ASSERT_NE(t->world.find("TestAdClose"), nullptr);
     EXPECT_EQ(t->world.hitTest({0, 0})->name(), "TestAdScreen");  // the game underneath is out of reach
+    for (const auto& [what, at] : kBehind) {
+        SCOPED_TRACE(what);
+        eng::Object* hit = t->world.hitTest(at);
+        ASSERT_NE(hit, nullptr);
+        EXPECT_TRUE(hit->name() == "TestAdScreen" || hit->name() == "TestAdClose") << hit->name();
+    }
     tap("TestAdClose");
     frames(2);
     EXPECT_EQ(t->world.find("TestAdInterstitial"), nullptr);
