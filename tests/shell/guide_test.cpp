@@ -143,3 +143,26 @@ TEST(Guide, ADragHintCarriesACopyToTheDestinationAndAWrongDropBringsItBackAtOnce
     ASSERT_EQ(g.hints().size(), 2u);
     EXPECT_LE(g.hints()[1] - dropped, shell::Guide::kSettleSeconds + 0.1);
 }
+
+// A tap that lifts the thing is no drop, nor is the tap elsewhere that sets it back: the hand
+// waits its seven seconds as after any touch.
+TEST(Guide, AThingLiftedByATapAndSetBackIsNoWrongDrop) {
+    GuideWorld g;
+    g.record();
+    g.build(R"([{"name": "Basket", "position": [3, -1], "collider": {"size": [1.5, 1.0, 1]}},
+                {"name": "Olive", "position": [-3, 0], "prompt": {"say": "Pick the olives!", "to": "Basket"},
+                 "sprite": {"image": "farming/olive_green.svg", "size": [0.6, 0.6]}, "collider": {"size": [0.6, 0.6, 1]},
+                 "behaviours": [{"class": "leaves_Drag"}]}])"_json);
+    g.advance(1);
+    for (eng::Vec2 at : {eng::Vec2{-3, 0}, eng::Vec2{0, 2.5f}}) {  // lift it, then tap beside it
+        g.press(at.x, at.y);
+        g.frame();
+        g.release(at.x, at.y);
+        g.frame();
+        g.advance(0.5f);
+    }
+    g.advance(3);
+    EXPECT_EQ(g.hints(), std::vector<double>{});
+    g.advance(4);
+    EXPECT_EQ(g.hints().size(), 1u) << "seven seconds after the last touch";
+}
