@@ -72,6 +72,8 @@ struct Render : ::testing::Test {
     }
     /// The scene: a camera (sky background) plus `objects`.
     void scene(nlohmann::json objects) {
+        // `{x}` of one object is the object itself to some compilers (Clang), a list to others.
+        if (!objects.is_array()) objects = nlohmann::json::array({objects});
         objects.insert(objects.begin(), R"({"name": "Main Camera", "camera": {"background": "#8FD3FF"}})"_json);
         t.build(objects);
     }
@@ -79,6 +81,7 @@ struct Render : ::testing::Test {
     std::unique_ptr<test::TestWorld> fresh(nlohmann::json objects, const char* camera = R"({"background": "#8FD3FF"})") {
         auto w = std::make_unique<test::TestWorld>(root);
         w->world.setViewport(eng::Viewport::fit(static_cast<float>(canvas->width()), static_cast<float>(canvas->height())));
+        if (!objects.is_array()) objects = nlohmann::json::array({objects});
         objects.insert(objects.begin(), nlohmann::json{{"name", "Main Camera"}, {"camera", nlohmann::json::parse(camera)}});
         w->build(objects);
         return w;

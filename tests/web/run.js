@@ -365,8 +365,10 @@ const tests = {
   },
 };
 
-/// Tests that run on one of the devices only.
-const onlyOn = { autoplayChain: 'phone' };
+/// Tests that run on one of the devices only: what does not depend on the screen (the store,
+/// the offline copy, the trace, the whole chain) once, on the phone; touch, covers, sound and
+/// back on both.
+const onlyOn = { autoplayChain: 'phone', brokenStore: 'phone', offline: 'phone', sameTrace: 'phone' };
 
 async function main() {
   if (!fs.existsSync(path.join(dist, 'index.html'))) throw new Error('no browser build in ' + dist + ' (tools/build-web.sh)');
