@@ -109,7 +109,7 @@ const TextCache::Image* TextCache::render(const Layout& layout, const std::strin
     return &img;
 }
 
-const TextCache::Image* TextCache::used(Image& img) const {
+const TextCache::Image* TextCache::used(Image& img) {
     img.lastUsed = m_mark;
     return img.texture ? &img : nullptr;
 }

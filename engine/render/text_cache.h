@@ -55,7 +55,7 @@ private:
     TTF_Font* font(int pixelSize, bool bold);
     const Image* render(const Layout& layout, const std::string& key, int pixelSize);
     static std::string keyOf(const Layout& layout);
-    const Image* used(Image& img) const;
+    const Image* used(Image& img);  // marks it asked for in this scene
 
     SDL_Renderer* m_renderer;
     std::filesystem::path m_fontFile;
