@@ -51,7 +51,7 @@ if [ -z "$display" ]; then echo "no Xvfb display could be started:"; cat "$windo
 echo "one autoplay loop under AddressSanitizer in a window on display $display"
 if ! DISPLAY="$display" SDL_AUDIODRIVER=dummy \
     ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    build-asan/olive --autoplay --network off --seed 3 --dt 0.25 --size 1281x721 --seconds 365 --trace --art-cache off \
+    build-asan/olive --autoplay --network off --seed 3 --dt 0.25 --size 1281x721 --seconds 420 --trace --art-cache off \
     --prefs "$window_work/prefs" > "$window_work/trace.txt" 2> "$window_work/stderr.txt"; then
   echo "the window loop failed:"; tail -n 60 "$window_work/stderr.txt"; exit 1
 fi
