@@ -24,6 +24,13 @@ struct GuideWorld : ShellWorld {
         build(R"([{"name": "Mole", "position": [-2, 0], "prompt": {"say": "Tap the mole!"},
                    "sprite": {"image": "farming/mole.svg", "size": [1.5, 1.5]}, "collider": {"size": [1.5, 1.5, 1]}}])"_json);
     }
+    /// A drag step: the olive at (-3, 0) goes into the basket at (3, -1).
+    void addOliveAndBasket() {
+        build(R"([{"name": "Basket", "position": [3, -1], "collider": {"size": [1.5, 1.0, 1]}},
+                  {"name": "Olive", "position": [-3, 0], "prompt": {"say": "Pick the olives!", "to": "Basket"},
+                   "sprite": {"image": "farming/olive_green.svg", "size": [0.6, 0.6]}, "collider": {"size": [0.6, 0.6, 1]},
+                   "behaviours": [{"class": "leaves_Drag"}]}])"_json);
+    }
     /// Game time of every `hint` line and every spoken line, as "TIME KIND TEXT".
     std::vector<std::pair<double, std::string>> events;
     void record() {
@@ -117,10 +124,7 @@ TEST(Guide, TheHandNeverCoversTheTargetsCentre) {
 TEST(Guide, ADragHintCarriesACopyToTheDestinationAndAWrongDropBringsItBackAtOnce) {
     GuideWorld g;
     g.record();
-    g.build(R"([{"name": "Basket", "position": [3, -1], "collider": {"size": [1.5, 1.0, 1]}},
-                {"name": "Olive", "position": [-3, 0], "prompt": {"say": "Pick the olives!", "to": "Basket"},
-                 "sprite": {"image": "farming/olive_green.svg", "size": [0.6, 0.6]}, "collider": {"size": [0.6, 0.6, 1]},
-                 "behaviours": [{"class": "leaves_Drag"}]}])"_json);
+    g.addOliveAndBasket();
     g.advance(7.4f);
     ASSERT_EQ(g.hints().size(), 1u);
     EXPECT_EQ(g.events[g.events.size() - 2].second, "hint Olive");
@@ -149,10 +153,7 @@ TEST(Guide, ADragHintCarriesACopyToTheDestinationAndAWrongDropBringsItBackAtOnce
 TEST(Guide, AThingLiftedByATapAndSetBackIsNoWrongDrop) {
     GuideWorld g;
     g.record();
-    g.build(R"([{"name": "Basket", "position": [3, -1], "collider": {"size": [1.5, 1.0, 1]}},
-                {"name": "Olive", "position": [-3, 0], "prompt": {"say": "Pick the olives!", "to": "Basket"},
-                 "sprite": {"image": "farming/olive_green.svg", "size": [0.6, 0.6]}, "collider": {"size": [0.6, 0.6, 1]},
-                 "behaviours": [{"class": "leaves_Drag"}]}])"_json);
+    g.addOliveAndBasket();
     g.advance(1);
     for (eng::Vec2 at : {eng::Vec2{-3, 0}, eng::Vec2{0, 2.5f}}) {  // lift it, then tap beside it
         g.press(at.x, at.y);

@@ -50,8 +50,8 @@ work=$cache_root/work-$key
 rm -rf "$work" "$prefix"
 mkdir -p "$work" "$prefix"/{lib/pkgconfig,include}
 cd "$work"
-for spec in libsdl2=$sdl2 libsdl2-image=$sdl2_image libsdl2-mixer=$sdl2_mixer freetype=$freetype libsdl2-ttf=$sdl2_ttf; do
-  apt-get source -q --download-only "$spec" >&2 || apt-get source -q --download-only "$spec" >&2
+for source in libsdl2=$sdl2 libsdl2-image=$sdl2_image libsdl2-mixer=$sdl2_mixer freetype=$freetype libsdl2-ttf=$sdl2_ttf; do
+  apt-get source -q --download-only "$source" >&2 || apt-get source -q --download-only "$source" >&2
 done
 for dsc in *.dsc; do dpkg-source -x "$dsc" >&2; done
 
