@@ -73,17 +73,28 @@ void BM_GameFrame(benchmark::State& state) {
     state.SetLabel(scene);
 }
 
-void BM_GameDraw(benchmark::State& state) {
+/// A frame drawn while the scene goes on by itself (its tweens, animations, particles and
+/// hints; the world's step is not timed). `layer`: frames start from what the frame before drew
+/// alike; without it every call is drawn every frame.
+void gameDraw(benchmark::State& state, bool layer) {
     const std::string scene = kScenes[state.range(0)];
     app::Autoplay play({scenesDir() / "walkthroughs", 0, 1, {}});
     auto game = midScene(scene, play);
     eng::OffscreenCanvas canvas(1280, 720);
     eng::SceneRenderer view(canvas.renderer(), scenesDir() / "art", fontFile(), nullptr);
+    view.setLayer(layer);
     view.warm(game->world);
     view.finishWarming();
-    for (auto _ : state) view.draw(game->world);
+    for (auto _ : state) {
+        state.PauseTiming();
+        game->world.advance(1.0f / 60);
+        state.ResumeTiming();
+        view.draw(game->world);
+    }
     state.SetLabel(scene);
 }
+void BM_GameDraw(benchmark::State& state) { gameDraw(state, true); }
+void BM_GameDrawEveryCall(benchmark::State& state) { gameDraw(state, false); }
 
 }  // namespace
 
@@ -91,3 +102,4 @@ BENCHMARK(BM_GameSceneLoadCold)->DenseRange(0, 9)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_GameSceneLoadWarm)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameFrame)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameDraw)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameDrawEveryCall)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);

@@ -3,7 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace eng {
 
@@ -111,28 +115,290 @@ std::vector<Patch> findPatches(const std::uint32_t* pixels, int width, int heigh
     return out;
 }
 
-Painter::Painter(SDL_Renderer* renderer) : m_renderer(renderer) {
+std::uint64_t nextTextureSerial() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+
+/// One call to SDL, kept until the frame ends. Textures are told apart by their serial, so a
+/// call on a texture made later at a freed one's address is never taken for the old one.
+struct Painter::Command {
+    enum Kind : std::uint8_t { Copy, Triangles, Fill, Clip } kind = Copy;
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;
+    int blend = SDL_BLENDMODE_NONE;
+    bool nearest = false;
+    bool whole = false;  // Fill, Clip: the whole target
+    int flip = 0;
+    SDL_Texture* texture = nullptr;
+    std::uint64_t serial = 0;
+    SDL_Rect src{}, rect{};
+    SDL_FRect dst{};
+    float angle = 0;
+    SDL_FPoint pivot{};
+    SDL_Vertex v[4]{};
+
+    /// Draws something, rather than setting what later calls do.
+    bool paints() const { return kind == Copy || kind == Triangles || (kind == Fill && blend != SDL_BLENDMODE_NONE); }
+    bool operator==(const Command& o) const {
+        auto sameRect = [](const SDL_Rect& x, const SDL_Rect& y) { return x.x == y.x && x.y == y.y && x.w == y.w && x.h == y.h; };
+        if (kind != o.kind || r != o.r || g != o.g || b != o.b || a != o.a || blend != o.blend || whole != o.whole) return false;
+        switch (kind) {
+            case Fill:
+            case Clip: return whole || sameRect(rect, o.rect);
+            case Copy:
+                return texture == o.texture && serial == o.serial && nearest == o.nearest && flip == o.flip && sameRect(src, o.src) &&
+                       dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w && dst.h == o.dst.h && angle == o.angle &&
+                       (angle == 0 || (pivot.x == o.pivot.x && pivot.y == o.pivot.y));
+            case Triangles:
+                if (texture != o.texture || serial != o.serial) return false;
+                for (int i = 0; i < 4; ++i)
+                    if (v[i].position.x != o.v[i].position.x || v[i].position.y != o.v[i].position.y ||
+                        v[i].tex_coord.x != o.v[i].tex_coord.x || v[i].tex_coord.y != o.v[i].tex_coord.y)
+                        return false;
+                return true;
+        }
+        return false;
+    }
+};
+
+struct Painter::Frame {
+    bool recording = false;
+    bool useLayer = true;
+    std::vector<Command> now, before;  // this frame's calls and the last frame's
+    std::vector<Command> layered;      // the calls the layer holds the result of
+    std::array<std::size_t, 4> held{};  // calls alike with the frame before, in the last frames
+    SDL_Texture* layer = nullptr;
+    int layerWidth = 0, layerHeight = 0;
+    bool clipped = false;  // the clip the calls so far left, for cutting copies to it
+    SDL_Rect clip{};
+    FrameStats stats;
+};
+
+Painter::Painter(SDL_Renderer* renderer) : m_renderer(renderer), m_frame(std::make_unique<Frame>()) {
     SDL_RendererInfo info{};
     m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
+Painter::~Painter() {
+    if (m_frame) dropLayer();
+}
+Painter::Painter(Painter&&) noexcept = default;
+Painter& Painter::operator=(Painter&&) noexcept = default;
+
+void Painter::emit(const Command& c) {
+    if (c.kind == Command::Clip) {
+        m_frame->clipped = !c.whole;
+        m_frame->clip = c.rect;
+    }
+    if (m_frame->recording) m_frame->now.push_back(c);
+    else run(c);
+}
+
+void Painter::run(const Command& c) {
+    switch (c.kind) {
+        case Command::Clip: SDL_RenderSetClipRect(m_renderer, c.whole ? nullptr : &c.rect); break;
+        case Command::Fill:
+            SDL_SetRenderDrawBlendMode(m_renderer, static_cast<SDL_BlendMode>(c.blend));
+            SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRect(m_renderer, c.whole ? nullptr : &c.rect);
+            SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+            break;
+        case Command::Copy:
+            SDL_SetTextureColorMod(c.texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(c.texture, c.a);
+            SDL_SetTextureBlendMode(c.texture, static_cast<SDL_BlendMode>(c.blend));
+            if (c.nearest) SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeNearest);
+            SDL_RenderCopyExF(m_renderer, c.texture, &c.src, &c.dst, c.angle, &c.pivot, static_cast<SDL_RendererFlip>(c.flip));
+            if (c.nearest) SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
+            break;
+        case Command::Triangles: {
+            static const int kIndex[6] = {0, 1, 2, 0, 2, 3};
+            SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(c.texture, 255);
+            SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(m_renderer, c.texture, c.v, 4, kIndex, 6);
+            break;
+        }
+    }
+}
+
+void Painter::fill(const SDL_Rect* rect, const Color& c) {
+    Command f;
+    f.kind = Command::Fill;
+    f.r = channel(c.r), f.g = channel(c.g), f.b = channel(c.b), f.a = channel(c.a);
+    f.blend = f.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    f.whole = rect == nullptr;
+    if (rect) f.rect = *rect;
+    emit(f);
+}
+
+void Painter::setClip(const SDL_Rect* rect) {
+    Command c;
+    c.kind = Command::Clip;
+    c.whole = rect == nullptr;
+    if (rect) c.rect = *rect;
+    emit(c);
+}
+
+void Painter::beginFrame() {
+    m_frame->recording = true;
+    m_frame->now.clear();
+}
+
+void Painter::dropLayer() {
+    if (m_frame->layer) SDL_DestroyTexture(m_frame->layer);
+    m_frame->layer = nullptr;
+    m_frame->layered.clear();
+    m_frame->before.clear();
+    m_frame->held.fill(0);
+}
+
+void Painter::setLayered(bool on) {
+    m_frame->useLayer = on;
+    if (!on) dropLayer();
+}
+
+Painter::FrameStats Painter::lastFrame() const { return m_frame->stats; }
+
+void Painter::endFrame() {
+    Frame& f = *m_frame;
+    f.recording = false;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    if (f.layer && (w != f.layerWidth || h != f.layerHeight)) dropLayer();
+    auto common = [](const std::vector<Command>& a, const std::vector<Command>& b) {
+        std::size_t n = 0;
+        while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
+        return n;
+    };
+    const std::size_t same = f.useLayer ? common(f.now, f.before) : 0;
+    // The layer takes what has held still for several frames: a thing that moves on some
+    // frames and not on others would have it rebuilt at every change.
+    std::rotate(f.held.rbegin(), f.held.rbegin() + 1, f.held.rend());
+    f.held[0] = same;
+    const std::size_t target = *std::min_element(f.held.begin(), f.held.end());
+    const bool layerHolds = f.layer && common(f.now, f.layered) == f.layered.size();
+    f.stats = {f.now.size(), 0, false};
+    std::size_t from = 0;
+    auto paints = [&](std::size_t n) {
+        return std::count_if(f.now.begin(), f.now.begin() + static_cast<std::ptrdiff_t>(n), [](const Command& c) { return c.paints(); });
+    };
+    if (layerHolds && target <= f.layered.size()) {
+        from = f.layered.size();
+    } else if (paints(target) >= 2) {
+        if (!f.layer) {
+            SDL_Window* window = SDL_RenderGetWindow(m_renderer);
+            Uint32 format = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_ARGB8888};
+            if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_ARGB8888;
+            f.layer = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
+            f.layerWidth = w, f.layerHeight = h;
+        }
+        if (f.layer && SDL_SetRenderTarget(m_renderer, f.layer) == 0) {
+            SDL_SetTextureBlendMode(f.layer, SDL_BLENDMODE_NONE);
+            for (std::size_t i = 0; i < target; ++i) run(f.now[i]);
+            SDL_SetRenderTarget(m_renderer, nullptr);
+            f.layered.assign(f.now.begin(), f.now.begin() + static_cast<std::ptrdiff_t>(target));
+            from = target;
+            f.stats.rebuilt = true;
+        } else {
+            dropLayer();
+        }
+    } else if (layerHolds) {
+        from = f.layered.size();
+    }
+    if (from > 0) {
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+        SDL_RenderCopy(m_renderer, f.layer, nullptr, nullptr);
+        // The calls after the layer start from the clip its calls left.
+        const Command* clip = nullptr;
+        for (std::size_t i = 0; i < from; ++i)
+            if (f.now[i].kind == Command::Clip) clip = &f.now[i];
+        if (clip) run(*clip);
+        f.stats.fromLayer = from;
+    }
+    for (std::size_t i = from; i < f.now.size(); ++i) run(f.now[i]);
+    f.before.swap(f.now);
+    f.now.clear();
+}
+
 /// Any linear map: the piece as two textured triangles.
-void Painter::drawTriangles(const Placement& p, const TextureView& t, const Piece& q, const Color& tint) const {
+void Painter::drawTriangles(const Placement& p, const TextureView& t, const Piece& q, const Color& tint) {
     SDL_Color col{channel(tint.r), channel(tint.g), channel(tint.b), channel(tint.a)};
     auto vertex = [&](float x, float y, float u, float v) {
         Vec2 s = p.apply(x, y);
         return SDL_Vertex{{s.x, s.y}, col, {u, 1 - v}};
     };
-    SDL_Vertex v[4] = {vertex(q.x0, q.y0, q.u0, q.v0), vertex(q.x1, q.y0, q.u1, q.v0), vertex(q.x1, q.y1, q.u1, q.v1),
-                       vertex(q.x0, q.y1, q.u0, q.v1)};
-    const int index[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetTextureColorMod(t.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(t.texture, 255);
-    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(m_renderer, t.texture, v, 4, index, 6);
+    Command c;
+    c.kind = Command::Triangles;
+    c.texture = t.texture;
+    c.serial = t.serial;
+    c.r = col.r, c.g = col.g, c.b = col.b, c.a = col.a;
+    c.v[0] = vertex(q.x0, q.y0, q.u0, q.v0), c.v[1] = vertex(q.x1, q.y0, q.u1, q.v0);
+    c.v[2] = vertex(q.x1, q.y1, q.u1, q.v1), c.v[3] = vertex(q.x0, q.y1, q.u0, q.v1);
+    emit(c);
 }
 
-void Painter::draw(const Placement& p, const TextureView& t, const Piece& q, const Color& tint) const {
+namespace {
+
+/// Cuts one axis of a stretched copy (`d0`, `dn`: where on the target; `s0`, `sn`: which source
+/// pixels) down to what reaches `lo..hi`, by whole source pixels and one more each side, so that
+/// the smoothing inside what shows is what the whole copy would give and the scale stays.
+void cutAxis(float& d0, float& dn, int& s0, int& sn, float lo, float hi, bool flipped) {
+    float v0 = std::max(d0, lo), v1 = std::min(d0 + dn, hi);
+    if (sn == 1) {  // one source pixel stretched: the same colour all along
+        d0 = v0, dn = v1 - v0;
+        return;
+    }
+    float k = dn / static_cast<float>(sn);
+    float a = (v0 - d0) / k, b = (v1 - d0) / k;
+    if (flipped) std::tie(a, b) = std::pair{static_cast<float>(sn) - b, static_cast<float>(sn) - a};
+    int i0 = std::max(0, static_cast<int>(std::floor(a)) - 1), i1 = std::min(sn, static_cast<int>(std::ceil(b)) + 1);
+    if (i0 == 0 && i1 == sn) return;
+    d0 += static_cast<float>(flipped ? sn - i1 : i0) * k;
+    dn = static_cast<float>(i1 - i0) * k;
+    s0 += i0, sn = i1 - i0;
+}
+
+}  // namespace
+
+void Painter::copy(const TextureView& t, const SDL_Rect& src, SDL_FRect dst, float angle, float pivotX, float pivotY, int flip,
+                   const Color& tint, int blend, bool nearest) {
+    // Nothing is sent for a copy that lands wholly outside the clip (or the target).
+    float lo[2], hi[2];
+    if (m_frame->clipped) {
+        lo[0] = static_cast<float>(m_frame->clip.x), hi[0] = lo[0] + static_cast<float>(m_frame->clip.w);
+        lo[1] = static_cast<float>(m_frame->clip.y), hi[1] = lo[1] + static_cast<float>(m_frame->clip.h);
+    } else {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(m_renderer, &w, &h);
+        lo[0] = lo[1] = 0, hi[0] = static_cast<float>(w), hi[1] = static_cast<float>(h);
+    }
+    float reach = angle == 0 ? 0 : std::hypot(dst.w, dst.h);  // a turned copy stays within this of its pivot
+    float bx0 = angle == 0 ? dst.x : dst.x + pivotX - reach, bx1 = angle == 0 ? dst.x + dst.w : dst.x + pivotX + reach;
+    float by0 = angle == 0 ? dst.y : dst.y + pivotY - reach, by1 = angle == 0 ? dst.y + dst.h : dst.y + pivotY + reach;
+    if (bx1 <= lo[0] || bx0 >= hi[0] || by1 <= lo[1] || by0 >= hi[1]) return;
+    Command c;
+    c.src = src;
+    // SDL's software renderer stretches a copy that reaches past the target's edges into a
+    // scratch surface of its whole size before clipping it: it is cut to what shows first.
+    if (m_software && angle == 0 && (dst.w != static_cast<float>(src.w) || dst.h != static_cast<float>(src.h))) {
+        cutAxis(dst.x, dst.w, c.src.x, c.src.w, lo[0], hi[0], (flip & SDL_FLIP_HORIZONTAL) != 0);
+        cutAxis(dst.y, dst.h, c.src.y, c.src.h, lo[1], hi[1], (flip & SDL_FLIP_VERTICAL) != 0);
+    }
+    c.kind = Command::Copy;
+    c.texture = t.texture;
+    c.serial = t.serial;
+    c.dst = dst;
+    c.angle = angle;
+    c.pivot = {pivotX, pivotY};
+    c.flip = flip;
+    c.r = channel(tint.r), c.g = channel(tint.g), c.b = channel(tint.b), c.a = channel(tint.a);
+    c.blend = blend;
+    c.nearest = nearest;
+    emit(c);
+}
+
+void Painter::draw(const Placement& p, const TextureView& t, const Piece& q, const Color& tint) {
     if (p.flat() || q.x1 <= q.x0 || q.y1 <= q.y0 || !t.texture) return;
     if (p.skewed) return drawTriangles(p, t, q, tint);
     // In the turned frame the piece is an upright rectangle around the origin.
@@ -147,33 +413,28 @@ void Painter::draw(const Placement& p, const TextureView& t, const Piece& q, con
     SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
     int flip = (p.sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (p.sy < 0 ? SDL_FLIP_VERTICAL : 0);
     // A whole image shown upright at (within a pixel or two of) its raster size is copied pixel
-    // for pixel: crisp, and a plain blit rather than a stretch. The rasteriser may round a big
-    // image's size up by a pixel or so; stretching by that little is not seen, but costs SDL's
-    // software renderer five times a plain copy.
+    // for pixel: crisp, and a plain blit rather than a stretch. Raster sizes are whole pixels,
+    // and the height follows the width, so a tall image may be off by a pixel or two; stretching
+    // by that little is not seen, but costs SDL's software renderer five times a plain copy.
     float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
-    float near = std::max(1.5f, 0.003f * std::max(w, h));
+    float near = std::max(2.0f, 0.005f * std::max(w, h));
     if (p.angle == 0 && src.w == t.width && src.h == t.height && std::fabs(dst.w - w) < near + 0.01f && std::fabs(dst.h - h) < near + 0.01f)
         dst = {std::round(dst.x + (dst.w - w) / 2), std::round(dst.y + (dst.h - h) / 2), w, h};
-    SDL_FPoint pivot{p.origin.x - dst.x, p.origin.y - dst.y};
-    Uint8 alpha = channel(tint.a);
-    SDL_SetTextureColorMod(t.texture, channel(tint.r), channel(tint.g), channel(tint.b));
-    SDL_SetTextureAlphaMod(t.texture, alpha);
-    SDL_SetTextureBlendMode(t.texture, t.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    // SDL's software renderer turns a smoothed copy several times slower than a plain one;
-    // its frames are for screenshots, so turned pieces give up the smoothing there.
-    bool plainTurn = m_software && p.angle != 0;
     // Big images with clear or solid areas go patch by patch when upright. SDL's software
     // renderer stretches each patch on its own grid, so there only copies at the raster size.
-    if (p.angle == 0 && !t.patches.empty() && !(t.opaque && alpha == 255) &&
+    bool solid = t.opaque && channel(tint.a) == 255;
+    if (p.angle == 0 && !t.patches.empty() && !solid &&
         (!m_software || (dst.w == static_cast<float>(src.w) && dst.h == static_cast<float>(src.h))))
-        return drawPatches(t, src, dst, flip, alpha != 255);
-    if (plainTurn) SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeNearest);
-    SDL_RenderCopyExF(m_renderer, t.texture, &src, &dst, p.angle, &pivot, static_cast<SDL_RendererFlip>(flip));
-    if (plainTurn) SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+        return drawPatches(t, src, dst, flip, tint);
+    // SDL's software renderer turns a smoothed copy several times slower than a plain one;
+    // its frames are for screenshots, so turned pieces give up the smoothing there.
+    copy(t, src, dst, p.angle, p.origin.x - dst.x, p.origin.y - dst.y, flip, tint, solid ? int{SDL_BLENDMODE_NONE} : int{SDL_BLENDMODE_BLEND},
+         m_software && p.angle != 0);
 }
 
-void Painter::drawPatches(const TextureView& t, const SDL_Rect& src, const SDL_FRect& dst, int flip, bool blendAll) const {
+void Painter::drawPatches(const TextureView& t, const SDL_Rect& src, const SDL_FRect& dst, int flip, const Color& tint) {
     const float kx = dst.w / static_cast<float>(src.w), ky = dst.h / static_cast<float>(src.h);
+    const bool blendAll = channel(tint.a) != 255;
     // Shared edges of neighbouring patches come out of the same sums, so they meet exactly.
     auto edgeX = [&](int x) {
         float d = static_cast<float>(x - src.x) * kx;
@@ -183,7 +444,6 @@ void Painter::drawPatches(const TextureView& t, const SDL_Rect& src, const SDL_F
         float d = static_cast<float>(y - src.y) * ky;
         return (flip & SDL_FLIP_VERTICAL) ? dst.y + dst.h - d : dst.y + d;
     };
-    SDL_BlendMode current = SDL_BLENDMODE_INVALID;
     for (const Patch& patch : t.patches) {
         int x0 = std::max(patch.x, src.x), x1 = std::min(patch.x + patch.w, src.x + src.w);
         int y0 = std::max(patch.y, src.y), y1 = std::min(patch.y + patch.h, src.y + src.h);
@@ -191,10 +451,7 @@ void Painter::drawPatches(const TextureView& t, const SDL_Rect& src, const SDL_F
         SDL_Rect part{x0, y0, x1 - x0, y1 - y0};
         float ax = edgeX(x0), bx = edgeX(x1), ay = edgeY(y0), by = edgeY(y1);
         SDL_FRect to{std::min(ax, bx), std::min(ay, by), std::fabs(bx - ax), std::fabs(by - ay)};
-        SDL_BlendMode mode = patch.opaque && !blendAll ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-        if (mode != current) SDL_SetTextureBlendMode(t.texture, current = mode);
-        if (flip) SDL_RenderCopyExF(m_renderer, t.texture, &part, &to, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-        else SDL_RenderCopyF(m_renderer, t.texture, &part, &to);
+        copy(t, part, to, 0, 0, 0, flip, tint, patch.opaque && !blendAll ? int{SDL_BLENDMODE_NONE} : int{SDL_BLENDMODE_BLEND}, false);
     }
 }
 

@@ -3,6 +3,7 @@
 // what SDL's copy calls take (a rectangle, a turn about a point and mirroring).
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -56,6 +57,8 @@ struct Patch {
 /// A texture as the painter needs it.
 struct TextureView {
     SDL_Texture* texture = nullptr;
+    /// Tells this texture from any made before it at the same address (see Painter's layer).
+    std::uint64_t serial = 0;
     int width = 0, height = 0;
     bool opaque = false;  ///< no transparent pixel at all: may be copied without blending
     /// For big images with clear or solid areas: the parts worth drawing, row by row (what is
@@ -63,26 +66,62 @@ struct TextureView {
     std::vector<Patch> patches;
 };
 
+/// A new number for TextureView::serial, never given before in this process.
+std::uint64_t nextTextureSerial();
+
 /// Cuts an ARGB image (`pitch` bytes a row) into patches of `block` pixels a side, merged
 /// along rows; empty when that would save too little to be worth more copies.
-std::vector<Patch> findPatches(const std::uint32_t* pixels, int width, int height, int pitch, int block = 64);
+std::vector<Patch> findPatches(const std::uint32_t* pixels, int width, int height, int pitch, int block = 32);
 
 /// Puts pieces of textures on the screen, choosing for each the copy its renderer does fastest.
+///
+/// Between `beginFrame` and `endFrame` the calls are kept rather than made. Most of a frame is
+/// what the frame before drew: a backdrop, scenery, a panel's dimmer. The longest run of calls
+/// from the bottom that two frames in a row share is drawn once into a layer the size of the
+/// screen, and later frames start with one plain copy of it and draw only what lies above.
 class Painter {
 public:
     explicit Painter(SDL_Renderer* renderer);
+    ~Painter();
+    Painter(Painter&&) noexcept;
+    Painter& operator=(Painter&&) noexcept;
     SDL_Renderer* renderer() const { return m_renderer; }
     /// SDL's software renderer: tinting and smooth turns cost it dearly.
     bool software() const { return m_software; }
     /// Draws one piece with a tint (alpha included).
-    void draw(const Placement& p, const TextureView& t, const Piece& piece, const Color& tint) const;
+    void draw(const Placement& p, const TextureView& t, const Piece& piece, const Color& tint);
+    /// Fills `rect` (nullptr: the whole target, clipping aside) with a colour, blended by its alpha.
+    void fill(const SDL_Rect* rect, const Color& c);
+    /// Limits later drawing to `rect` (nullptr: no limit).
+    void setClip(const SDL_Rect* rect);
+
+    void beginFrame();
+    /// Draws what was kept since `beginFrame`, over the layer where it still holds.
+    void endFrame();
+    /// Forgets the layer (the renderer lost its textures, or they are about to go).
+    void dropLayer();
+    /// Off: `endFrame` draws every kept call (and holds no layer).
+    void setLayered(bool on);
+    /// What the last `endFrame` drew: calls kept, calls drawn from the layer, layer rebuilt.
+    struct FrameStats {
+        std::size_t calls = 0, fromLayer = 0;
+        bool rebuilt = false;
+    };
+    FrameStats lastFrame() const;
 
 private:
-    void drawTriangles(const Placement& p, const TextureView& t, const Piece& q, const Color& tint) const;
+    struct Command;
+    struct Frame;
+    void emit(const Command& c);
+    void run(const Command& c);
+    void copy(const TextureView& t, const SDL_Rect& src, SDL_FRect dst, float angle, float pivotX, float pivotY, int flip,
+              const Color& tint, int blend, bool nearest);
+    void drawTriangles(const Placement& p, const TextureView& t, const Piece& q, const Color& tint);
     /// An upright copy of `src` to `dst`, patch by patch: clear parts skipped, solid ones copied unblended.
-    void drawPatches(const TextureView& t, const SDL_Rect& src, const SDL_FRect& dst, int flip, bool blendAll) const;
+    void drawPatches(const TextureView& t, const SDL_Rect& src, const SDL_FRect& dst, int flip, const Color& tint);
     SDL_Renderer* m_renderer;
     bool m_software;
+    std::unique_ptr<Frame> m_frame;
 };
 
 /// The screen bounds of a local rectangle, for skipping what lies outside the view.

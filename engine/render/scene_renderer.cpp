@@ -163,12 +163,9 @@ void SceneRenderer::Impl::drawItem(const Item& item) {
 
 void SceneRenderer::Impl::drawDimmer(const Modal& m) {
     if (warming) return;
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, 0x2E, 0x2A, 0x24, static_cast<Uint8>(std::lround(std::clamp(m.dim, 0.0f, 1.0f) * 255)));
-    SDL_RenderFillRect(renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_RenderSetClipRect(renderer, &viewRect);
+    painter.setClip(nullptr);
+    painter.fill(nullptr, Color{kBars.r, kBars.g, kBars.b, std::clamp(m.dim, 0.0f, 1.0f)});
+    painter.setClip(&viewRect);
 }
 
 std::optional<SceneRenderer::Impl::Aim> SceneRenderer::Impl::aimSprite(Object& o, Sprite& s) {
@@ -194,13 +191,21 @@ std::optional<SceneRenderer::Impl::Aim> SceneRenderer::Impl::aimSprite(Object& o
     auto* tiled = dynamic_cast<TiledSprite*>(&s);
     aim.tile = tiled ? tiled->tile : size;
     aim.repeats = tiled || s.textureOffset != Vec2{};
+    // Art given another shape than its own is rasterised at that shape: stretching a copy
+    // costs a software renderer several times a plain one, every frame.
+    std::string reshaped;
+    if (float shape = aim.tile.x / aim.tile.y; aim.tile.y > 0 && std::fabs(shape / aspect - 1) > 0.01f) {
+        if (images.art(reshaped = SvgCache::reshaped(file, shape))) aspect = shape;
+        else reshaped.clear();
+    }
+    const std::string& drawn = reshaped.empty() ? file : reshaped;
     float want = std::max(std::fabs(aim.tile.x * aim.p.sx), std::fabs(aim.tile.y * aim.p.sy) * aspect);
-    int width = std::max(1, static_cast<int>(std::ceil(want - 0.01f)));
+    int width = std::max(1, static_cast<int>(std::lround(want)));
     if (collecting) {
-        (shownNow ? wanted : wantedLater).emplace_back(file, width);
+        (shownNow ? wanted : wantedLater).emplace_back(drawn, width);
         return std::nullopt;
     }
-    aim.img = steady(o, width) ? images.exact(file, width) : images.near(file, width);
+    aim.img = steady(o, width) ? images.exact(drawn, width) : images.near(drawn, width);
     if (!aim.img || warming) return std::nullopt;
     return aim;
 }
@@ -248,7 +253,8 @@ bool SceneRenderer::Impl::coversView(const Item& item) {
     auto* s = item.kind == Item::Image ? item.object->get<Sprite>() : nullptr;
     if (!s || s->color.a < 1 || dynamic_cast<ClippedSprite*>(s)) return false;
     std::optional<Aim> a = aimSprite(*item.object, *s);
-    if (!a || !a->img->opaque || a->repeats || a->p.angle != 0 || a->p.skewed) return false;
+    // Tiles meet with an overlap, so opaque tiles cover their whole sprite as one image does.
+    if (!a || !a->img->opaque || a->p.angle != 0 || a->p.skewed) return false;
     Bounds b = screenBounds(a->p, a->x0, a->x1, a->y0, a->y1);
     return b.left <= static_cast<float>(viewRect.x) && b.top <= static_cast<float>(viewRect.y) &&
            b.right >= static_cast<float>(viewRect.x + viewRect.w) && b.bottom >= static_cast<float>(viewRect.y + viewRect.h);
@@ -343,31 +349,28 @@ SceneRenderer::~SceneRenderer() = default;
 
 void SceneRenderer::draw(World& world) {
     Impl& m = *m_impl;
-    SDL_Renderer* r = m.renderer;
     m.setView(world);
-    SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    auto setColor = [r](const Color& c) {
-        auto ch = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-        SDL_SetRenderDrawColor(r, ch(c.r), ch(c.g), ch(c.b), 255);
-    };
+    m.painter.beginFrame();
+    m.painter.setClip(nullptr);
     int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(r, &outW, &outH);
-    if (m.viewRect.x > 0 || m.viewRect.y > 0 || m.viewRect.w < outW || m.viewRect.h < outH) {
-        setColor(kBars);
-        SDL_RenderClear(r);
-    }
+    SDL_GetRendererOutputSize(m.renderer, &outW, &outH);
+    auto opaque = [](Color c) { return Color{c.r, c.g, c.b, 1}; };
+    if (m.viewRect.x > 0 || m.viewRect.y > 0 || m.viewRect.w < outW || m.viewRect.h < outH) m.painter.fill(nullptr, kBars);
     std::vector<Item> items = m.drawList(world);
-    if (items.empty() || !m.coversView(items.front())) {
+    // What lies under an opaque picture over the whole view is not drawn at all.
+    auto hidden = items.begin();
+    for (auto it = items.begin(); it != items.end(); ++it)
+        if (it->kind == Item::Image && m.coversView(*it)) hidden = it;
+    if (hidden == items.begin() && (items.empty() || !m.coversView(items.front()))) {
         Color background = Camera{}.background;
         if (Object* cam = world.mainCamera())
             if (auto* c = cam->get<Camera>()) background = c->background;
-        setColor(background);
-        SDL_RenderFillRect(r, &m.viewRect);
+        m.painter.fill(&m.viewRect, opaque(background));
     }
-    SDL_RenderSetClipRect(r, &m.viewRect);
-    for (const Item& item : items) m.drawItem(item);
-    SDL_RenderSetClipRect(r, nullptr);
+    m.painter.setClip(&m.viewRect);
+    for (auto it = hidden; it != items.end(); ++it) m.drawItem(*it);
+    m.painter.setClip(nullptr);
+    m.painter.endFrame();
     std::swap(m.sizeBefore, m.sizeNow);
     m.sizeNow.clear();
     m.images.endFrame();
@@ -409,16 +412,19 @@ void SceneRenderer::warm(World& world) {
 void SceneRenderer::finishWarming() { m_impl->images.finishLater(); }
 
 void SceneRenderer::invalidate() {
+    m_impl->painter.dropLayer();
     m_impl->images.dropTextures();
     m_impl->texts.dropTextures();
 }
+
+void SceneRenderer::setLayer(bool on) { m_impl->painter.setLayered(on); }
 
 void SceneRenderer::setDiskCache(ArtDiskCache* disk) { m_impl->images.setDiskCache(disk); }
 
 SceneRenderer::Stats SceneRenderer::stats() const {
     const Impl& i = *m_impl;
     return {i.images.rasterised(), i.texts.rendered(), i.images.textureCount() + i.texts.textureCount(),
-            i.images.textureBytes() + i.texts.textureBytes(), i.images.loadedFromDisk()};
+            i.images.textureBytes() + i.texts.textureBytes(), i.images.loadedFromDisk(), i.painter.lastFrame().fromLayer};
 }
 
 }  // namespace eng

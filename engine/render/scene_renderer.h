@@ -58,6 +58,9 @@ public:
     /// Rasterised art is looked for in `disk` first and kept there (nullptr: none); the
     /// cache must outlive the renderer.
     void setDiskCache(ArtDiskCache* disk);
+    /// Whether frames start from a layer holding what the frame before drew alike at the
+    /// bottom (on by default; off draws every call every frame, for comparing the two).
+    void setLayer(bool on);
 
     struct Stats {
         int rasterised = 0;    ///< SVG rasterisations since the renderer was made
@@ -65,6 +68,7 @@ public:
         int textures = 0;            ///< art and text textures held now
         std::size_t textureBytes = 0;  ///< their pixel memory
         int fromDisk = 0;      ///< images read from the disk cache instead of rasterised
+        std::size_t layerCalls = 0;  ///< calls of the last frame drawn from the layer, not again
     };
     Stats stats() const;
 

@@ -33,6 +33,18 @@ int snappedWidth(int width) {
     return std::min(kMaxRasterSide, static_cast<int>(std::ceil(w)));
 }
 
+/// Sets pixels all but opaque to opaque. The rasteriser's coverage of a shape that reaches the
+/// image's edge comes out a few steps short of full; nobody sees 2% of the background through
+/// it, but it would make a solid image be blended, at several times the cost of a copy.
+void snapNearlyOpaque(SDL_Surface* s) {
+    constexpr Uint32 kNearly = 250;
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) >= kNearly) row[x] |= 0xFF000000u;
+    }
+}
+
 /// True when every pixel of an ARGB surface is fully opaque.
 bool opaque(SDL_Surface* s) {
     for (int y = 0; y < s->h; ++y) {
@@ -76,8 +88,14 @@ SDL_Surface* loadSurface(const std::string& text, int width, std::string& error)
         error = std::string("rasterising failed: ") + IMG_GetError();
         return nullptr;
     }
+    // The loader's float sums can round a width up by one (153 px art asked for 154 comes out
+    // 155): that last column holds nearly nothing, and would make the image be stretched.
+    SDL_Surface* view = loaded->w == width + 1 ? SDL_CreateRGBSurfaceWithFormatFrom(loaded->pixels, width, loaded->h, 32, loaded->pitch,
+                                                                                    loaded->format->format)
+                                               : nullptr;
     // ARGB is what SDL's renderers draw from fastest (the software one blends it twice as fast).
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(view ? view : loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (view) SDL_FreeSurface(view);
     SDL_FreeSurface(loaded);
     if (!argb) error = std::string("no surface: ") + SDL_GetError();
     return argb;
@@ -212,15 +230,31 @@ void SvgCache::fail(const std::string& file, const std::string& why) {
     if (m_trace) m_trace->error("art file " + file + " cannot be drawn: " + why);
 }
 
+namespace {
+constexpr char kShapeMark = '\x1e';
+constexpr float kShapeSteps = 1000;
+}  // namespace
+
+std::string SvgCache::reshaped(const std::string& file, float aspect) {
+    return file + kShapeMark + std::to_string(std::lround(aspect * kShapeSteps));
+}
+
 const SvgCache::Art* SvgCache::art(const std::string& file) {
     auto it = m_art.find(file);
     if (it == m_art.end()) {
         Art a;
-        std::optional<std::string> bytes = readDataFile(m_artDir / file);
-        if (!bytes) {
-            fail(file, "missing or unreadable");
+        std::optional<std::string> bytes;
+        if (std::size_t mark = file.find(kShapeMark); mark != std::string::npos) {
+            const Art* base = art(file.substr(0, mark));
+            float aspect = static_cast<float>(std::atol(file.c_str() + mark + 1)) / kShapeSteps;
+            if (base) bytes = svgReshaped(base->bytes, base->root, aspect);
         } else {
-            a.bytes = svgForLoader(std::move(*bytes));
+            bytes = readDataFile(m_artDir / file);
+            if (!bytes) fail(file, "missing or unreadable");
+            else bytes = svgForLoader(std::move(*bytes));
+        }
+        if (bytes) {
+            a.bytes = std::move(*bytes);
             a.root = svgRoot(a.bytes);
             a.width = a.root.width;
             a.height = a.root.height;
@@ -415,9 +449,11 @@ void SvgCache::prepare(const std::vector<std::pair<std::string, int>>& wanted) {
 }
 
 const SvgCache::Image* SvgCache::upload(Entry& e, SDL_Surface* argb, const std::string& file) {
+    snapNearlyOpaque(argb);
     e.image.opaque = opaque(argb);
     if (!e.image.opaque) e.image.patches = findPatches(static_cast<const std::uint32_t*>(argb->pixels), argb->w, argb->h, argb->pitch);
     e.image.texture = SDL_CreateTextureFromSurface(m_renderer, argb);
+    e.image.serial = nextTextureSerial();
     e.image.width = argb->w;
     e.image.height = argb->h;
     if (!e.image.texture) {

@@ -47,7 +47,12 @@ public:
     SvgCache& operator=(const SvgCache&) = delete;
 
     /// The file's data, or nullptr when it cannot be read or has no size (reported once per file).
+    /// A name from `reshaped` gives the picture stretched to that shape.
     const Art* art(const std::string& file);
+    /// The name under which `file` is kept stretched to `aspect` (width over height, to a
+    /// thousandth): art shown at another shape than its own is rasterised at that shape, so it
+    /// is copied rather than stretched every frame.
+    static std::string reshaped(const std::string& file, float aspect);
     /// The image rasterised exactly `width` pixels wide (its height follows the file's shape).
     const Image* exact(const std::string& file, int width);
     /// An image between about `width` and 1.5 times it, for art whose size keeps changing: an

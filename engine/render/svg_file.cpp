@@ -96,6 +96,28 @@ std::optional<std::string> svgBand(const std::string& text, const SvgRoot& root,
     return text.substr(0, start) + tag + text.substr(end);
 }
 
+std::optional<std::string> svgReshaped(const std::string& text, const SvgRoot& root, float aspect) {
+    std::size_t start, end;
+    std::size_t close = text.rfind("</svg");
+    if (!(aspect > 0) || root.width <= 0 || root.boxW <= 0 || root.boxH <= 0 || !rootTag(text, start, end) || close == std::string::npos ||
+        close < end)
+        return std::nullopt;
+    std::string tag = text.substr(start, end - start);
+    for (const char* name : {"width", "height", "viewBox", "preserveAspectRatio"}) {
+        Span s = attribute(tag, name);
+        if (s.begin != std::string::npos) tag.erase(s.begin, s.end - s.begin);
+    }
+    // The new root's viewBox is its size, so the result stays cut into bands as any other.
+    double w = root.width, h = root.width / static_cast<double>(aspect);
+    double sx = w / root.boxW, sy = h / root.boxH;
+    tag.insert(4, " width=\"" + number(w) + "\" height=\"" + number(h) + "\" viewBox=\"0 0 " + number(w) + " " + number(h) + "\"");
+    bool selfClosed = tag.back() == '/';
+    std::string group = "<g transform=\"scale(" + number(sx) + " " + number(sy) + ") translate(" + number(-root.boxX) + " " +
+                        number(-root.boxY) + ")\">";
+    if (selfClosed) return std::nullopt;
+    return text.substr(0, start) + tag + ">" + group + text.substr(end + 1, close - end - 1) + "</g>" + text.substr(close);
+}
+
 std::string svgForLoader(std::string text) {
     for (std::size_t open = text.find("<style"); open != std::string::npos; open = text.find("<style", open + 1)) {
         std::size_t close = text.find("</style", open);

@@ -20,6 +20,11 @@ SvgRoot svgRoot(const std::string& text);
 /// rasterised `pixelWidth` wide; nothing when the root does not allow it.
 std::optional<std::string> svgBand(const std::string& text, const SvgRoot& root, int pixelWidth, int top, int rows);
 
+/// The same picture stretched to `aspect` (width over height): the stated width stays, the height
+/// follows, and the drawing is scaled to fill it. The result can be cut into bands as the
+/// original could; nothing when the root states no usable size or has no closing tag.
+std::optional<std::string> svgReshaped(const std::string& text, const SvgRoot& root, float aspect);
+
 /// The text with every rule of its `<style>` blocks ending at its last declaration: SDL_image's
 /// SVG parser (2.6) reads one byte past the end of its copy of a rule that ends in ";" or holds
 /// only blanks ("{ fill: red; }", "{ }"). Draws the same picture.

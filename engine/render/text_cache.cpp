@@ -100,6 +100,7 @@ const TextCache::Image* TextCache::render(const Layout& layout, const std::strin
         return nullptr;
     }
     img.texture = SDL_CreateTextureFromSurface(m_renderer, s);
+    img.serial = nextTextureSerial();
     img.width = s->w;
     img.height = s->h;
     SDL_FreeSurface(s);

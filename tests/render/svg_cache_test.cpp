@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/render/art_check.h"
@@ -217,4 +219,120 @@ TEST(RenderPatches, PatchByPatchLooksTheSameAsTheWholeImage) {
         EXPECT_EQ(off, 0);
     }
     fs::remove_all(dir);
+}
+
+namespace {
+
+/// A folder of art files for one test, removed after it.
+struct ArtDir {
+    fs::path dir = fs::temp_directory_path() / ("olive_svg_art_" + std::to_string(getpid()) + "_" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    ArtDir() { fs::create_directories(dir); }
+    ~ArtDir() { fs::remove_all(dir); }
+    void write(const std::string& name, const std::string& text) const { std::ofstream(dir / name) << text; }
+};
+
+}  // namespace
+
+TEST(RenderSvgCache, ArtShownAtAnotherShapeIsRasterisedAtThatShapeWholeOrInBands) {
+    ArtDir art;
+    // Red on the left, blue on the right, in a viewBox that is not at 0,0.
+    art.write("halves.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="10 10 64 64">)"
+                            R"(<rect x="10" y="10" width="32" height="64" fill="#FF0000"/><rect x="42" y="10" width="32" height="64" fill="#0000FF"/></svg>)");
+    const std::string wide = eng::SvgCache::reshaped("halves.svg", 4.0f);
+    for (bool banded : {false, true}) {
+        SCOPED_TRACE(banded ? "in bands" : "whole");
+        eng::OffscreenCanvas canvas(200, 50);
+        eng::SvgCache cache(canvas.renderer(), art.dir, nullptr);
+        if (banded) {
+            cache.setBanding(1000, 4);
+            cache.prepare({{wide, 200}});
+        }
+        const eng::SvgCache::Image* img = cache.exact(wide, 200);
+        ASSERT_NE(img, nullptr);
+        EXPECT_EQ(img->width, 200);
+        EXPECT_EQ(img->height, 50);
+        EXPECT_TRUE(img->opaque);
+        eng::Placement at;
+        eng::Painter(canvas.renderer()).draw(at, *img, {0, 200, -50, 0}, {});
+        for (int y : {1, 25, 48}) {
+            EXPECT_EQ(canvas.pixel(2, y), 0xFF0000FFu) << "left edge, row " << y;
+            EXPECT_EQ(canvas.pixel(97, y), 0xFF0000FFu) << "left of the middle, row " << y;
+            EXPECT_EQ(canvas.pixel(103, y), 0x0000FFFFu) << "right of the middle, row " << y;
+            EXPECT_EQ(canvas.pixel(197, y), 0x0000FFFFu) << "right edge, row " << y;
+        }
+        EXPECT_EQ(cache.rasterised(), 1);
+    }
+    EXPECT_EQ(eng::svgReshaped(R"(<svg width="4" height="4"/>)", eng::svgRoot(R"(<svg width="4" height="4"/>)"), 2), std::nullopt)
+        << "a root with no content to wrap";
+}
+
+TEST(RenderSvgCache, AColumnTheLoaderRoundsUpIsLeftOutAndAlmostOpaqueEdgesCountAsOpaque) {
+    struct Case {
+        const char* what;
+        int artWidth, artHeight, askedWidth;
+        const char* paint;  // the rect's fill attributes
+        int width;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"the loader's sums make 154 of 153 come out 155", 153, 236, 154, R"(fill="#F2B705")", 154, true},
+        {"edge coverage comes out a few steps short of full", 990, 742, 991, R"(fill="#FFF6E0")", 991, true},
+        {"at its own size", 64, 64, 64, R"(fill="#FFF6E0")", 64, true},
+        {"see-through art stays see-through", 64, 64, 64, R"(fill="#FFF6E0" fill-opacity="0.5")", 64, false},
+    };
+    ArtDir art;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string name = std::to_string(c.artWidth) + "_" + (c.opaque ? "solid" : "clear") + ".svg";
+        art.write(name, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(c.artWidth) + "\" height=\"" +
+                            std::to_string(c.artHeight) + "\" viewBox=\"0 0 " + std::to_string(c.artWidth) + " " + std::to_string(c.artHeight) +
+                            "\"><rect width=\"" + std::to_string(c.artWidth) + "\" height=\"" + std::to_string(c.artHeight + 1) +
+                            "\" " + c.paint + "/></svg>");
+        eng::OffscreenCanvas canvas(8, 8);
+        eng::SvgCache cache(canvas.renderer(), art.dir, nullptr);
+        const eng::SvgCache::Image* img = cache.exact(name, c.askedWidth);
+        ASSERT_NE(img, nullptr);
+        EXPECT_EQ(img->width, c.width);
+        EXPECT_EQ(img->opaque, c.opaque);
+    }
+}
+
+TEST(RenderPainter, AStretchedCopyReachingPastTheTargetShowsWhatTheWholeCopyWould) {
+    ArtDir art;
+    art.write("bands.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" viewBox="0 0 40 20">)"
+                           R"(<rect width="10" height="20" fill="#E84A3C"/><rect x="10" width="10" height="20" fill="#7CC242"/>)"
+                           R"(<rect x="20" width="10" height="20" fill="#2E2A24"/><rect x="30" width="10" height="20" fill="#8FD3FF"/></svg>)");
+    struct Case {
+        const char* what;
+        float x, y, sx, sy;  // where the image's top left lands on the small target, and its scale
+    };
+    // The small target is a 100x60 window onto the big one, at 150,60.
+    for (const Case& c : {Case{"off the left", -130, 10, 6, 2}, Case{"off the right", 40, 10, 6, 2}, Case{"off both sides and the top", -90, -25, 7, 4},
+                          Case{"mirrored, off the left", -130, 10, -6, 2}, Case{"mirrored, off the bottom", 20, 40, 5, -3}}) {
+        SCOPED_TRACE(c.what);
+        eng::OffscreenCanvas small(100, 60), big(400, 180);
+        eng::SvgCache smallCache(small.renderer(), art.dir, nullptr), bigCache(big.renderer(), art.dir, nullptr);
+        auto draw = [&](eng::OffscreenCanvas& canvas, eng::SvgCache& cache, float dx, float dy) {
+            const eng::SvgCache::Image* img = cache.exact("bands.svg", 40);
+            ASSERT_NE(img, nullptr);
+            eng::Placement at;
+            at.origin = {c.x + dx + (c.sx < 0 ? 40 * -c.sx : 0), c.y + dy + (c.sy < 0 ? 20 * -c.sy : 0)};
+            at.sx = c.sx, at.sy = c.sy;
+            eng::Painter(canvas.renderer()).draw(at, *img, {0, 40, -20, 0}, {});
+        };
+        draw(small, smallCache, 0, 0);
+        draw(big, bigCache, 150, 60);
+        int off = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 100; ++x) {
+                std::uint32_t a = small.pixel(x, y), b = big.pixel(x + 150, y + 60);
+                for (int shift = 8; shift < 32; shift += 8)
+                    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 24) {
+                        ++off;
+                        break;
+                    }
+            }
+        EXPECT_LE(off, 60) << "at most a column of smoothing may differ";
+    }
 }
