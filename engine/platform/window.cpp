@@ -2,9 +2,39 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+#include <string>
+
 #include "engine/core/world.h"
 
 namespace eng {
+
+bool gpuMissing() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator("/dev/dri", ec)) {
+        std::string name = e.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return false;
+    }
+    return !fs::exists("/dev/nvidia0", ec);
+#else
+    return false;
+#endif
+}
+
+SDL_Renderer* createWindowRenderer(SDL_Window* window, bool vsync) {
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool software = (chosen && *chosen) ? SDL_strcasecmp(chosen, "software") == 0 : gpuMissing();
+    SDL_Renderer* r = nullptr;
+    if (!software) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    if (!r) {
+        // Straight into the window's own pixels, not through a GL texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    return r;
+}
 
 Window::Window(int width, int height, const std::string& title) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
@@ -18,8 +48,7 @@ Window::Window(int width, int height, const std::string& title) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw PlatformError("cannot open a window: " + why);
     }
-    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    m_renderer = createWindowRenderer(m_window, true);
     if (!m_renderer) {
         std::string why = SDL_GetError();
         SDL_DestroyWindow(m_window);
@@ -27,7 +56,12 @@ Window::Window(int width, int height, const std::string& title) {
         throw PlatformError("cannot draw into the window: " + why);
     }
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(m_renderer, &info) == 0) m_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // SDL's software renderer reports vsync it cannot do: its frames are paced here instead,
+    // unless there is no display to pace them to (SDL's dummy video driver, for tests).
+    const char* video = SDL_GetCurrentVideoDriver();
+    bool displayless = video && (SDL_strcmp(video, "dummy") == 0 || SDL_strcmp(video, "offscreen") == 0);
+    if (SDL_GetRendererInfo(m_renderer, &info) == 0)
+        m_vsync = displayless || ((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0);
     SDL_SetWindowMinimumSize(m_window, 320, 180);
     SDL_GetRendererOutputSize(m_renderer, &m_pixelWidth, &m_pixelHeight);
 }

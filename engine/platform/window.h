@@ -15,6 +15,18 @@ namespace eng {
 
 class World;
 
+/// True where GL could only draw with a software rasteriser: a Linux desktop with no GPU device
+/// for it to open (a virtual X server, a container, a machine without a graphics driver).
+bool gpuMissing();
+
+/// The renderer the game draws a window with: SDL's accelerated one, synced to the display when
+/// `vsync`; SDL's own software renderer where the GPU is missing or no accelerated one opens.
+/// Where GL would be software, SDL's 2D renderer draws the same frames straight into the window
+/// with a fraction of the memory (no GL library and its code generator, no driver-side copy of
+/// every texture), starts sooner and keeps to one core. SDL_RENDER_DRIVER, when set, decides.
+/// nullptr when none opens.
+SDL_Renderer* createWindowRenderer(SDL_Window* window, bool vsync);
+
 /// The window or its renderer cannot be had (no display, no video driver).
 struct PlatformError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -55,7 +67,7 @@ private:
 
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
-    bool m_vsync = false;
+    bool m_vsync = false;  // present waits for the display by itself (or there is none)
     int m_pixelWidth = 0, m_pixelHeight = 0;
     std::uint64_t m_lastPresent = 0;  // SDL ticks in milliseconds
     BackKey m_back;

@@ -102,6 +102,10 @@ struct SceneRenderer::Impl {
 void SceneRenderer::Impl::setView(World& world) {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    // Textures for about four screens' worth of pixels: a scene shows less, and what its hidden
+    // panels and other states need beyond that is made again when they show.
+    std::size_t screen = std::size_t(std::max(outW, 1)) * std::size_t(std::max(outH, 1)) * 4;
+    images.setBudget(std::clamp(4 * screen, std::size_t{24} << 20, std::size_t{96} << 20));
     Viewport vp = world.viewport();
     // The world's viewport is for the window; another target (a screenshot) gets its own fit.
     if (std::lround(vp.screenWidth) != outW || std::lround(vp.screenHeight) != outH)
@@ -388,6 +392,11 @@ void SceneRenderer::warm(World& world) {
     for (Object* o : world.objects())
         if (auto* s = o->get<Sprite>()) m.warmSprite(*o, *s);
     m.collecting = false;
+    // The last scene's art that this one does not show goes first: the two scenes' pictures are
+    // never held at once.
+    m.images.keep(m.wanted);
+    m.images.keep(m.wantedLater);
+    m.images.endScene(mark);
     m.images.prepare(m.wanted);
     m.images.prepareLater(m.wantedLater);
     m.wanted.clear();

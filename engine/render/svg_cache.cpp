@@ -23,9 +23,6 @@ namespace eng {
 
 namespace {
 
-// Textures kept before the least recently used ones go: a scene shows far less than this.
-constexpr std::size_t kTextureBudget = std::size_t{48} << 20;
-
 /// Widths that a changing size snaps to: eight steps per doubling keep the stretch small.
 int snappedWidth(int width) {
     float w = 8;
@@ -544,10 +541,16 @@ void SvgCache::endScene(std::uint64_t mark) {
     m_surfaces.clear();
 }
 
+void SvgCache::keep(const std::vector<std::pair<std::string, int>>& wanted) {
+    for (const auto& [file, w] : wanted)
+        if (auto it = m_images.find(file); it != m_images.end())
+            if (auto e = it->second.find(std::min(w, kMaxRasterSide)); e != it->second.end()) e->second.lastUsed = m_frame;
+}
+
 void SvgCache::endFrame() {
     takeLater();
     ++m_frame;
-    while (m_bytes > kTextureBudget) {
+    while (m_bytes > m_budget) {
         std::map<int, Entry>* oldestSizes = nullptr;
         std::map<int, Entry>::iterator oldest;
         for (auto& [file, sizes] : m_images)

@@ -84,6 +84,11 @@ public:
     /// Drops every texture not used since `beginScene` returned `mark`, so memory holds one
     /// scene's art rather than the art of every scene played so far.
     void endScene(std::uint64_t mark);
+    /// Counts the images of `wanted` that are made already as used: a scene about to be warmed
+    /// keeps what it shares with the one before, and the rest can go before its own art is made.
+    void keep(const std::vector<std::pair<std::string, int>>& wanted);
+    /// Textures past this many bytes go, least recently used first (see endFrame).
+    void setBudget(std::size_t bytes) { m_budget = bytes; }
     /// `prepare` cuts an image into a band per `area` pixels, at most `maxBands` (by default
     /// one per core, up to 8).
     void setBanding(long area, int maxBands) {
@@ -126,6 +131,7 @@ private:
     std::unordered_map<std::string, std::map<int, SDL_Surface*>> m_surfaces;  // what tinted images start from
     std::uint64_t m_frame = 1;
     std::size_t m_bytes = 0;
+    std::size_t m_budget = std::size_t{48} << 20;
     int m_rasterised = 0;
     int m_fromDisk = 0;
     int m_maxSide = kMaxRasterSide;
