@@ -30,26 +30,25 @@ int snappedWidth(int width) {
     return std::min(kMaxRasterSide, static_cast<int>(std::ceil(w)));
 }
 
-/// Sets pixels all but opaque to opaque. The rasteriser's coverage of a shape that reaches the
-/// image's edge comes out a few steps short of full; nobody sees 2% of the background through
-/// it, but it would make a solid image be blended, at several times the cost of a copy.
-void snapNearlyOpaque(SDL_Surface* s) {
+/// What drawing an image needs to know of its pixels: whether it is opaque, else its patches.
+/// Pixels all but opaque are made opaque first: the rasteriser's coverage of a shape that
+/// reaches the image's edge comes out a few steps short of full; nobody sees 2% of the
+/// background through it, but it would make a solid image be blended, at several times the
+/// cost of a copy. Touches only the surface, so it runs on the threads that made it.
+using Shape = TextureView;  // its `opaque` and `patches`
+Shape shapeOf(SDL_Surface* s) {
     constexpr Uint32 kNearly = 250;
+    Shape shape;
+    shape.opaque = true;
     for (int y = 0; y < s->h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
+        for (int x = 0; x < s->w; ++x) {
             if ((row[x] >> 24) >= kNearly) row[x] |= 0xFF000000u;
+            else shape.opaque = false;
+        }
     }
-}
-
-/// True when every pixel of an ARGB surface is fully opaque.
-bool opaque(SDL_Surface* s) {
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if ((row[x] >> 24) != 0xFF) return false;
-    }
-    return true;
+    if (!shape.opaque) shape.patches = findPatches(static_cast<const std::uint32_t*>(s->pixels), s->w, s->h, s->pitch);
+    return shape;
 }
 
 /// Cores this process may run on (a container or `taskset` may allow fewer than the machine has).
@@ -115,6 +114,7 @@ struct SvgCache::Later {
         SDL_Surface* surface;
         std::string error;
         bool fromDisk;
+        Shape shape{};
     };
     std::vector<Job> jobs;
     std::mutex lock;
@@ -131,6 +131,7 @@ struct SvgCache::Later {
             d.surface = loadSurface(j.art->bytes, j.width, d.error);
             if (d.surface && disk) disk->store(j.art->digest, j.width, d.surface);
         }
+        if (d.surface) d.shape = shapeOf(d.surface);
         std::lock_guard<std::mutex> hold(lock);
         done.push_back(std::move(d));
     }
@@ -195,7 +196,7 @@ void SvgCache::takeLater() {
         auto& sizes = m_images[d.file];
         if (auto it = sizes.find(d.key); it == sizes.end()) {
             ++(d.fromDisk ? m_fromDisk : m_rasterised);
-            upload(sizes[d.key], d.surface, d.file);
+            upload(sizes[d.key], d.surface, d.file, &d.shape);
         }
         SDL_FreeSurface(d.surface);
     }
@@ -320,6 +321,7 @@ struct Target {
     const SvgCache::Art* art;
     SDL_Surface* surface = nullptr;
     bool failed = false;
+    Shape shape{};
 };
 
 struct Band {
@@ -412,7 +414,8 @@ void SvgCache::prepare(const std::vector<std::pair<std::string, int>>& wanted) {
         std::atomic<std::size_t> next{0};
         auto work = [&] {
             for (std::size_t i; (i = next++) < targets.size();)
-                targets[i].surface = m_disk->load(targets[i].art->digest, targets[i].width, bandCount(targets[i], m_bandArea, cores));
+                if ((targets[i].surface = m_disk->load(targets[i].art->digest, targets[i].width, bandCount(targets[i], m_bandArea, cores))))
+                    targets[i].shape = shapeOf(targets[i].surface);
         };
         std::vector<std::thread> helpers;
         for (int i = 1; i < std::min(cores, static_cast<int>(targets.size())); ++i) helpers.emplace_back(work);
@@ -421,7 +424,7 @@ void SvgCache::prepare(const std::vector<std::pair<std::string, int>>& wanted) {
         std::erase_if(targets, [&](Target& x) {
             if (!x.surface) return false;
             ++m_fromDisk;
-            upload(m_images[x.file][x.key], x.surface, x.file);
+            upload(m_images[x.file][x.key], x.surface, x.file, &x.shape);
             SDL_FreeSurface(x.surface);
             return true;
         });
@@ -431,6 +434,17 @@ void SvgCache::prepare(const std::vector<std::pair<std::string, int>>& wanted) {
     std::vector<Band> bands = cutIntoBands(targets, m_bandArea, cores);
     rasteriseBands(bands, targets, cores);
     stitch(bands, targets);
+    {
+        std::atomic<std::size_t> next{0};
+        auto work = [&] {
+            for (std::size_t i; (i = next++) < targets.size();)
+                if (targets[i].surface && !targets[i].failed) targets[i].shape = shapeOf(targets[i].surface);
+        };
+        std::vector<std::thread> helpers;
+        for (int i = 1; i < std::min(cores, static_cast<int>(targets.size())); ++i) helpers.emplace_back(work);
+        work();
+        for (auto& h : helpers) h.join();
+    }
     // Textures belong to the renderer's thread: they are made here, in order.
     for (Target& x : targets) {
         if (x.failed) {
@@ -440,15 +454,15 @@ void SvgCache::prepare(const std::vector<std::pair<std::string, int>>& wanted) {
         }
         ++m_rasterised;
         if (m_disk) m_disk->store(x.art->digest, x.width, x.surface, bandCount(x, m_bandArea, cores));
-        upload(m_images[x.file][x.key], x.surface, x.file);
+        upload(m_images[x.file][x.key], x.surface, x.file, &x.shape);
         SDL_FreeSurface(x.surface);
     }
 }
 
-const SvgCache::Image* SvgCache::upload(Entry& e, SDL_Surface* argb, const std::string& file) {
-    snapNearlyOpaque(argb);
-    e.image.opaque = opaque(argb);
-    if (!e.image.opaque) e.image.patches = findPatches(static_cast<const std::uint32_t*>(argb->pixels), argb->w, argb->h, argb->pitch);
+const SvgCache::Image* SvgCache::upload(Entry& e, SDL_Surface* argb, const std::string& file, TextureView* known) {
+    Shape shape = known ? std::move(*known) : shapeOf(argb);
+    e.image.opaque = shape.opaque;
+    e.image.patches = std::move(shape.patches);
     e.image.texture = SDL_CreateTextureFromSurface(m_renderer, argb);
     e.image.serial = nextTextureSerial();
     e.image.width = argb->w;

@@ -117,7 +117,9 @@ private:
     const Image* rasterise(const std::string& file, const Art& a, int width);
     /// The file rasterised `width` wide as an ARGB surface (owned by the cache), or nullptr.
     SDL_Surface* surface(const std::string& file, const Art& a, int width);
-    const Image* upload(Entry& e, SDL_Surface* argb, const std::string& file);
+    /// Makes the texture; `known`, when given, holds whether the surface is opaque and its
+    /// patches, found already (on the thread that made it).
+    const Image* upload(Entry& e, SDL_Surface* argb, const std::string& file, TextureView* known = nullptr);
     void fail(const std::string& file, const std::string& why);
     struct Later;
     void stopLater();

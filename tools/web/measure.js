@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // The browser build's figures for the README, in headless Chromium (software GL):
-// compressed transfer size, navigation to first frame, frame times in the busiest scene at
-// 1280x720 and at phone size, wasm and JS memory.  node tools/web/measure.js
+// compressed transfer size, navigation to first frame, frame times in every scene at 1280x720
+// and in the busiest at phone size too, wasm and JS memory.  node tools/web/measure.js
 'use strict';
 const path = require('path');
 const fs = require('fs');
@@ -64,6 +64,18 @@ async function main() {
   }
   starts.sort((a, b) => a - b);
   console.log(`web: transfer (gzip) ${(transfer / 1048576).toFixed(2)} MB; navigation to first frame ${starts.map((s) => s.toFixed(0)).join(' / ')} ms (3 visits)`);
+
+  // Every scene at 1280x720, left to itself (tweens, animations, hints), after its art is made.
+  const scenes = ['mainmenu', 'farming', 'drivig', 'separatleaves', 'washing', 'oilextraction', 'fillingbottel', 'BottelCover', 'packing', 'final'];
+  const perScene = [];
+  for (const scene of scenes) {
+    const v = await visit(browser, base, `?scene=${scene}&network=off`, { viewport: { width: 1280, height: 720 } });
+    await sleep(2500);
+    const t = (await frameTimes(v.page, 4)).sort((a, b) => a - b);
+    perScene.push(`${scene} ${quantile(t, 0.5).toFixed(1)}/${quantile(t, 0.99).toFixed(1)}`);
+    await v.ctx.close();
+  }
+  console.log(`web 1280x720, frame median/p99 ms in every scene: ${perScene.join(', ')}`);
 
   for (const [name, device] of [
     ['1280x720', { viewport: { width: 1280, height: 720 } }],
