@@ -2,7 +2,8 @@
 //   BM_GameSceneLoadCold/S  building scene S and rasterising its art with empty caches
 //   BM_GameSceneLoadWarm/S  the same with its art already rasterised
 //   BM_GameFrame/S          one frame of engine and scripts, 8 s into S's walkthrough
-//   BM_GameDraw/S           drawing that frame offscreen at 1280x720
+//   BM_GameDraw/S           drawing a frame offscreen at 1280x720 as S goes on from there by itself
+//   BM_GameDrawEveryCall/S  the same, every call drawn again each frame (no layer)
 
 #include <benchmark/benchmark.h>
 

@@ -11,27 +11,31 @@ timed() { /usr/bin/time -f "%e %M" "$@" 2>&1 >/dev/null | tail -1; }
 
 read -r wall rss < <(timed "$olive" --headless --prefs "$prefs" --art-cache off --screenshot 0:"$prefs/first.png")
 echo "start-up to first drawn frame (headless, 1280x720, no art cache): $(awk "BEGIN{print $wall*1000}") ms, peak ${rss} KB"
-# The first frame in a real window, whole process (one frame, then exit): with an empty art
+# The first frame in a real window, whole process (one frame, then exit), on an X server of its
+# own already running, as bench/peers/compare.sh times LÖVE and Godot: with an empty art
 # cache, then reading the art the first run kept; min of 5 runs each.
+display=:${OLIVE_MEASURE_DISPLAY:-94}
+Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp > /dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2> /dev/null; rm -rf "$prefs"' EXIT
+for _ in $(seq 50); do [ -S "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
 first_frame() {  # EXTRA_ARGS...
   local best=""
   for _ in 1 2 3 4 5; do
-    read -r w _ < <(SDL_AUDIODRIVER=dummy timed xvfb-run -a -s "-screen 0 1280x720x24" "$olive" --prefs "$prefs" \
-      --dt 0.0166667 --seconds 0.016 "$@")
+    read -r w _ < <(DISPLAY=$display SDL_AUDIODRIVER=dummy timed "$olive" --prefs "$prefs" --dt 0.0166667 --seconds 0.016 "$@")
     best=$(awk -v a="$w" -v b="$best" 'BEGIN{print (b == "" || a < b) ? a : b}')
   done
   awk -v s="$best" 'BEGIN{printf "%.0f", s * 1000}'
 }
 cache=$prefs/art
 cold=$(first_frame --art-cache off)
-SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" "$olive" --prefs "$prefs" --art-cache "$cache" \
-  --dt 0.0166667 --seconds 1 >/dev/null 2>&1  # fills the cache
-echo "start to first frame in a 1280x720 window, whole process under xvfb-run (min of 5):" \
-  "no art cache $cold ms, art cache filled $(first_frame --art-cache "$cache") ms (xvfb-run's own start included)"
+DISPLAY=$display SDL_AUDIODRIVER=dummy "$olive" --prefs "$prefs" --art-cache "$cache" --dt 0.0166667 --seconds 1 >/dev/null 2>&1  # fills the cache
+echo "start to first frame in a 1280x720 window, whole process (min of 5): no art cache $cold ms," \
+  "art cache filled $(first_frame --art-cache "$cache") ms"
 # A real window under a virtual X server: SDL's offscreen video driver goes through Mesa's
 # EGL software path, which holds on to memory frame after frame and would measure Mesa, not us.
 read -r wall rss < <(SDL_AUDIODRIVER=dummy timed xvfb-run -a -s "-screen 0 1920x1080x24" "$olive" --size 1920x1080 \
-  --dt 0.0166667 --autoplay --prefs "$prefs" --seconds 360)
+  --dt 0.0166667 --autoplay --prefs "$prefs" --art-cache off --seconds 360)
 echo "peak memory, a full loop drawn at 1920x1080: $((rss / 1024)) MB (${wall} s)"
 rm -rf "${prefs:?}"/*
 read -r wall rss < <(timed "$olive" --headless --autoplay --seed 1 --prefs "$prefs" --seconds 3500)

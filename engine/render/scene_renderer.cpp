@@ -372,7 +372,8 @@ void SceneRenderer::draw(World& world) {
         m.painter.fill(&m.viewRect, opaque(background));
     }
     m.painter.setClip(&m.viewRect);
-    for (auto it = hidden; it != items.end(); ++it) m.drawItem(*it);
+    for (auto it = items.begin(); it != items.end(); ++it)
+        if (it >= hidden || it->kind == Item::Dimmer) m.drawItem(*it);  // a dimmer darkens the bars too
     m.painter.setClip(nullptr);
     m.painter.endFrame();
     std::swap(m.sizeBefore, m.sizeNow);
