@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/render/scene_renderer.h"
@@ -50,6 +51,18 @@ std::uint32_t OffscreenCanvas::pixel(int x, int y) const {
     Uint8 r, g, b, a;
     SDL_GetRGBA(raw, s->format, &r, &g, &b, &a);
     return (std::uint32_t{r} << 24) | (std::uint32_t{g} << 16) | (std::uint32_t{b} << 8) | a;
+}
+
+bool OffscreenCanvas::samePixels(const OffscreenCanvas& other) const {
+    SDL_Surface *a = m_impl->surface, *b = other.m_impl->surface;
+    if (a->w != b->w || a->h != b->h) return false;
+    SDL_RenderFlush(m_impl->renderer);
+    SDL_RenderFlush(other.m_impl->renderer);
+    for (int y = 0; y < a->h; ++y)
+        if (std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch, static_cast<const Uint8*>(b->pixels) + y * b->pitch,
+                        static_cast<std::size_t>(a->w) * 4) != 0)
+            return false;
+    return true;
 }
 
 bool OffscreenCanvas::savePng(const std::filesystem::path& file, std::string* error) const {

@@ -89,6 +89,8 @@ public:
     int height() const;
     /// The pixel at (x, y) of what was drawn so far, as 0xRRGGBBAA.
     std::uint32_t pixel(int x, int y) const;
+    /// True when what was drawn here is, pixel for pixel, what was drawn on `other`.
+    bool samePixels(const OffscreenCanvas& other) const;
     /// Writes what was drawn as PNG; false (with the reason in `error`) when it cannot.
     bool savePng(const std::filesystem::path& file, std::string* error = nullptr) const;
 

@@ -54,6 +54,7 @@ TEST_P(Layer, EveryFrameOfAPlayedSceneIsWhatDrawingEveryCallGives) {
         over.draw(t.world);
         every.draw(t.world);
         fromLayer += over.stats().layerCalls > 0;
+        if (layered.samePixels(direct)) continue;
         if (std::string d = firstDifference(layered, direct); !d.empty())
             FAIL() << scene << " frame " << frames << " (" << t.world.time() << " s, " << shown << "): " << d;
     }
