@@ -51,6 +51,19 @@ Shape shapeOf(SDL_Surface* s) {
     return shape;
 }
 
+/// Runs `work(i)` for every `i` below `count`, on up to `threads` threads (this one among them).
+template <typename Work>
+void inParallel(std::size_t count, int threads, Work&& work) {
+    std::atomic<std::size_t> next{0};
+    auto loop = [&] {
+        for (std::size_t i; (i = next++) < count;) work(i);
+    };
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < std::min(threads, static_cast<int>(count)); ++i) helpers.emplace_back(loop);
+    loop();
+    for (auto& h : helpers) h.join();
+}
+
 /// Cores this process may run on (a container or `taskset` may allow fewer than the machine has).
 int usableCores() {
 #ifdef __EMSCRIPTEN__
@@ -353,19 +366,12 @@ std::vector<Band> cutIntoBands(const std::vector<Target>& targets, long area, in
 
 /// Rasterises every band on up to `threads` threads (this one included).
 void rasteriseBands(std::vector<Band>& bands, const std::vector<Target>& targets, int threads) {
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i; (i = next++) < bands.size();) {
-            Band& b = bands[i];
-            const Target& x = targets[b.target];
-            if (b.rows == x.height) b.surface = loadSurface(x.art->bytes, x.width, b.error);
-            else if (auto text = svgBand(x.art->bytes, x.art->root, x.width, b.top, b.rows)) b.surface = loadSurface(*text, x.width, b.error);
-        }
-    };
-    std::vector<std::thread> helpers;
-    for (int i = 1; i < std::min(threads, static_cast<int>(bands.size())); ++i) helpers.emplace_back(work);
-    work();
-    for (auto& h : helpers) h.join();
+    inParallel(bands.size(), threads, [&](std::size_t i) {
+        Band& b = bands[i];
+        const Target& x = targets[b.target];
+        if (b.rows == x.height) b.surface = loadSurface(x.art->bytes, x.width, b.error);
+        else if (auto text = svgBand(x.art->bytes, x.art->root, x.width, b.top, b.rows)) b.surface = loadSurface(*text, x.width, b.error);
+    });
 }
 
 /// Puts the bands together into their targets' surfaces (and frees them).
@@ -411,16 +417,10 @@ void SvgCache::prepare(const std::vector<std::pair<std::string, int>>& wanted) {
     // What an earlier run rasterised (in as many bands) is read back from disk instead, over
     // the cores as well.
     if (m_disk && !targets.empty()) {
-        std::atomic<std::size_t> next{0};
-        auto work = [&] {
-            for (std::size_t i; (i = next++) < targets.size();)
-                if ((targets[i].surface = m_disk->load(targets[i].art->digest, targets[i].width, bandCount(targets[i], m_bandArea, cores))))
-                    targets[i].shape = shapeOf(targets[i].surface);
-        };
-        std::vector<std::thread> helpers;
-        for (int i = 1; i < std::min(cores, static_cast<int>(targets.size())); ++i) helpers.emplace_back(work);
-        work();
-        for (auto& h : helpers) h.join();
+        inParallel(targets.size(), cores, [&](std::size_t i) {
+            Target& x = targets[i];
+            if ((x.surface = m_disk->load(x.art->digest, x.width, bandCount(x, m_bandArea, cores)))) x.shape = shapeOf(x.surface);
+        });
         std::erase_if(targets, [&](Target& x) {
             if (!x.surface) return false;
             ++m_fromDisk;
@@ -434,17 +434,9 @@ void SvgCache::prepare(const std::vector<std::pair<std::string, int>>& wanted) {
     std::vector<Band> bands = cutIntoBands(targets, m_bandArea, cores);
     rasteriseBands(bands, targets, cores);
     stitch(bands, targets);
-    {
-        std::atomic<std::size_t> next{0};
-        auto work = [&] {
-            for (std::size_t i; (i = next++) < targets.size();)
-                if (targets[i].surface && !targets[i].failed) targets[i].shape = shapeOf(targets[i].surface);
-        };
-        std::vector<std::thread> helpers;
-        for (int i = 1; i < std::min(cores, static_cast<int>(targets.size())); ++i) helpers.emplace_back(work);
-        work();
-        for (auto& h : helpers) h.join();
-    }
+    inParallel(targets.size(), cores, [&](std::size_t i) {
+        if (targets[i].surface && !targets[i].failed) targets[i].shape = shapeOf(targets[i].surface);
+    });
     // Textures belong to the renderer's thread: they are made here, in order.
     for (Target& x : targets) {
         if (x.failed) {
