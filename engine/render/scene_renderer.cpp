@@ -363,9 +363,10 @@ void SceneRenderer::draw(World& world) {
     std::vector<Item> items = m.drawList(world);
     // What lies under an opaque picture over the whole view is not drawn at all.
     auto hidden = items.begin();
+    bool covered = false;
     for (auto it = items.begin(); it != items.end(); ++it)
-        if (it->kind == Item::Image && m.coversView(*it)) hidden = it;
-    if (hidden == items.begin() && (items.empty() || !m.coversView(items.front()))) {
+        if (it->kind == Item::Image && m.coversView(*it)) hidden = it, covered = true;
+    if (!covered) {
         Color background = Camera{}.background;
         if (Object* cam = world.mainCamera())
             if (auto* c = cam->get<Camera>()) background = c->background;
