@@ -186,6 +186,7 @@ bool pumpWindow(Display& d, const eng::AppLifecycle& lifecycle, int awayWaitMs, 
         (void)awayWaitMs;
 #endif
         clock.restart();  // the time away is no frame time
+        d.window->restartPacing();
         return false;
     }
     *backHeld = ev.backHeld;

@@ -25,4 +25,28 @@ private:
     std::uint64_t m_last = 0;
 };
 
+/// Frames on a fixed schedule where nothing waits for the display: frame k is due at
+/// start + k * period, so a late wake-up does not push every later frame back. A frame that
+/// falls more than a period behind starts the schedule afresh rather than hurrying to catch up.
+class FramePacer {
+public:
+    explicit FramePacer(double periodSeconds = 1.0 / 60) : m_period(periodSeconds) {}
+    /// The time (seconds, on the caller's clock) the frame shown `now` should be waited for
+    /// until; `now` itself when it is already due. Moves the schedule on by one frame.
+    double nextDue(double now);
+    /// Forgets the schedule (after a stay in the background).
+    void restart() { m_started = false; }
+
+private:
+    double m_period;
+    double m_due = 0;
+    bool m_started = false;
+};
+
+/// Seconds on a monotonic clock with sub-microsecond resolution.
+double monotonicSeconds();
+/// Sleeps until `monotonicSeconds()` reaches `when`: the kernel's timer for most of the wait,
+/// a short spin for the last part so that the wake-up lands within tens of microseconds.
+void sleepUntil(double when);
+
 }  // namespace eng

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/platform/frame_clock.h"
 
 namespace eng {
 
@@ -124,11 +125,10 @@ Window::Events Window::pollEvents(World& world) {
 void Window::present() {
     SDL_RenderPresent(m_renderer);
     if (m_vsync) return;
-    constexpr Uint64 kFrameMs = 16;
-    Uint64 spent = SDL_GetTicks64() - m_lastPresent;
-    if (m_lastPresent != 0 && spent < kFrameMs) SDL_Delay(static_cast<Uint32>(kFrameMs - spent));
-    m_lastPresent = SDL_GetTicks64();
+    sleepUntil(m_pacer.nextDue(monotonicSeconds()));
 }
+
+void Window::restartPacing() { m_pacer.restart(); }
 
 void Window::waitForEvents(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/platform/frame_clock.h"
 #include "engine/platform/sdl_input.h"
 
 struct SDL_Window;
@@ -56,8 +57,10 @@ public:
     /// Drains SDL's event queue: pointer events go to the world's input (in drawing pixels),
     /// the world's viewport is fitted to the drawing surface, F11 toggles fullscreen.
     Events pollEvents(World& world);
-    /// Shows the drawn frame. Without vsync it also keeps the loop near 60 frames a second.
+    /// Shows the drawn frame. Without vsync it also keeps the frames on a 60 Hz schedule.
     void present();
+    /// The next frame starts a new schedule (the app was away).
+    void restartPacing();
     /// Sleeps until an event arrives or `milliseconds` pass (used while in the background).
     void waitForEvents(int milliseconds);
     void toggleFullscreen();
@@ -69,7 +72,7 @@ private:
     SDL_Renderer* m_renderer = nullptr;
     bool m_vsync = false;  // present waits for the display by itself (or there is none)
     int m_pixelWidth = 0, m_pixelHeight = 0;
-    std::uint64_t m_lastPresent = 0;  // SDL ticks in milliseconds
+    FramePacer m_pacer;  // where present paces the frames itself
     BackKey m_back;
 };
 

@@ -413,13 +413,16 @@ void SvgCache::prepare(const std::vector<std::pair<std::string, int>>& wanted) {
             targets.push_back({file, key, width, static_cast<int>(std::ceil(a->height * scale)), a});
         }
     }
-    int cores = m_maxBands > 0 ? m_maxBands : std::clamp(usableCores(), 1, 8);
-    // What an earlier run rasterised (in as many bands) is read back from disk instead, over
+    // How an image is cut follows only its size, so what a run on another number of cores
+    // kept on disk is found again; the bands are then shared out over the cores there are.
+    const int most = m_maxBands;
+    const int cores = m_threads > 0 ? m_threads : std::clamp(usableCores(), 1, 8);
+    // What an earlier run rasterised (in the same bands) is read back from disk instead, over
     // the cores as well.
     if (m_disk && !targets.empty()) {
         inParallel(targets.size(), cores, [&](std::size_t i) {
             Target& x = targets[i];
-            if ((x.surface = m_disk->load(x.art->digest, x.width, bandCount(x, m_bandArea, cores)))) x.shape = shapeOf(x.surface);
+            if ((x.surface = m_disk->load(x.art->digest, x.width, bandCount(x, m_bandArea, most)))) x.shape = shapeOf(x.surface);
         });
         std::erase_if(targets, [&](Target& x) {
             if (!x.surface) return false;
@@ -431,7 +434,7 @@ void SvgCache::prepare(const std::vector<std::pair<std::string, int>>& wanted) {
     }
     // A big image is cut into bands of rows, so that a scene load waits for a share of its
     // largest image rather than for all of it.
-    std::vector<Band> bands = cutIntoBands(targets, m_bandArea, cores);
+    std::vector<Band> bands = cutIntoBands(targets, m_bandArea, most);
     rasteriseBands(bands, targets, cores);
     stitch(bands, targets);
     inParallel(targets.size(), cores, [&](std::size_t i) {
@@ -445,7 +448,7 @@ void SvgCache::prepare(const std::vector<std::pair<std::string, int>>& wanted) {
             continue;
         }
         ++m_rasterised;
-        if (m_disk) m_disk->store(x.art->digest, x.width, x.surface, bandCount(x, m_bandArea, cores));
+        if (m_disk) m_disk->store(x.art->digest, x.width, x.surface, bandCount(x, m_bandArea, most));
         upload(m_images[x.file][x.key], x.surface, x.file, &x.shape);
         SDL_FreeSurface(x.surface);
     }

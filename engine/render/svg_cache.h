@@ -89,12 +89,15 @@ public:
     void keep(const std::vector<std::pair<std::string, int>>& wanted);
     /// Textures past this many bytes go, least recently used first (see endFrame).
     void setBudget(std::size_t bytes) { m_budget = bytes; }
-    /// `prepare` cuts an image into a band per `area` pixels, at most `maxBands` (by default
-    /// one per core, up to 8).
+    /// `prepare` cuts an image into a band per `area` pixels, at most `maxBands` (by default 8),
+    /// whatever the number of cores: the bands' smoothed edges are part of the image, and an
+    /// image is found on disk by its art and its size alone.
     void setBanding(long area, int maxBands) {
         m_bandArea = std::max(1L, area);
         m_maxBands = std::max(1, maxBands);
     }
+    /// How many threads `prepare` shares its work out to (0, the default: one per core, up to 8).
+    void setThreads(int threads) { m_threads = std::max(0, threads); }
     /// Rasterises nothing larger than `side` (at most kMaxRasterSide) on either side.
     void setMaxSide(int side) { m_maxSide = std::clamp(side, 1, kMaxRasterSide); }
     /// How many rasterisations were made so far.
@@ -140,7 +143,8 @@ private:
     ArtDiskCache* m_disk = nullptr;
     std::unique_ptr<Later> m_later;
     long m_bandArea = 160'000;
-    int m_maxBands = 0;  // 0: one per core
+    int m_maxBands = 8;
+    int m_threads = 0;  // 0: one per core
 };
 
 }  // namespace eng

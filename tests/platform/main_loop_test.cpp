@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/platform/frame_clock.h"
@@ -28,6 +29,48 @@ TEST(MainLoop, FrameTimesAreCappedAtAThirdOfASecond) {
         {0, 0}, {-0.01, 0}, {std::numeric_limits<double>::quiet_NaN(), 0}, {std::numeric_limits<double>::infinity(), 1.0 / 3},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(eng::capFrameTime(c.measured), c.given) << c.measured;
+}
+
+TEST(MainLoop, FramesKeepToASixtyHertzGridWhateverEachFrameCostsAndRestartAfterAStall) {
+    // Each frame's work in milliseconds, and the wake-up's lateness; a frame is shown when it
+    // is due or, if its work overran, as soon as the work ends.
+    struct Case {
+        const char* what;
+        std::vector<double> workMs;
+        double lateWakeMs;
+        std::vector<double> shownMs;  // when the frames after the first are shown
+    };
+    const double p = 1000.0 / 60;
+    const Case cases[] = {
+        {"cheap frames land on the grid", {2, 5, 9, 1}, 0, {p, 2 * p, 3 * p, 4 * p}},
+        {"a late wake-up does not push later frames back", {2, 2, 2}, 0.7, {p + 0.7, 2 * p + 0.7, 3 * p + 0.7}},
+        {"one dear frame is caught up by the next", {2, 20, 3, 3}, 0, {p, p + 20, 3 * p, 4 * p}},
+        {"a stall restarts the grid", {2, 40, 3}, 0, {p, p + 40, 2 * p + 40}},
+    };
+    for (const Case& c : cases) {
+        eng::FramePacer pacer;
+        double now = pacer.nextDue(0);  // the first frame is shown at once
+        std::vector<double> shown;
+        for (double work : c.workMs) {
+            now += work / 1000;
+            double due = pacer.nextDue(now);
+            now = due > now ? due + c.lateWakeMs / 1000 : now;
+            shown.push_back(now * 1000);
+        }
+        ASSERT_EQ(shown.size(), c.shownMs.size()) << c.what;
+        for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_NEAR(shown[i], c.shownMs[i], 1e-6) << c.what << ", frame " << i + 1;
+    }
+}
+
+TEST(MainLoop, TenThousandPacedFramesDoNotDriftFromTheGrid) {
+    eng::FramePacer pacer;
+    double now = pacer.nextDue(0);
+    for (int i = 1; i <= 10000; ++i) {
+        now += 0.004 + 0.001 * (i % 7);  // work, and a wake-up up to a millisecond late
+        double due = pacer.nextDue(now);
+        if (due > now) now = due + 0.0001 * (i % 10);
+    }
+    EXPECT_NEAR(now, 10000.0 / 60, 0.001);
 }
 
 TEST(MainLoop, BackgroundEventsPauseSoundOnceAndTheForegroundResumesIt) {

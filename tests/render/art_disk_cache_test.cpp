@@ -42,11 +42,15 @@ std::vector<std::uint32_t> pixelsOf(const SDL_Surface* s) {
 TEST(RenderArtDiskCache, ASecondRunReadsTheSameImagesInsteadOfRasterising) {
     TempDir art, kept;
     std::ofstream(art.path / "hill.svg") << kHill;
-    auto drawnPixels = [&](int expectRasterised, int expectFromDisk) {
+    // Cut into bands; the first run shares them out over 4 threads, the second over one: how
+    // an image is cut follows its size, not the cores, so the second still finds it.
+    auto drawnPixels = [&](int expectRasterised, int expectFromDisk, int threads) {
         eng::ArtDiskCache disk(kept.path);
         eng::OffscreenCanvas canvas(240, 160);
         eng::SvgCache cache(canvas.renderer(), art.path, nullptr);
         cache.setDiskCache(&disk);
+        cache.setBanding(8000, 8);
+        cache.setThreads(threads);
         cache.prepare({{"hill.svg", 240}});      // the scene-load path
         const eng::SvgCache::Image* small = cache.exact("hill.svg", 60);  // the one-at-a-time path
         EXPECT_NE(small, nullptr);
@@ -59,12 +63,12 @@ TEST(RenderArtDiskCache, ASecondRunReadsTheSameImagesInsteadOfRasterising) {
             for (int x = 0; x < 240; ++x) px.push_back(canvas.pixel(x, y));
         return px;
     };
-    std::vector<std::uint32_t> first = drawnPixels(2, 0), second = drawnPixels(0, 2);
+    std::vector<std::uint32_t> first = drawnPixels(2, 0, 4), second = drawnPixels(0, 2, 1);
     EXPECT_EQ(first, second);
 
     // The same file with other content is other art: rasterised anew.
     std::ofstream(art.path / "hill.svg") << std::string(kHill).replace(std::string(kHill).find("#8FD3FF"), 7, "#FFD38F");
-    drawnPixels(2, 0);
+    drawnPixels(2, 0, 1);
 }
 
 TEST(RenderArtDiskCache, ADamagedFileIsNoImage) {
