@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/autoplay.h"
+#include "app/frame_log.h"
 #include "app/behaviours.h"
 #include "app/walkthrough.h"
 #include "engine/audio/audio.h"
@@ -268,6 +269,7 @@ struct Session::Parts {
     std::unique_ptr<Screenshots> shots;
     std::optional<Autoplay> autoplay;
     eng::FrameClock clock;
+    FrameLog frameLog;
 
     ~Parts() {
         autoplay.reset();
@@ -352,6 +354,7 @@ std::optional<int> Session::frame() {
     Display* display = p.display ? &*p.display : nullptr;
 
     const float fixedDt = o.dt ? static_cast<float>(*o.dt) : 1.0f / 60;
+    p.frameLog.frameStarts();
     bool backHeld = false, closed = false;
     if (display && !pumpWindow(*display, *p.lifecycle, player ? 16 : 100, world, p.clock, &backHeld, &closed)) {
         if (closed) {
@@ -394,7 +397,9 @@ std::optional<int> Session::frame() {
             if (autoplay) display->view->finishWarming();
         }
         display->view->draw(world);
-        display->window->present();
+        display->window->show();
+        p.frameLog.shown(world.sceneName());
+        display->window->pace();
     }
     return std::nullopt;
 }

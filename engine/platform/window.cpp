@@ -122,10 +122,10 @@ Window::Events Window::pollEvents(World& world) {
     return out;
 }
 
-void Window::present() {
-    SDL_RenderPresent(m_renderer);
-    if (m_vsync) return;
-    sleepUntil(m_pacer.nextDue(monotonicSeconds()));
+void Window::show() { SDL_RenderPresent(m_renderer); }
+
+void Window::pace() {
+    if (!m_vsync) sleepUntil(m_pacer.nextDue(monotonicSeconds()));
 }
 
 void Window::restartPacing() { m_pacer.restart(); }

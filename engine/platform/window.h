@@ -57,8 +57,14 @@ public:
     /// Drains SDL's event queue: pointer events go to the world's input (in drawing pixels),
     /// the world's viewport is fitted to the drawing surface, F11 toggles fullscreen.
     Events pollEvents(World& world);
-    /// Shows the drawn frame. Without vsync it also keeps the frames on a 60 Hz schedule.
-    void present();
+    /// Shows the drawn frame, then waits for the next one's turn.
+    void present() {
+        show();
+        pace();
+    }
+    void show();
+    /// Without vsync, waits until the next frame is due on a 60 Hz schedule; with it, nothing.
+    void pace();
     /// The next frame starts a new schedule (the app was away).
     void restartPacing();
     /// Sleeps until an event arrives or `milliseconds` pass (used while in the background).

@@ -359,6 +359,36 @@ void cutAxis(float& d0, float& dn, int& s0, int& sn, float lo, float hi, bool fl
     s0 += i0, sn = i1 - i0;
 }
 
+/// One part of a copy cut exactly at the target's edge, along one axis: source pixels
+/// `s0 .. s0 + sn` to target pixels `d0 .. d0 + dn` (whole pixels).
+struct Segment {
+    int s0, sn;
+    float d0, dn;
+};
+
+/// Cuts one axis of an unmirrored stretched copy so that nothing reaches past `lo..hi` (whole
+/// pixels): the source pixels wholly inside keep their place and scale, and the part of a pixel
+/// left at each edge is filled by that pixel alone. At most three segments; none when nothing shows.
+int cutExactly(float d0, float dn, int s0, int sn, float lo, float hi, Segment out[3]) {
+    float v0 = std::max(d0, lo), v1 = std::min(d0 + dn, hi);
+    if (v1 <= v0) return 0;
+    float k = dn / static_cast<float>(sn);
+    float a = (v0 - d0) / k, b = (v1 - d0) / k;  // the edges of what shows, in source pixels
+    int i0 = std::clamp(static_cast<int>(std::ceil(a - 1e-4f)), 0, sn), i1 = std::clamp(static_cast<int>(std::floor(b + 1e-4f)), 0, sn);
+    float x0 = std::round(v0), x1 = std::round(v1);
+    if (i1 <= i0) {  // less than a whole source pixel or two shows: what shows, as it is
+        int j0 = std::clamp(static_cast<int>(std::floor(a)), 0, sn - 1), j1 = std::clamp(static_cast<int>(std::ceil(b)), j0 + 1, sn);
+        out[0] = {s0 + j0, j1 - j0, x0, x1 - x0};
+        return x1 > x0 ? 1 : 0;
+    }
+    int n = 0;
+    float m0 = std::max(x0, std::round(d0 + static_cast<float>(i0) * k)), m1 = std::min(x1, std::round(d0 + static_cast<float>(i1) * k));
+    if (m0 > x0) out[n++] = {s0 + i0 - 1, 1, x0, m0 - x0};
+    if (m1 > m0) out[n++] = {s0 + i0, i1 - i0, m0, m1 - m0};
+    if (x1 > m1) out[n++] = {s0 + std::min(i1, sn - 1), 1, m1, x1 - m1};
+    return n;
+}
+
 }  // namespace
 
 void Painter::copy(const TextureView& t, const SDL_Rect& src, SDL_FRect dst, float angle, float pivotX, float pivotY, int flip,
@@ -379,9 +409,24 @@ void Painter::copy(const TextureView& t, const SDL_Rect& src, SDL_FRect dst, flo
     if (bx1 <= lo[0] || bx0 >= hi[0] || by1 <= lo[1] || by0 >= hi[1]) return;
     Command c;
     c.src = src;
+    const bool stretched = dst.w != static_cast<float>(src.w) || dst.h != static_cast<float>(src.h);
+    const bool pastEdge = dst.x < lo[0] || dst.y < lo[1] || dst.x + dst.w > hi[0] || dst.y + dst.h > hi[1];
     // SDL's software renderer stretches a copy that reaches past the target's edges into a
-    // scratch surface of its whole size before clipping it: it is cut to what shows first.
-    if (m_software && angle == 0 && (dst.w != static_cast<float>(src.w) || dst.h != static_cast<float>(src.h))) {
+    // scratch surface of its whole size, cleared and freed again, before clipping it. An
+    // upright one is cut exactly at the edge instead, in up to nine parts (the middle, and the
+    // part-pixels at the edges and corners), so that SDL stretches it straight into the target.
+    if (m_software && angle == 0 && flip == 0 && stretched && pastEdge) {
+        Segment xs[3], ys[3];
+        int nx = cutExactly(dst.x, dst.w, src.x, src.w, lo[0], hi[0], xs), ny = cutExactly(dst.y, dst.h, src.y, src.h, lo[1], hi[1], ys);
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i)
+                copy(t, SDL_Rect{xs[i].s0, ys[j].s0, xs[i].sn, ys[j].sn}, SDL_FRect{xs[i].d0, ys[j].d0, xs[i].dn, ys[j].dn}, 0, 0, 0, 0,
+                     tint, blend, nearest);
+        return;
+    }
+    // Mirrored copies go another way in SDL (no scratch surface of the target's size): they are
+    // cut to what shows, by whole source pixels and one more.
+    if (m_software && angle == 0 && stretched) {
         cutAxis(dst.x, dst.w, c.src.x, c.src.w, lo[0], hi[0], (flip & SDL_FLIP_HORIZONTAL) != 0);
         cutAxis(dst.y, dst.h, c.src.y, c.src.h, lo[1], hi[1], (flip & SDL_FLIP_VERTICAL) != 0);
     }

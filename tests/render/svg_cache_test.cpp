@@ -323,9 +323,12 @@ TEST(RenderPainter, AStretchedCopyReachingPastTheTargetShowsWhatTheWholeCopyWoul
         };
         draw(small, smallCache, 0, 0);
         draw(big, bigCache, 150, 60);
+        // Cut exactly at the edge, the smoothing across it is lost: within half a source
+        // pixel of the target's edge the colours may differ.
+        const int mx = static_cast<int>(std::ceil(std::fabs(c.sx) / 2)), my = static_cast<int>(std::ceil(std::fabs(c.sy) / 2));
         int off = 0;
-        for (int y = 0; y < 60; ++y)
-            for (int x = 0; x < 100; ++x) {
+        for (int y = my; y < 60 - my; ++y)
+            for (int x = mx; x < 100 - mx; ++x) {
                 std::uint32_t a = small.pixel(x, y), b = big.pixel(x + 150, y + 60);
                 for (int shift = 8; shift < 32; shift += 8)
                     if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 24) {
