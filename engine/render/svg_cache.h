@@ -24,11 +24,12 @@ class ArtDiskCache;
 class Trace;
 
 /// Nothing is rasterised larger than this on either side, nor of more pixels than the second
-/// (16 MB); bigger sprites are stretched. A backdrop a scene scrolls across is wider than the
-/// screen, and stretching it costs a software renderer five times a plain copy; a GPU
+/// (32 MB); bigger sprites are stretched. A backdrop a scene pans across is wider than the
+/// screen (the closing scene's sky is 2.2 screens wide, 6.4 million pixels at 1920x1080), and
+/// stretching it costs a software renderer ten times a plain copy, every frame of the pan; a GPU
 /// stretches for nothing, so there `setMaxSide` keeps memory down.
-inline constexpr int kMaxRasterSide = 4096;
-inline constexpr long kMaxRasterPixels = 4L << 20;
+inline constexpr int kMaxRasterSide = 8192;
+inline constexpr long kMaxRasterPixels = 8L << 20;
 
 class SvgCache {
 public:
