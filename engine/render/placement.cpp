@@ -6,6 +6,8 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <map>
+#include <unordered_map>
 #include <tuple>
 #include <utility>
 
@@ -174,13 +176,53 @@ struct Painter::Frame {
     FrameStats stats;
 };
 
-Painter::Painter(SDL_Renderer* renderer) : m_renderer(renderer), m_frame(std::make_unique<Frame>()) {
+/// Turned copies made once (see Painter::turned), least recently used dropped past a budget.
+struct Painter::TurnCache {
+    using Key = std::tuple<std::uint64_t, int, int, int, int, int, int, float, float, float, int, bool>;
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t serial = 0;
+        int width = 0, height = 0, ox = 0, oy = 0;  // size, and where the copy's own rectangle starts in it
+        std::uint64_t lastUsed = 0;
+    };
+    bool on = true;
+    std::map<Key, Entry> entries;
+    std::map<Key, std::uint64_t> seen;  // asked for once, on that frame
+    std::uint64_t frame = 1;
+    std::size_t bytes = 0;
+    std::size_t usedThisFrame = 0;
+    static constexpr std::size_t kBudget = std::size_t{24} << 20;
+
+    void clear() {
+        for (auto& [key, e] : entries) SDL_DestroyTexture(e.texture);
+        entries.clear();
+        seen.clear();
+        bytes = 0;
+    }
+    void endFrame() {
+        ++frame;
+        if (seen.size() > 4096) seen.clear();
+        while (bytes > kBudget) {
+            auto oldest = entries.end();
+            for (auto it = entries.begin(); it != entries.end(); ++it)
+                if (oldest == entries.end() || it->second.lastUsed < oldest->second.lastUsed) oldest = it;
+            if (oldest == entries.end() || oldest->second.lastUsed + 1 >= frame) break;
+            bytes -= static_cast<std::size_t>(oldest->second.width) * static_cast<std::size_t>(oldest->second.height) * 4;
+            SDL_DestroyTexture(oldest->second.texture);
+            entries.erase(oldest);
+        }
+    }
+};
+
+Painter::Painter(SDL_Renderer* renderer)
+    : m_renderer(renderer), m_frame(std::make_unique<Frame>()), m_turns(std::make_unique<TurnCache>()) {
     SDL_RendererInfo info{};
     m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 Painter::~Painter() {
     if (m_frame) dropLayer();
+    if (m_turns) m_turns->clear();
 }
 Painter::Painter(Painter&&) noexcept = default;
 Painter& Painter::operator=(Painter&&) noexcept = default;
@@ -245,7 +287,13 @@ void Painter::beginFrame() {
     m_frame->now.clear();
 }
 
+void Painter::setTurnCache(bool on) {
+    m_turns->on = on;
+    if (!on) m_turns->clear();
+}
+
 void Painter::dropLayer() {
+    m_turns->clear();
     if (m_frame->layer) SDL_DestroyTexture(m_frame->layer);
     m_frame->layer = nullptr;
     m_frame->layered.clear();
@@ -278,7 +326,8 @@ void Painter::endFrame() {
     f.held[0] = same;
     const std::size_t target = *std::min_element(f.held.begin(), f.held.end());
     const bool layerHolds = f.layer && common(f.now, f.layered) == f.layered.size();
-    f.stats = {f.now.size(), 0, false};
+    f.stats = {f.now.size(), 0, false, m_turns->usedThisFrame};
+    m_turns->usedThisFrame = 0;
     std::size_t from = 0;
     auto paints = [&](std::size_t n) {
         return std::count_if(f.now.begin(), f.now.begin() + static_cast<std::ptrdiff_t>(n), [](const Command& c) { return c.paints(); });
@@ -319,6 +368,83 @@ void Painter::endFrame() {
     for (std::size_t i = from; i < f.now.size(); ++i) run(f.now[i]);
     f.before.swap(f.now);
     f.now.clear();
+    m_turns->endFrame();
+}
+
+bool Painter::turned(const TextureView& t, const SDL_Rect& src, const SDL_FRect& dst, float angle, float pivotX, float pivotY, int flip,
+                     const Color& tint, bool nearest) {
+    TurnCache& tc = *m_turns;
+    // SDL's software renderer takes the copy's rectangle in whole pixels, cut towards zero.
+    const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y), w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    if (!tc.on || w < 1 || h < 1) return false;
+    const TurnCache::Key key{t.serial, src.x, src.y, src.w, src.h, w, h, angle, pivotX, pivotY, flip, nearest};
+    auto found = tc.entries.find(key);
+    if (found == tc.entries.end()) {
+        // Made on the second frame that asks for it: a copy that changes every frame would
+        // only add to SDL's work.
+        auto s = tc.seen.find(key);
+        if (s == tc.seen.end() || s->second == tc.frame) {
+            tc.seen.emplace(key, tc.frame);
+            return false;
+        }
+        tc.seen.erase(s);
+        // Where the turned rectangle lands, about the pivot, with two pixels to spare each side.
+        const double a = static_cast<double>(angle) * 3.14159265358979323846 / 180, c = std::cos(a), sn = std::sin(a);
+        double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+        for (auto [px, py] : {std::pair{0.0, 0.0}, {double(w), 0.0}, {double(w), double(h)}, {0.0, double(h)}}) {
+            double rx = pivotX + (px - pivotX) * c - (py - pivotY) * sn, ry = pivotY + (px - pivotX) * sn + (py - pivotY) * c;
+            x0 = std::min(x0, rx), y0 = std::min(y0, ry), x1 = std::max(x1, rx), y1 = std::max(y1, ry);
+        }
+        TurnCache::Entry e;
+        e.ox = 2 - static_cast<int>(std::floor(x0)), e.oy = 2 - static_cast<int>(std::floor(y0));
+        e.width = static_cast<int>(std::ceil(x1)) + e.ox + 2, e.height = static_cast<int>(std::ceil(y1)) + e.oy + 2;
+        e.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, e.width, e.height);
+        if (!e.texture) return false;
+        SDL_Texture* target = SDL_GetRenderTarget(m_renderer);
+        SDL_Rect clip{};
+        const bool clipped = SDL_RenderIsClipEnabled(m_renderer);
+        if (clipped) SDL_RenderGetClipRect(m_renderer, &clip);
+        bool ok = SDL_SetRenderTarget(m_renderer, e.texture) == 0;
+        if (ok) {
+            SDL_RenderSetClipRect(m_renderer, nullptr);
+            SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
+            SDL_RenderClear(m_renderer);
+            // Copied, not blended: the texture holds exactly the pixels SDL's turning makes.
+            SDL_SetTextureColorMod(t.texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(t.texture, 255);
+            SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
+            if (nearest) SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeNearest);
+            SDL_FRect at{static_cast<float>(e.ox), static_cast<float>(e.oy), static_cast<float>(w), static_cast<float>(h)};
+            SDL_FPoint pivot{pivotX, pivotY};
+            ok = SDL_RenderCopyExF(m_renderer, t.texture, &src, &at, angle, &pivot, static_cast<SDL_RendererFlip>(flip)) == 0;
+            if (nearest) SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+            SDL_SetRenderTarget(m_renderer, target);
+            SDL_RenderSetClipRect(m_renderer, clipped ? &clip : nullptr);
+        }
+        if (!ok) {
+            SDL_DestroyTexture(e.texture);
+            return false;
+        }
+        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        e.serial = nextTextureSerial();
+        tc.bytes += static_cast<std::size_t>(e.width) * static_cast<std::size_t>(e.height) * 4;
+        found = tc.entries.emplace(key, e).first;
+    }
+    TurnCache::Entry& e = found->second;
+    e.lastUsed = tc.frame;
+    ++tc.usedThisFrame;
+    Command cmd;
+    cmd.kind = Command::Copy;
+    cmd.texture = e.texture;
+    cmd.serial = e.serial;
+    cmd.src = {0, 0, e.width, e.height};
+    cmd.dst = {static_cast<float>(x - e.ox), static_cast<float>(y - e.oy), static_cast<float>(e.width), static_cast<float>(e.height)};
+    cmd.r = channel(tint.r), cmd.g = channel(tint.g), cmd.b = channel(tint.b), cmd.a = channel(tint.a);
+    // Blended even for a solid picture: the corners around the turned rectangle are clear.
+    cmd.blend = SDL_BLENDMODE_BLEND;
+    emit(cmd);
+    return true;
 }
 
 /// Any linear map: the piece as two textured triangles.
@@ -407,6 +533,7 @@ void Painter::copy(const TextureView& t, const SDL_Rect& src, SDL_FRect dst, flo
     float bx0 = angle == 0 ? dst.x : dst.x + pivotX - reach, bx1 = angle == 0 ? dst.x + dst.w : dst.x + pivotX + reach;
     float by0 = angle == 0 ? dst.y : dst.y + pivotY - reach, by1 = angle == 0 ? dst.y + dst.h : dst.y + pivotY + reach;
     if (bx1 <= lo[0] || bx0 >= hi[0] || by1 <= lo[1] || by0 >= hi[1]) return;
+    if (m_software && (angle != 0 || flip != 0) && turned(t, src, dst, angle, pivotX, pivotY, flip, tint, nearest)) return;
     Command c;
     c.src = src;
     const bool stretched = dst.w != static_cast<float>(src.w) || dst.h != static_cast<float>(src.h);
@@ -473,8 +600,15 @@ void Painter::draw(const Placement& p, const TextureView& t, const Piece& q, con
         return drawPatches(t, src, dst, flip, tint);
     // SDL's software renderer turns a smoothed copy several times slower than a plain one;
     // its frames are for screenshots, so turned pieces give up the smoothing there.
-    copy(t, src, dst, p.angle, p.origin.x - dst.x, p.origin.y - dst.y, flip, tint, solid ? int{SDL_BLENDMODE_NONE} : int{SDL_BLENDMODE_BLEND},
-         m_software && p.angle != 0);
+    // There, too, turns are kept to steps that move a corner by about a pixel, so that a turned
+    // copy can be made once and drawn again (see `turned`).
+    float angle = p.angle;
+    if (m_software && angle != 0) {
+        float step = std::clamp(57.29578f / std::max(1.0f, 0.5f * std::hypot(dst.w, dst.h)), 0.25f, 2.0f);
+        angle = std::round(angle / step) * step;
+    }
+    copy(t, src, dst, angle, p.origin.x - dst.x, p.origin.y - dst.y, flip, tint, solid ? int{SDL_BLENDMODE_NONE} : int{SDL_BLENDMODE_BLEND},
+         m_software && angle != 0);
 }
 
 void Painter::drawPatches(const TextureView& t, const SDL_Rect& src, const SDL_FRect& dst, int flip, const Color& tint) {

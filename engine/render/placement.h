@@ -102,12 +102,16 @@ public:
     void dropLayer();
     /// Off: `endFrame` draws every kept call (and holds no layer).
     void setLayered(bool on);
-    /// What the last `endFrame` drew: calls kept, calls drawn from the layer, layer rebuilt.
+    /// What the last `endFrame` drew: calls kept, calls drawn from the layer, layer rebuilt,
+    /// and copies turned or mirrored once before and drawn from that.
     struct FrameStats {
         std::size_t calls = 0, fromLayer = 0;
         bool rebuilt = false;
+        std::size_t turnedBefore = 0;
     };
     FrameStats lastFrame() const;
+    /// Off: turned and mirrored copies go through SDL's own turning every time (see `turned`).
+    void setTurnCache(bool on);
 
 private:
     struct Command;
@@ -119,9 +123,16 @@ private:
     void drawTriangles(const Placement& p, const TextureView& t, const Piece& q, const Color& tint);
     /// An upright copy of `src` to `dst`, patch by patch: clear parts skipped, solid ones copied unblended.
     void drawPatches(const TextureView& t, const SDL_Rect& src, const SDL_FRect& dst, int flip, const Color& tint);
+    /// SDL's software renderer turns or mirrors a copy into a new surface every time it is
+    /// drawn. A copy drawn alike on two frames is turned once into a texture of its own, and
+    /// from then on is a plain blended copy of it, pixel for pixel what SDL's turning gives.
+    bool turned(const TextureView& t, const SDL_Rect& src, const SDL_FRect& dst, float angle, float pivotX, float pivotY, int flip,
+                const Color& tint, bool nearest);
+    struct TurnCache;
     SDL_Renderer* m_renderer;
     bool m_software;
     std::unique_ptr<Frame> m_frame;
+    std::unique_ptr<TurnCache> m_turns;
 };
 
 /// The screen bounds of a local rectangle, for skipping what lies outside the view.

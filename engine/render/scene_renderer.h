@@ -59,7 +59,8 @@ public:
     /// cache must outlive the renderer.
     void setDiskCache(ArtDiskCache* disk);
     /// Whether frames start from a layer holding what the frame before drew alike at the
-    /// bottom (on by default; off draws every call every frame, for comparing the two).
+    /// bottom, and turned copies are drawn from a turning made once (on by default; off draws
+    /// every call every frame, through SDL's own turning, for comparing the two).
     void setLayer(bool on);
 
     struct Stats {
@@ -69,6 +70,7 @@ public:
         std::size_t textureBytes = 0;  ///< their pixel memory
         int fromDisk = 0;      ///< images read from the disk cache instead of rasterised
         std::size_t layerCalls = 0;  ///< calls of the last frame drawn from the layer, not again
+        std::size_t turnedCalls = 0;  ///< turned or mirrored copies of the last frame drawn from a turning made before
     };
     Stats stats() const;
 
