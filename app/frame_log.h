@@ -3,6 +3,8 @@
 // each frame shown adds a line "SCENE WORK_MS CPU_MS INTERVAL_MS": the wall time from the
 // frame's start to its picture shown, the main thread's CPU time in that span, and the time
 // since the picture before was shown (0 for the first). Pacing waits are in neither of the first two.
+// A frame that holds a new scene back until its art is made shows nothing new: its line ends
+// in " held" and has no interval.
 
 #include <cstdio>
 #include <string>
@@ -21,6 +23,8 @@ public:
     void frameStarts();
     /// The frame's picture is shown.
     void shown(const std::string& scene);
+    /// The frame ended without a new picture, holding `scene` back.
+    void held(const std::string& scene);
 
 private:
     std::FILE* m_file = nullptr;

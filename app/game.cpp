@@ -262,6 +262,7 @@ struct Session::Parts {
     eng::Preferences prefs;
     std::unique_ptr<eng::World> world;
     SceneStarts starts;  // a new scene's art is rasterised before its first frame shows
+    bool holding = false;  // a new scene's first frame waits for its art
     bool adsInstalled = false;
     std::unique_ptr<eng::AppLifecycle> lifecycle;
     std::unique_ptr<eng::ArtDiskCache> artCache;  // art rasterised by an earlier run
@@ -369,6 +370,18 @@ std::optional<int> Session::frame() {
         if (!player || player->finished()) return 0;  // nothing would ever bring a headless run back
         return std::nullopt;
     }
+    // A scene just started: its first frame shows once its art is made on other cores, and
+    // until then the game holds still (the last picture stays), frames kept short meanwhile.
+    // The autoplay holds for all of the scene's art, so it draws alike in every loop.
+    if (display && p.holding) {
+        if (!display->view->ready(autoplay != nullptr)) {
+            p.frameLog.held(world.sceneName());
+            display->window->pace();
+            return std::nullopt;
+        }
+        p.holding = false;
+        p.clock.restart();  // the time held is no game time
+    }
     // The end is judged before the walkthrough's next step, so the input of its last
     // action still gets the frame that handles it.
     if (world.quitRequested()) return 0;
@@ -391,7 +404,14 @@ std::optional<int> Session::frame() {
     if (!p.shots->takeDue(world)) return 2;
     if (display) {
         if (std::exchange(p.starts.changed, false)) {
-            display->view->warm(world);
+            // The game's very first frame has no picture before it to hold: it waits.
+            const bool first = p.starts.count <= 1;
+            display->view->warm(world, !first);
+            if (!first) {
+                p.holding = true;
+                p.frameLog.held(world.sceneName());
+                return std::nullopt;
+            }
             // The autoplay waits for the art left to other cores, so that what it draws
             // and the textures it counts are the same in every loop.
             if (autoplay) display->view->finishWarming();

@@ -26,7 +26,12 @@ struct PageGame {
 
 void frame(void* arg) {
     auto* game = static_cast<PageGame*>(arg);
+    const double start = emscripten_get_now();
     std::optional<int> status = game->session.frame();
+    // For the measuring tools: the game's own work in each animation frame, by scene, when the
+    // page asks for it (window.oliveFrameWork = []).
+    EM_ASM({ if (window.oliveFrameWork) window.oliveFrameWork.push([UTF8ToString($0), $1]); },
+           game->session.world().sceneName().c_str(), emscripten_get_now() - start);
     game->store->syncIfChanged();
     if (!status) return;
     emscripten_cancel_main_loop();

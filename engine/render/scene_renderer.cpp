@@ -382,7 +382,7 @@ void SceneRenderer::draw(World& world) {
     m.images.endFrame();
 }
 
-void SceneRenderer::warm(World& world) {
+void SceneRenderer::warm(World& world, bool hold) {
     Impl& m = *m_impl;
     m.setView(world);
     m.warming = true;
@@ -399,7 +399,8 @@ void SceneRenderer::warm(World& world) {
     m.images.keep(m.wanted);
     m.images.keep(m.wantedLater);
     m.images.endScene(mark);
-    m.images.prepare(m.wanted);
+    if (hold) m.images.prepareInBackground(m.wanted);
+    else m.images.prepare(m.wanted);
     m.images.prepareLater(m.wantedLater);
     m.wanted.clear();
     m.wantedLater.clear();
@@ -421,6 +422,12 @@ void SceneRenderer::warm(World& world) {
 }
 
 void SceneRenderer::finishWarming() { m_impl->images.finishLater(); }
+
+bool SceneRenderer::ready(bool everything) {
+    constexpr double kUploadMs = 4;  // textures made a frame, about
+    if (!m_impl->images.backgroundReady(kUploadMs)) return false;
+    return !everything || m_impl->images.laterDone();
+}
 
 void SceneRenderer::invalidate() {
     m_impl->painter.dropLayer();

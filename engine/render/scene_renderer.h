@@ -51,9 +51,15 @@ public:
     /// hidden and transparent objects too, and every sprite of a sprite's collection), so the
     /// first frames do not stall: what the next frame shows now, over several cores; the rest on
     /// another core while the first frames are drawn, ready a frame or so later.
-    void warm(World& world);
+    /// With `hold`, nothing waits: the images the next frame shows are made on other cores too,
+    /// and the game holds its frames (see `ready`) until they are there.
+    void warm(World& world, bool hold = false);
     /// Waits until everything `warm` left for later is made.
     void finishWarming();
+    /// After `warm` with `hold`: whether the scene's first frame can be drawn, its images made.
+    /// Each call turns a few more of them into textures (a few milliseconds' worth), so that
+    /// no frame takes long. `everything`: the images left for later too.
+    bool ready(bool everything = false);
 
     /// Rasterised art is looked for in `disk` first and kept there (nullptr: none); the
     /// cache must outlive the renderer.

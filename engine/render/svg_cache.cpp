@@ -7,6 +7,7 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <cmath>
 #include <fstream>
@@ -155,10 +156,14 @@ struct SvgCache::Later {
     }
 };
 
-SvgCache::~SvgCache() { dropTextures(); }
+SvgCache::~SvgCache() {
+    stopBackground();
+    dropTextures();
+}
 
 std::uint64_t SvgCache::beginScene() {
     stopLater();
+    stopBackground();
     return ++m_frame;
 }
 
@@ -334,6 +339,7 @@ struct Target {
     const SvgCache::Art* art;
     SDL_Surface* surface = nullptr;
     bool failed = false;
+    bool fromDisk = false;
     Shape shape{};
 };
 
@@ -397,8 +403,26 @@ void stitch(std::vector<Band>& bands, std::vector<Target>& targets) {
 
 }  // namespace
 
-void SvgCache::prepare(const std::vector<std::pair<std::string, int>>& wanted) {
+/// What `prepare` makes, in three steps: the images wanted and not made yet (on the renderer's
+/// thread), their pixels (on any thread: disk cache, bands over the cores, opacity), and their
+/// textures (on the renderer's thread again).
+struct SvgCache::Batch {
     std::vector<Target> targets;
+    int most = 8, cores = 1;
+    long bandArea = 160'000;
+    std::vector<Target> rest;  // the targets not found on disk, while they are made
+    std::vector<std::size_t> where;  // their places in `targets`
+    std::vector<Band> bands;
+    std::size_t bandsDone = 0;
+    bool cut = false;
+    std::size_t uploaded = 0;
+    std::thread worker;
+    std::atomic<bool> made{false};
+};
+
+std::unique_ptr<SvgCache::Batch> SvgCache::batchOf(const std::vector<std::pair<std::string, int>>& wanted) {
+    auto batch = std::make_unique<Batch>();
+    std::vector<Target>& targets = batch->targets;
     for (const auto& [file, w] : wanted) {
         const Art* a = art(file);
         int key = std::min(w, kMaxRasterSide);
@@ -415,43 +439,133 @@ void SvgCache::prepare(const std::vector<std::pair<std::string, int>>& wanted) {
     }
     // How an image is cut follows only its size, so what a run on another number of cores
     // kept on disk is found again; the bands are then shared out over the cores there are.
-    const int most = m_maxBands;
-    const int cores = m_threads > 0 ? m_threads : std::clamp(usableCores(), 1, 8);
+    batch->most = m_maxBands;
+    batch->cores = m_threads > 0 ? m_threads : std::clamp(usableCores(), 1, 8);
+    batch->bandArea = m_bandArea;
+    return batch;
+}
+
+void SvgCache::cut(Batch& b, ArtDiskCache* disk) {
+    std::vector<Target>& targets = b.targets;
     // What an earlier run rasterised (in the same bands) is read back from disk instead, over
     // the cores as well.
-    if (m_disk && !targets.empty()) {
-        inParallel(targets.size(), cores, [&](std::size_t i) {
+    if (disk && !targets.empty())
+        inParallel(targets.size(), b.cores, [&](std::size_t i) {
             Target& x = targets[i];
-            if ((x.surface = m_disk->load(x.art->digest, x.width, bandCount(x, m_bandArea, most)))) x.shape = shapeOf(x.surface);
+            if ((x.surface = disk->load(x.art->digest, x.width, bandCount(x, b.bandArea, b.most)))) {
+                x.shape = shapeOf(x.surface);
+                x.fromDisk = true;
+            }
         });
-        std::erase_if(targets, [&](Target& x) {
-            if (!x.surface) return false;
-            ++m_fromDisk;
-            upload(m_images[x.file][x.key], x.surface, x.file, &x.shape);
-            SDL_FreeSurface(x.surface);
-            return true;
-        });
-    }
     // A big image is cut into bands of rows, so that a scene load waits for a share of its
     // largest image rather than for all of it.
-    std::vector<Band> bands = cutIntoBands(targets, m_bandArea, most);
-    rasteriseBands(bands, targets, cores);
-    stitch(bands, targets);
-    inParallel(targets.size(), cores, [&](std::size_t i) {
-        if (targets[i].surface && !targets[i].failed) targets[i].shape = shapeOf(targets[i].surface);
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        if (!targets[i].surface) b.rest.push_back(targets[i]), b.where.push_back(i);
+    b.bands = cutIntoBands(b.rest, b.bandArea, b.most);
+    b.cut = true;
+}
+
+void SvgCache::finish(Batch& b) {
+    stitch(b.bands, b.rest);
+    inParallel(b.rest.size(), b.cores, [&](std::size_t i) {
+        if (b.rest[i].surface && !b.rest[i].failed) b.rest[i].shape = shapeOf(b.rest[i].surface);
     });
+    for (std::size_t i = 0; i < b.rest.size(); ++i) b.targets[b.where[i]] = std::move(b.rest[i]);
+    b.rest.clear();
+    b.bands.clear();
+    b.made = true;
+}
+
+void SvgCache::make(Batch& b, ArtDiskCache* disk) {
+    cut(b, disk);
+    rasteriseBands(b.bands, b.rest, b.cores);
+    b.bandsDone = b.bands.size();
+    finish(b);
+}
+
+bool SvgCache::upload(Batch& b, double budgetMs) {
     // Textures belong to the renderer's thread: they are made here, in order.
-    for (Target& x : targets) {
+    const auto start = std::chrono::steady_clock::now();
+    for (; b.uploaded < b.targets.size(); ++b.uploaded) {
+        if (budgetMs > 0 && b.uploaded > 0 && std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() > budgetMs)
+            return false;
+        Target& x = b.targets[b.uploaded];
         if (x.failed) {
             if (x.surface) SDL_FreeSurface(x.surface);
+            x.surface = nullptr;
             rasterise(x.file, *x.art, x.key);  // once more, whole, reporting what goes wrong
             continue;
         }
-        ++m_rasterised;
-        if (m_disk) m_disk->store(x.art->digest, x.width, x.surface, bandCount(x, m_bandArea, most));
-        upload(m_images[x.file][x.key], x.surface, x.file, &x.shape);
+        if (!x.surface) continue;
+        if (x.fromDisk) {
+            ++m_fromDisk;
+        } else {
+            ++m_rasterised;
+            if (m_disk) m_disk->store(x.art->digest, x.width, x.surface, bandCount(x, m_bandArea, b.most));
+        }
+        if (!m_images[x.file].count(x.key)) upload(m_images[x.file][x.key], x.surface, x.file, &x.shape);
         SDL_FreeSurface(x.surface);
+        x.surface = nullptr;
     }
+    return true;
+}
+
+void SvgCache::prepare(const std::vector<std::pair<std::string, int>>& wanted) {
+    std::unique_ptr<Batch> b = batchOf(wanted);
+    make(*b, m_disk);
+    upload(*b, 0);
+}
+
+void SvgCache::prepareInBackground(const std::vector<std::pair<std::string, int>>& wanted) {
+    stopBackground();
+    m_background = batchOf(wanted);
+#ifndef __EMSCRIPTEN__
+    // The renderer's thread goes on with frames meanwhile: it keeps a core to itself.
+    Batch* b = m_background.get();
+    b->cores = std::max(1, b->cores - 1);
+    b->worker = std::thread([b, disk = m_disk] { make(*b, disk); });
+#endif  // in the browser (no threads) backgroundReady makes a band or so each frame
+}
+
+bool SvgCache::backgroundReady(double budgetMs) {
+    if (!m_background) return true;
+    Batch& b = *m_background;
+#ifdef __EMSCRIPTEN__
+    const auto start = std::chrono::steady_clock::now();
+    auto spent = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
+    if (!b.cut) {
+        cut(b, m_disk);
+        if (spent() > budgetMs) return false;
+    }
+    while (b.bandsDone < b.bands.size()) {
+        Band& band = b.bands[b.bandsDone++];
+        const Target& x = b.rest[band.target];
+        if (band.rows == x.height) band.surface = loadSurface(x.art->bytes, x.width, band.error);
+        else if (auto text = svgBand(x.art->bytes, x.art->root, x.width, band.top, band.rows)) band.surface = loadSurface(*text, x.width, band.error);
+        if (spent() > budgetMs) return false;
+    }
+    if (!b.made) {
+        finish(b);
+        return false;
+    }
+#endif
+    if (!b.made) return false;
+    if (b.worker.joinable()) b.worker.join();
+    if (!upload(b, budgetMs)) return false;
+    m_background.reset();
+    return true;
+}
+
+void SvgCache::stopBackground() {
+    if (!m_background) return;
+    if (m_background->worker.joinable()) m_background->worker.join();
+    for (Target& x : m_background->targets)
+        if (x.surface) SDL_FreeSurface(x.surface);
+    for (Target& x : m_background->rest)
+        if (x.surface) SDL_FreeSurface(x.surface);
+    for (Band& band : m_background->bands)
+        if (band.surface) SDL_FreeSurface(band.surface);
+    m_background.reset();
 }
 
 const SvgCache::Image* SvgCache::upload(Entry& e, SDL_Surface* argb, const std::string& file, TextureView* known) {
@@ -518,6 +632,7 @@ int SvgCache::textureCount() const {
 
 void SvgCache::dropTextures() {
     stopLater();
+    stopBackground();
     for (auto& [file, sizes] : m_images)
         for (auto& [w, e] : sizes)
             if (e.image.texture) SDL_DestroyTexture(e.image.texture);

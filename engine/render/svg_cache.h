@@ -65,12 +65,24 @@ public:
     /// textures are then made on the calling thread): a scene load waits for its largest
     /// image rather than for all of them in turn.
     void prepare(const std::vector<std::pair<std::string, int>>& wanted);
+    /// As prepare, without waiting: the pixels are made on other threads while frames go on,
+    /// and `backgroundReady` turns them into textures. A new scene or `dropTextures` drops
+    /// what is not done.
+    void prepareInBackground(const std::vector<std::pair<std::string, int>>& wanted);
+    /// Whether everything `prepareInBackground` was given is a texture now; makes textures of
+    /// what is made, for about `budgetMs` at most (0: all of it), so no frame takes long.
+    bool backgroundReady(double budgetMs);
     /// As prepare, for images not shown yet: made one by one on another thread, each turned
     /// into a texture by the first `endFrame` after it is ready (or made on the spot when it is
     /// asked for before). A later call, a new scene or `dropTextures` drops what is not done.
     void prepareLater(const std::vector<std::pair<std::string, int>>& wanted);
     /// Waits until everything `prepareLater` was given is made, and turns it into textures.
     void finishLater();
+    /// Turns what `prepareLater` made so far into textures; true once all of it is.
+    bool laterDone() {
+        takeLater();
+        return !m_later;
+    }
     /// The image about `width` wide with `tint` multiplied into its pixels, for a renderer
     /// whose own tinting is slow (software): it is drawn untinted. Each channel of the tint is
     /// kept to steps of 1/15, so a fading stream of particles shares a few dozen textures.
@@ -127,6 +139,13 @@ private:
     void fail(const std::string& file, const std::string& why);
     struct Later;
     void stopLater();
+    struct Batch;
+    std::unique_ptr<Batch> batchOf(const std::vector<std::pair<std::string, int>>& wanted);
+    static void cut(Batch& b, ArtDiskCache* disk);
+    static void finish(Batch& b);
+    static void make(Batch& b, ArtDiskCache* disk);
+    bool upload(Batch& b, double budgetMs);
+    void stopBackground();
     void takeLater();
 
     SDL_Renderer* m_renderer;
@@ -143,6 +162,7 @@ private:
     int m_maxSide = kMaxRasterSide;
     ArtDiskCache* m_disk = nullptr;
     std::unique_ptr<Later> m_later;
+    std::unique_ptr<Batch> m_background;
     long m_bandArea = 160'000;
     int m_maxBands = 8;
     int m_threads = 0;  // 0: one per core

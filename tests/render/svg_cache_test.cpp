@@ -339,3 +339,45 @@ TEST(RenderPainter, AStretchedCopyReachingPastTheTargetShowsWhatTheWholeCopyWoul
         EXPECT_LE(off, 60) << "at most a column of smoothing may differ";
     }
 }
+
+// A scene's art made on other threads while frames go on, then turned into textures a few at a
+// time: the same images, pixel for pixel, as made all at once; a new scene drops what is not done.
+TEST(RenderSvgCache, ArtMadeInTheBackgroundIsTheArtMadeAtOnce) {
+    ArtDir art;
+    art.write("hill.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="200" viewBox="0 0 150 100">)"
+                          R"(<rect width="150" height="100" fill="#8FD3FF"/><circle cx="75" cy="70" r="40" fill="#7CC242" stroke="#2E2A24" stroke-width="4"/></svg>)");
+    art.write("sun.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><circle cx="20" cy="20" r="15" fill="#FFC93C"/></svg>)");
+    const std::vector<std::pair<std::string, int>> wanted{{"hill.svg", 240}, {"sun.svg", 64}, {"hill.svg", 120}};
+    auto drawn = [&](bool background) {
+        auto canvas = std::make_unique<eng::OffscreenCanvas>(240, 160);
+        eng::SvgCache cache(canvas->renderer(), art.dir, nullptr);
+        cache.setBanding(8000, 8);
+        if (background) {
+            cache.prepareInBackground(wanted);
+            int calls = 1;
+            while (!cache.backgroundReady(0.001)) ++calls;
+            EXPECT_GE(calls, 2) << "at most one texture a call past the budget";
+        } else {
+            cache.prepare(wanted);
+        }
+        EXPECT_EQ(cache.rasterised(), 3);
+        eng::Placement at;
+        eng::Painter painter(canvas->renderer());
+        for (const auto& [file, w] : wanted) {
+            const eng::SvgCache::Image* img = cache.exact(file, w);
+            EXPECT_NE(img, nullptr) << file << " " << w;
+            if (img) painter.draw(at, *img, {0, static_cast<float>(img->width), -static_cast<float>(img->height), 0}, {});
+        }
+        EXPECT_EQ(cache.rasterised(), 3) << "nothing made again when drawn";
+        return canvas;
+    };
+    auto once = drawn(false), later = drawn(true);
+    EXPECT_TRUE(once->samePixels(*later));
+
+    eng::OffscreenCanvas canvas(64, 64);
+    eng::SvgCache cache(canvas.renderer(), art.dir, nullptr);
+    cache.prepareInBackground(wanted);
+    cache.beginScene();  // the next scene came first
+    EXPECT_TRUE(cache.backgroundReady(0));
+    EXPECT_EQ(cache.textureCount(), 0);
+}

@@ -1,7 +1,10 @@
 #!/usr/bin/env node
 // The browser build's figures for the README, in headless Chromium (software GL):
 // compressed transfer size, navigation to first frame, frame times in every scene at 1280x720
-// and in the busiest at phone size too, wasm and JS memory.  node tools/web/measure.js
+// and in the busiest at phone size too, wasm and JS memory; and on a 20:9 phone with the CPU
+// slowed 4x (Chromium's CPU throttling, for a low-end phone), the game's own work in each
+// animation frame through the whole chain of scenes, scene starts included.
+//   node tools/web/measure.js          OLIVE_WEB_ONLY=phone: that last figure alone
 'use strict';
 const path = require('path');
 const fs = require('fs');
@@ -19,11 +22,13 @@ function chromiumPath() {
 
 function quantile(sorted, q) { return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))]; }
 
-async function visit(browser, base, query, device) {
+async function visit(browser, base, query, device, cpuSlowdown = 1) {
   const ctx = await browser.newContext({ ...device, serviceWorkers: 'block' });
   const page = await ctx.newPage();
   const cdp = await ctx.newCDPSession(page);
   await cdp.send('Network.enable');
+  if (cpuSlowdown > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: cpuSlowdown });
+  await page.addInitScript(() => { window.oliveFrameWork = []; });
   let bytes = 0;
   cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
   await page.goto(base + query);
@@ -54,6 +59,38 @@ async function main() {
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await chromium.launch({ executablePath: chromiumPath(), args });
 
+  if (process.env.OLIVE_WEB_ONLY !== 'phone') await everyFigure(browser, base);
+  await slowPhone(browser, base);
+  await browser.close();
+  server.close();
+}
+
+// The whole chain played by the autoplay on a 20:9 phone (2400x1080 drawing pixels) with the
+// CPU slowed 4x: the game's work in each animation frame, by scene.
+async function slowPhone(browser, base) {
+  const seconds = Number(process.env.OLIVE_PHONE_SECONDS || 240);
+  const phone = { viewport: { width: 800, height: 360 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+  const v = await visit(browser, base, '?autoplay=1&network=off&seed=1', phone, 4);
+  await sleep(seconds * 1000);
+  const work = await v.page.evaluate('window.oliveFrameWork');
+  await v.ctx.close();
+  const byScene = new Map();
+  for (const [scene, ms] of work) {
+    if (!byScene.has(scene)) byScene.set(scene, []);
+    byScene.get(scene).push(ms);
+  }
+  const all = work.map((w) => w[1]).sort((a, b) => a - b);
+  const rows = [...byScene].map(([scene, t]) => {
+    const worst = Math.max(...t);
+    t.sort((a, b) => a - b);
+    return `${scene} ${quantile(t, 0.5).toFixed(1)}/${quantile(t, 0.99).toFixed(1)}/${worst.toFixed(0)}`;
+  });
+  console.log(`web phone 2400x1080, CPU slowed 4x, ${seconds} s of autoplay: game work a frame median/p99/worst ms by scene: ${rows.join(', ')}`);
+  console.log(`web phone, all ${all.length} frames: p99 ${quantile(all, 0.99).toFixed(1)} ms, ${all.filter((x) => x >= 16).length} at 16 ms or more,` +
+    ` ${all.filter((x) => x >= 100).length} at 100 ms or more, worst ${all[all.length - 1].toFixed(0)} ms`);
+}
+
+async function everyFigure(browser, base) {
   const starts = [];
   let transfer = 0;
   for (let i = 0; i < 3; ++i) {
@@ -89,8 +126,6 @@ async function main() {
       `(${t.length} frames); wasm memory ${(mem.wasm / 1048576).toFixed(0)} MB, JS heap ${(mem.js / 1048576).toFixed(1)} MB`);
     await v.ctx.close();
   }
-  await browser.close();
-  server.close();
 }
 
 main().catch((e) => { console.error(e); process.exit(1); });
