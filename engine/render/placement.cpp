@@ -202,14 +202,16 @@ struct Painter::TurnCache {
     void endFrame() {
         ++frame;
         if (seen.size() > 4096) seen.clear();
-        while (bytes > kBudget) {
-            auto oldest = entries.end();
-            for (auto it = entries.begin(); it != entries.end(); ++it)
-                if (oldest == entries.end() || it->second.lastUsed < oldest->second.lastUsed) oldest = it;
-            if (oldest == entries.end() || oldest->second.lastUsed + 1 >= frame) break;
-            bytes -= static_cast<std::size_t>(oldest->second.width) * static_cast<std::size_t>(oldest->second.height) * 4;
-            SDL_DestroyTexture(oldest->second.texture);
-            entries.erase(oldest);
+        if (bytes <= kBudget) return;
+        // Down to three quarters of the budget at once, so that this sort is seldom needed.
+        std::vector<std::map<Key, Entry>::iterator> byAge;
+        for (auto it = entries.begin(); it != entries.end(); ++it) byAge.push_back(it);
+        std::sort(byAge.begin(), byAge.end(), [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
+        for (auto it : byAge) {
+            if (bytes <= kBudget / 4 * 3 || it->second.lastUsed + 1 >= frame) break;
+            bytes -= static_cast<std::size_t>(it->second.width) * static_cast<std::size_t>(it->second.height) * 4;
+            SDL_DestroyTexture(it->second.texture);
+            entries.erase(it);
         }
     }
 };
