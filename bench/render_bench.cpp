@@ -2,13 +2,19 @@
 //   BM_DrawBusyFrame   one 1280x720 frame of 60 sprites and 300 live particles (goal < 4 ms)
 //   BM_SceneLoadCold   building a 60-sprite scene and warming it with empty caches (goal < 100 ms)
 //   BM_SceneLoadWarm   the same with the images already rasterised (goal < 20 ms)
+//   BM_FullScreenCopy  the floor: one opaque full-screen copy into a window's pixel format
+//   BM_TurnedSprite    an 83 px sprite turned 30 degrees: through SDL's turning each time (0)
+//                      and from the painter's turning made once (1)
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "bench/bench_world.h"
+#include "engine/render/placement.h"
 #include "engine/render/scene_renderer.h"
 
 namespace {
@@ -75,6 +81,58 @@ void BM_DrawBusyFrame(benchmark::State& state) {
     state.counters["rasterised"] = renderer.stats().rasterised;
 }
 BENCHMARK(BM_DrawBusyFrame)->Unit(benchmark::kMillisecond);
+
+/// A software renderer on a surface in the pixel format of a 24-bit X window.
+struct WindowLike {
+    SDL_Surface* surface;
+    SDL_Renderer* renderer;
+    WindowLike(int w, int h)
+        : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888)), renderer(SDL_CreateSoftwareRenderer(surface)) {}
+    ~WindowLike() {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+};
+
+void BM_FullScreenCopy(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = w * 9 / 16;
+    WindowLike window(w, h);
+    SDL_Texture* t = SDL_CreateTexture(window.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    for (auto _ : state) {
+        SDL_RenderCopy(window.renderer, t, nullptr, nullptr);
+        SDL_RenderFlush(window.renderer);
+    }
+    SDL_DestroyTexture(t);
+}
+BENCHMARK(BM_FullScreenCopy)->Arg(1280)->Arg(1920)->Unit(benchmark::kMillisecond);
+
+void BM_TurnedSprite(benchmark::State& state) {
+    WindowLike window(1280, 720);
+    SDL_Surface* img = SDL_CreateRGBSurfaceWithFormat(0, 83, 83, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(img, nullptr, 0xFF7CC242u);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(window.renderer, img);
+    eng::TextureView view{t, eng::nextTextureSerial(), 83, 83};
+    eng::Painter painter(window.renderer);
+    painter.setLayered(false);  // the same frame again would come from the layer
+    painter.setTurnCache(state.range(0) != 0);
+    eng::Placement at;
+    at.origin = {640, 360};
+    at.angle = 30;
+    const float r = -30 * eng::kDegToRad;
+    at.m[0] = std::cos(r), at.m[1] = -std::sin(r), at.m[2] = std::sin(r), at.m[3] = std::cos(r);
+    const eng::Piece piece{-41.5f, 41.5f, -41.5f, 41.5f, 0, 1, 0, 1};
+    for (auto _ : state) {
+        painter.beginFrame();
+        for (int i = 0; i < 20; ++i) painter.draw(at, view, piece, {});
+        painter.endFrame();
+        SDL_RenderFlush(window.renderer);
+    }
+    state.counters["sprites"] = 20;
+    SDL_DestroyTexture(t);
+    SDL_FreeSurface(img);
+}
+BENCHMARK(BM_TurnedSprite)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_SceneLoadCold(benchmark::State& state) {
     nlohmann::json scene = busyScene();
