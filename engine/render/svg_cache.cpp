@@ -193,7 +193,7 @@ void SvgCache::prepareLater(const std::vector<std::pair<std::string, int>>& want
     m_later = std::move(later);
 }
 
-void SvgCache::takeLater() {
+void SvgCache::takeLater(double budgetMs) {
     if (!m_later) return;
 #ifdef __EMSCRIPTEN__
     m_later->runNext(m_disk);
@@ -204,12 +204,12 @@ void SvgCache::takeLater() {
         std::lock_guard<std::mutex> hold(m_later->lock);
         done.swap(m_later->done);
     }
-    for (Later::Done& d : done) {
+    auto takeOne = [this](Later::Done& d) {
         if (!d.surface) {
             ++m_rasterised;
             if (m_art[d.file].usable) fail(d.file, d.error);
             m_art[d.file].usable = false;
-            continue;
+            return;
         }
         auto& sizes = m_images[d.file];
         if (auto it = sizes.find(d.key); it == sizes.end()) {
@@ -217,6 +217,17 @@ void SvgCache::takeLater() {
             upload(sizes[d.key], d.surface, d.file, &d.shape);
         }
         SDL_FreeSurface(d.surface);
+    };
+    // Textures for a few milliseconds a frame: what is left waits for the next frame.
+    const auto start = std::chrono::steady_clock::now();
+    std::size_t taken = 0;
+    auto spent = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
+    for (; taken < done.size() && (budgetMs <= 0 || taken == 0 || spent() <= budgetMs); ++taken) takeOne(done[taken]);
+    if (taken < done.size()) {
+        std::lock_guard<std::mutex> hold(m_later->lock);
+        m_later->done.insert(m_later->done.begin(), std::make_move_iterator(done.begin() + static_cast<std::ptrdiff_t>(taken)),
+                             std::make_move_iterator(done.end()));
+        return;
     }
     if (finished) {
         if (m_later->worker.joinable()) m_later->worker.join();
@@ -224,13 +235,14 @@ void SvgCache::takeLater() {
     }
 }
 
+
 void SvgCache::finishLater() {
     if (!m_later) return;
     while (m_later->next < m_later->jobs.size() && !m_later->worker.joinable()) m_later->runNext(m_disk);
     if (m_later->worker.joinable()) m_later->worker.join();
     m_later->finished = true;
     m_later->worker = std::thread();
-    takeLater();
+    takeLater(0);
 }
 
 void SvgCache::stopLater() {

@@ -146,7 +146,8 @@ private:
     static void make(Batch& b, ArtDiskCache* disk);
     bool upload(Batch& b, double budgetMs);
     void stopBackground();
-    void takeLater();
+    /// Turns what `prepareLater` made into textures for about `budgetMs` (0: all of it).
+    void takeLater(double budgetMs = 3);
 
     SDL_Renderer* m_renderer;
     std::filesystem::path m_artDir;
