@@ -125,7 +125,9 @@ Window::Events Window::pollEvents(World& world) {
 void Window::show() { SDL_RenderPresent(m_renderer); }
 
 void Window::pace() {
+#ifndef __EMSCRIPTEN__  // the browser calls each frame from its own animation frames
     if (!m_vsync) sleepUntil(m_pacer.nextDue(monotonicSeconds()));
+#endif
 }
 
 void Window::restartPacing() { m_pacer.restart(); }
