@@ -191,7 +191,7 @@ struct Painter::TurnCache {
     std::uint64_t frame = 1;
     std::size_t bytes = 0;
     std::size_t usedThisFrame = 0;
-    static constexpr std::size_t kBudget = std::size_t{24} << 20;
+    static constexpr std::size_t kBudget = std::size_t{12} << 20;
 
     void clear() {
         for (auto& [key, e] : entries) SDL_DestroyTexture(e.texture);
