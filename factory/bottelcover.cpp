@@ -163,6 +163,6 @@ void bottelcover::downArrow(float pX, float pY) { placeHintArrow(pX, pY, {.endSh
 
 void bottelcover::aajaNext() { nextButtonEntrance(13.08f); }
 
-void bottelcover::nextBtn() { world().loadScene("packing"); }
+void bottelcover::nextBtn() { world().loadNextScene(); }
 
 }  // namespace factory

@@ -136,6 +136,6 @@ void Oilmaking::aajaNext() {
     nextButtonEntrance(13.08f);
 }
 
-void Oilmaking::nextBtn() { world().loadScene("fillingbottel"); }
+void Oilmaking::nextBtn() { world().loadNextScene(); }
 
 }  // namespace factory

@@ -108,6 +108,6 @@ void separateLeaves::showRateUs() {
     log("Network is ok!");
 }
 
-void separateLeaves::nextBtn() { world().loadScene("washing"); }
+void separateLeaves::nextBtn() { world().loadNextScene(); }
 
 }  // namespace factory

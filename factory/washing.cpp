@@ -129,6 +129,6 @@ void washing::downArrow(float pX, float pY) { placeHintArrow(pX, pY, {.endShown 
 
 void washing::aajaNext() { nextButtonEntrance(13.08f); }
 
-void washing::nextBtn() { world().loadScene("oilextraction"); }
+void washing::nextBtn() { world().loadNextScene(); }
 
 }  // namespace factory

@@ -69,7 +69,7 @@ void mainmenu::Start() {
 void mainmenu::Update() {
     SceneScript::Update();
     if (!stepLoadingBar(deltaTime())) return;
-    world().loadScene("farming");
+    world().loadNextScene();
     if (MobAdsNetwork* manager = ads("loading done")) {
         manager->HideBanner();
         manager->ShowInterstitial();

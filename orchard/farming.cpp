@@ -152,6 +152,6 @@ void farming::add_drag() {
     shell::component<eng::Collider>(find("Box"), "collider").enabled = true;
 }
 
-void farming::nextBtn() { world().loadScene("drivig"); }
+void farming::nextBtn() { world().loadNextScene(); }
 
 }  // namespace orchard

@@ -9,7 +9,7 @@
 //       }
 //       void Start() override { levelStartCue(); ... }
 //       void aajaNext() { praiseCue(); nextButtonEntrance(8.5f); }
-//       void nextBtn() { world().loadScene("drivig"); }
+//       void nextBtn() { world().loadNextScene(); }  // the scene after this one in scenes/chain.json
 //       void downArrow(float pX, float pY) { placeHintArrow(pX, pY); }
 //   };
 //
