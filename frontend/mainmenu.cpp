@@ -4,7 +4,7 @@
 #include "engine/core/preferences.h"
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
-#include "engine/platform/platform.h"
+#include "engine/core/platform.h"
 #include "frontend/exit_dialog.h"
 #include "frontend/mob_ads_network.h"
 #include "frontend/title_state.h"

@@ -30,7 +30,7 @@
 
 #include "app/behaviours.h"
 #include "app/game.h"
-#include "engine/audio/audio.h"
+#include "engine/core/audio.h"
 #include "engine/audio/ogg_check.h"
 #include "engine/core/button.h"
 #include "engine/core/components.h"
@@ -40,7 +40,7 @@
 #include "engine/core/scene_chain.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/world.h"
-#include "engine/platform/platform.h"
+#include "engine/core/platform.h"
 #include "engine/render/art_check.h"
 #include "frontend/break_reminder.h"
 

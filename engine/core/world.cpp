@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/audio.h"
+#include "engine/core/audio.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/scene_chain.h"
 #include "engine/core/scene_library.h"
-#include "engine/platform/platform.h"
+#include "engine/core/platform.h"
 
 namespace eng {
 

@@ -1,10 +1,14 @@
-#include "engine/core/data_file.h"
+#include "engine/platform/sdl_data_file.h"
 
 #include <SDL.h>
 
+#include "engine/core/data_file.h"
+
 namespace eng {
 
-std::optional<std::string> readDataFile(const std::filesystem::path& path) {
+namespace {
+
+std::optional<std::string> readThroughSdl(const std::filesystem::path& path) {
     SDL_RWops* rw = SDL_RWFromFile(path.string().c_str(), "rb");
     if (!rw) return std::nullopt;
     std::string bytes;
@@ -15,5 +19,9 @@ std::optional<std::string> readDataFile(const std::filesystem::path& path) {
     SDL_RWclose(rw);
     return bytes;
 }
+
+}  // namespace
+
+void useSdlDataFiles() { setDataFileReader(&readThroughSdl); }
 
 }  // namespace eng

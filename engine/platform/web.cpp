@@ -10,7 +10,7 @@
 
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
-#include "engine/platform/link.h"
+#include "engine/core/link.h"
 
 namespace eng {
 

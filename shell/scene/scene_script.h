@@ -20,7 +20,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/world.h"
-#include "engine/platform/platform.h"
+#include "engine/core/platform.h"
 #include "shell/scene/cues.h"
 
 namespace shell {
