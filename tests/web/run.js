@@ -474,6 +474,24 @@ const tests = {
     await g.close();
   },
 
+  /// A scene started by the address plays on to the next with no error line, although the
+  /// advertising manager, which comes with the title screen, is not there.
+  async sceneByAddress(browser, base, device) {
+    for (const scene of ['drivig', 'final']) {
+      const g = await GamePage.open(browser, base, device, `?scene=${scene}&autoplay&dt=0.2&trace&seed=3`, { deviceScaleFactor: 1 });
+      await g.untilScene(scene);
+      const end = Date.now() + 200000;
+      while (!g.trace.some((l) => l.split(' ')[1] === 'scene' && l.split(' ')[2] !== scene)) {
+        if (Date.now() > end) throw new Error(`${device}: ${scene} did not move on (last: ${g.trace.slice(-3).join(' | ')})`);
+        await sleep(200);
+      }
+      const errors = g.trace.filter((l) => l.split(' ')[1] === 'error');
+      if (errors.length) throw new Error(`${device}: ${scene}: error lines: ${errors.join(' | ')}`);
+      g.noErrors();
+      await g.close();
+    }
+  },
+
   /// After one visit the game starts with the network gone.
   async offline(browser, base, device) {
     const g = await GamePage.open(browser, base, device, '?trace');
@@ -524,7 +542,7 @@ const tests = {
 /// back on both.
 const onlyOn = {
   autoplayChain: 'phone', brokenStore: 'phone', offline: 'phone', sameTrace: 'phone', twoTabs: 'phone', unusableStore: 'phone',
-  badAddress: 'phone', backLeaves: 'phone', noWebGL: 'tablet',
+  badAddress: 'phone', backLeaves: 'phone', noWebGL: 'tablet', sceneByAddress: 'phone',
 };
 
 async function main() {
