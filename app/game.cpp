@@ -32,6 +32,7 @@
 #include "frontend/ads/ad_install.h"
 #include "frontend/break_reminder.h"
 #include "frontend/sound_switch.h"
+#include "shell/services/interstitial.h"
 
 namespace app {
 
@@ -309,6 +310,7 @@ std::optional<int> Session::start(const Options& o, const fs::path& prefsFile) {
     setTraceSink(world, o.trace, p.starts);
     frontend::ads::install(o.ads, world);  // the mode was checked with the options
     p.adsInstalled = true;
+    if (o.scene != "mainmenu") shell::startedPastTitle(world);  // the manager comes with the title
     fs::path prefsDir = o.prefsDir.empty() ? eng::defaultPreferencesDir() : fs::path(o.prefsDir);
     p.prefs.open(prefsFile.empty() ? prefsDir / "preferences.txt" : prefsFile, &world.trace());
     frontend::SoundSwitch::applyStored(world);  // a run with the sound left off starts silent

@@ -44,8 +44,7 @@ MobAdsNetwork* MobAdsNetwork::kept(eng::World& world) { return world.service<Kep
 
 MobAdsNetwork* MobAdsNetwork::keptFor(eng::World& world, std::string_view who) {
     MobAdsNetwork* manager = kept(world);
-    if (!manager && !who.empty())
-        world.trace().error(std::string(who) + ": no advertising manager (MobAdsNetwork) in this run");
+    if (!manager) shell::reportNoManager(world, who);
     return manager;
 }
 
