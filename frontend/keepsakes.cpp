@@ -10,6 +10,10 @@ namespace frontend {
 
 using shell::Journey;
 
+namespace {
+constexpr std::size_t kShelfLeft = 4;  // bottles on the first shelf, "ShelfLeft"
+}
+
 eng::Object& Keepsakes::child(const std::string& name) {
     for (eng::ObjectId id : object().children())
         if (eng::Object* c = world().get(id); c && c->name() == name) return *c;
@@ -31,6 +35,8 @@ void Keepsakes::show(bool report) {
         shell::component<eng::Sprite>(tree, "sprite").color.a = i <= s.journeys ? 1.0f : 0.0f;
         tree.setLocalScale({scale, scale, 1});
     }
+    // The second shelf comes when the first is full.
+    shell::component<eng::Sprite>(child("ShelfRight"), "sprite").color.a = s.shelf.size() > kShelfLeft ? 1.0f : 0.0f;
     for (int i = 1; i <= Journey::kShelfSize; ++i) {
         eng::Object& bottle = child("ShelfBottle" + std::to_string(i));
         bool made = i <= static_cast<int>(s.shelf.size());

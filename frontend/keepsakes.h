@@ -5,8 +5,9 @@
 // start of the title it traces `shelf N`, N the bottles on the shelf.
 //
 // The behaviour sits on "Keepsakes", whose children are the trees "ChildTree1" to
-// "ChildTree5" (hidden by alpha until grown) and the bottles "ShelfBottle1" to "ShelfBottle8"
-// (inactive until made). It follows the store every frame, so "Start afresh" in the parents'
+// "ChildTree5" (hidden by alpha until grown), the shelves "ShelfLeft" and "ShelfRight" (shown
+// once the first holds four) and the bottles "ShelfBottle1" to "ShelfBottle8" (inactive until
+// made). It follows the store every frame, so "Start afresh" in the parents'
 // corner clears them at once.
 
 #include "engine/core/behaviour.h"

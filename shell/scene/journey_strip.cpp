@@ -13,7 +13,8 @@ namespace shell {
 namespace {
 
 constexpr float kSlotSpacing = 0.78f;  // world units between two slots
-constexpr float kOliveY = 0.3f;        // the olive stands on the top of its station
+constexpr float kOliveY = 0.38f;       // the olive stands on the top of its station
+constexpr float kBelowTop = 0.64f;     // world units from the screen's top edge to the strip's middle
 constexpr float kHopHeight = 0.38f;
 constexpr float kAheadAlpha = 0.42f;   // a station not reached yet is faint
 
@@ -28,6 +29,7 @@ void JourneyStrip::fields(eng::Fields<JourneyStrip>& f) {
 float JourneyStrip::slotX(int slot) { return (static_cast<float>(slot) - Journey::kStations / 2.0f) * kSlotSpacing; }
 
 void JourneyStrip::Start() {
+    keepToTop();
     m_hops = Journey::arrive(world());
     if (title) {
         int done = Journey::load(world()).station;
@@ -45,7 +47,16 @@ void JourneyStrip::Start() {
     row->setLocalPosition({0, kHiddenY, 0});
 }
 
+// The strip keeps to the top edge of the screen, which lies above the view on a tall screen.
+void JourneyStrip::keepToTop() {
+    const eng::Viewport& v = world().viewport();
+    float top = world().viewHalfHeight() * (v.safeHeight > 0 ? v.height / v.safeHeight : 1.0f);
+    eng::Vec3 at = object().localPosition();
+    object().setLocalPosition({at.x, top - kBelowTop, at.z});
+}
+
 void JourneyStrip::Update() {
+    keepToTop();
     bool underPanel = world().topModal() != nullptr;
     if (title) {
         row->setActive(!underPanel);

@@ -12,7 +12,8 @@
 // It never shows over a panel: while a modal panel is up the row is hidden.
 //
 // The object comes from scenes/shared/journey.json, a child of "Main Camera", so that it
-// stays in view wherever the camera goes: `row` holds the board, "Station1" to "Station10"
+// stays in view wherever the camera goes; it keeps to the top edge of the screen, of a tall
+// one too (it takes no press, so it need not lie in the view's safe area): `row` holds the board, "Station1" to "Station10"
 // and `olive`.
 
 #include <vector>
@@ -42,6 +43,7 @@ public:
     static float showSeconds(int hops) { return 2 * kSlideSeconds + static_cast<float>(hops) * kHopEvery + kRestSeconds; }
 
 private:
+    void keepToTop();
     void light(int stationsDone);
     void placeOlive(float t);
 
