@@ -39,7 +39,6 @@ void LabelChoice::Choose(int label) {
     if (m_chosen != 0 || label < 1 || label > Journey::kLabels) return;
     m_chosen = label;
     Journey::chooseLabel(world(), label);
-    log(std::string("Label ") + std::string(Journey::kLabelNames[static_cast<std::size_t>(label)]));
     for (int i = 1; i <= Journey::kLabels; ++i) {
         eng::Object& b = button(i);
         shell::buttonOf(b).setEnabled(false);

@@ -59,11 +59,12 @@ Journey::State Journey::load(eng::World& world, bool report) {
     return s;
 }
 
-// Only what changed is written: every write is a durable save of the whole file.
+// Only what changed is written (every write is a durable save of the whole file); a value
+// never stored that stays at its default, 0, is not written either.
 void Journey::save(eng::World& world, const State& s) {
     eng::Preferences& p = world.prefs();
     auto set = [&p](const std::string& key, int v) {
-        if (!p.hasKey(key) || p.getInt(key) != v) p.setInt(key, v);
+        if (p.hasKey(key) ? p.getInt(key) != v : v != 0) p.setInt(key, v);
     };
     set(kStationKey, s.station);
     set(kJourneysKey, s.journeys);
