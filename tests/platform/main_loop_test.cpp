@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/audio/audio.h"
+#include "engine/core/audio.h"
 #include "engine/platform/frame_clock.h"
 #include "engine/platform/lifecycle.h"
 
