@@ -174,6 +174,7 @@ struct Painter::Frame {
     bool clipped = false;  // the clip the calls so far left, for cutting copies to it
     SDL_Rect clip{};
     FrameStats stats;
+    int shownWidth = 0, shownHeight = 0;  // the window the last frame was drawn into whole (0: none)
 };
 
 /// Turned copies made once (see Painter::turned), least recently used dropped past a budget.
@@ -301,6 +302,7 @@ void Painter::dropLayer() {
     m_frame->layered.clear();
     m_frame->before.clear();
     m_frame->held.fill(0);
+    m_frame->shownWidth = m_frame->shownHeight = 0;
 }
 
 void Painter::setLayered(bool on) {
@@ -321,6 +323,12 @@ void Painter::endFrame() {
         while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
         return n;
     };
+    if (redrawChanged(w, h)) {
+        f.before.swap(f.now);
+        f.now.clear();
+        m_turns->endFrame();
+        return;
+    }
     const std::size_t same = f.useLayer ? common(f.now, f.before) : 0;
     // The layer takes what has held still for several frames: a thing that moves on some
     // frames and not on others would have it rebuilt at every change.
@@ -328,7 +336,7 @@ void Painter::endFrame() {
     f.held[0] = same;
     const std::size_t target = *std::min_element(f.held.begin(), f.held.end());
     const bool layerHolds = f.layer && common(f.now, f.layered) == f.layered.size();
-    f.stats = {f.now.size(), 0, false, m_turns->usedThisFrame};
+    f.stats = {f.now.size(), 0, false, m_turns->usedThisFrame, -1};
     m_turns->usedThisFrame = 0;
     std::size_t from = 0;
     auto paints = [&](std::size_t n) {
@@ -368,9 +376,118 @@ void Painter::endFrame() {
         f.stats.fromLayer = from;
     }
     for (std::size_t i = from; i < f.now.size(); ++i) run(f.now[i]);
+    const bool onScreen = SDL_GetRenderTarget(m_renderer) == nullptr;
+    f.shownWidth = onScreen ? w : 0, f.shownHeight = onScreen ? h : 0;
     f.before.swap(f.now);
     f.now.clear();
     m_turns->endFrame();
+}
+
+namespace {
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    if (a.w <= 0 || a.h <= 0) return b;
+    if (b.w <= 0 || b.h <= 0) return a;
+    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+
+SDL_Rect meet(const SDL_Rect& a, const SDL_Rect& b) {
+    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+bool inside(const SDL_Rect& a, const SDL_Rect& b) { return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h; }
+
+}  // namespace
+
+bool Painter::redrawChanged(int w, int h) {
+    Frame& f = *m_frame;
+    if (!m_software || !f.useLayer || f.shownWidth != w || f.shownHeight != h || f.now.empty() || f.before.empty() ||
+        SDL_GetRenderTarget(m_renderer) != nullptr)
+        return false;
+    const SDL_Rect screen{0, 0, w, h};
+    // What a call may touch on the screen, with a pixel to spare for smoothing and rounding.
+    auto reach = [&](const Command& c) -> SDL_Rect {
+        switch (c.kind) {
+            case Command::Fill: return c.whole ? screen : c.rect;
+            case Command::Copy: {
+                float x0 = c.dst.x, y0 = c.dst.y, x1 = c.dst.x + c.dst.w, y1 = c.dst.y + c.dst.h;
+                if (c.angle != 0) {
+                    float r = std::hypot(c.dst.w, c.dst.h);
+                    x0 = c.dst.x + c.pivot.x - r, x1 = c.dst.x + c.pivot.x + r, y0 = c.dst.y + c.pivot.y - r, y1 = c.dst.y + c.pivot.y + r;
+                }
+                int ix = static_cast<int>(std::floor(x0)) - 1, iy = static_cast<int>(std::floor(y0)) - 1;
+                return {ix, iy, static_cast<int>(std::ceil(x1)) + 1 - ix, static_cast<int>(std::ceil(y1)) + 1 - iy};
+            }
+            case Command::Triangles: {
+                float x0 = c.v[0].position.x, x1 = x0, y0 = c.v[0].position.y, y1 = y0;
+                for (const SDL_Vertex& v : c.v)
+                    x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x), y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+                int ix = static_cast<int>(std::floor(x0)) - 1, iy = static_cast<int>(std::floor(y0)) - 1;
+                return {ix, iy, static_cast<int>(std::ceil(x1)) + 1 - ix, static_cast<int>(std::ceil(y1)) + 1 - iy};
+            }
+            case Command::Clip: return {};
+        }
+        return {};
+    };
+    // What changed: call by call when there are as many calls as before, else the calls between
+    // the longest runs alike at the start and at the end (something came or went).
+    SDL_Rect dirty{};
+    auto changed = [&](const Command& c) {
+        if (c.kind == Command::Clip) return false;  // another frame altogether
+        dirty = unite(dirty, reach(c));
+        return true;
+    };
+    if (f.now.size() == f.before.size()) {
+        for (std::size_t i = 0; i < f.now.size(); ++i)
+            if (!(f.now[i] == f.before[i]) && (!changed(f.now[i]) || !changed(f.before[i]))) return false;
+    } else {
+        const std::size_t n = std::min(f.now.size(), f.before.size());
+        std::size_t head = 0, tail = 0;
+        while (head < n && f.now[head] == f.before[head]) ++head;
+        while (tail < n - head && f.now[f.now.size() - 1 - tail] == f.before[f.before.size() - 1 - tail]) ++tail;
+        for (std::size_t i = head; i + tail < f.now.size(); ++i)
+            if (!changed(f.now[i])) return false;
+        for (std::size_t i = head; i + tail < f.before.size(); ++i)
+            if (!changed(f.before[i])) return false;
+    }
+    dirty = meet(dirty, screen);
+    // A stretched or turned copy, or triangles, cut by the clip may come out a little
+    // differently from the whole: the region grows until each lies wholly in or out of it.
+    auto exactWhenCut = [](const Command& c) {
+        return c.kind == Command::Fill || (c.kind == Command::Copy && c.angle == 0 && c.flip == 0 && c.dst.w == static_cast<float>(c.src.w) &&
+                                           c.dst.h == static_cast<float>(c.src.h));
+    };
+    for (bool grown = true; grown && dirty.w > 0;) {
+        grown = false;
+        for (const Command& c : f.now) {
+            if (c.kind == Command::Clip || exactWhenCut(c)) continue;
+            SDL_Rect r = meet(reach(c), screen);
+            if (r.w > 0 && r.h > 0 && meet(r, dirty).w > 0 && meet(r, dirty).h > 0 && !inside(r, dirty)) dirty = unite(dirty, r), grown = true;
+        }
+    }
+    if (long{dirty.w} * dirty.h * 5 > long{w} * h * 2) return false;  // most of the screen: drawn whole
+    f.stats = {f.now.size(), 0, false, m_turns->usedThisFrame, long{dirty.w} * dirty.h};
+    m_turns->usedThisFrame = 0;
+    if (dirty.w <= 0 || dirty.h <= 0) return true;  // nothing changed
+    // Every call again, those that reach the region, each clipped to it as well.
+    bool empty = false;
+    SDL_RenderSetClipRect(m_renderer, &dirty);
+    for (const Command& c : f.now) {
+        if (c.kind == Command::Clip) {
+            SDL_Rect clip = c.whole ? dirty : meet(c.rect, dirty);
+            empty = clip.w <= 0 || clip.h <= 0;
+            if (!empty) SDL_RenderSetClipRect(m_renderer, &clip);
+            continue;
+        }
+        SDL_Rect r = meet(reach(c), dirty);
+        if (empty || r.w <= 0 || r.h <= 0) continue;
+        run(c);
+    }
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    return true;
 }
 
 bool Painter::turned(const TextureView& t, const SDL_Rect& src, const SDL_FRect& dst, float angle, float pivotX, float pivotY, int flip,

@@ -79,6 +79,9 @@ std::vector<Patch> findPatches(const std::uint32_t* pixels, int width, int heigh
 /// what the frame before drew: a backdrop, scenery, a panel's dimmer. The longest run of calls
 /// from the bottom that two frames in a row share is drawn once into a layer the size of the
 /// screen, and later frames start with one plain copy of it and draw only what lies above.
+/// With SDL's software renderer the target keeps the last frame, and a frame in which only a
+/// few calls changed draws only the part of the screen they touch: whatever else draws into
+/// the target between frames must call `dropLayer` after.
 class Painter {
 public:
     explicit Painter(SDL_Renderer* renderer);
@@ -108,6 +111,7 @@ public:
         std::size_t calls = 0, fromLayer = 0;
         bool rebuilt = false;
         std::size_t turnedBefore = 0;
+        long changedArea = -1;  ///< pixels drawn again around the changed calls; -1: the whole frame drawn
     };
     FrameStats lastFrame() const;
     /// Off: turned and mirrored copies go through SDL's own turning every time (see `turned`).
@@ -129,6 +133,10 @@ private:
     bool turned(const TextureView& t, const SDL_Rect& src, const SDL_FRect& dst, float angle, float pivotX, float pivotY, int flip,
                 const Color& tint, bool nearest);
     struct TurnCache;
+    /// SDL's software renderer keeps the last frame in the window: when only a few calls
+    /// changed, only the screen around them is drawn again, every call clipped to it.
+    /// False (nothing drawn) when that would not do.
+    bool redrawChanged(int width, int height);
     SDL_Renderer* m_renderer;
     bool m_software;
     std::unique_ptr<Frame> m_frame;

@@ -442,7 +442,8 @@ void SceneRenderer::setDiskCache(ArtDiskCache* disk) { m_impl->images.setDiskCac
 SceneRenderer::Stats SceneRenderer::stats() const {
     const Impl& i = *m_impl;
     return {i.images.rasterised(), i.texts.rendered(), i.images.textureCount() + i.texts.textureCount(),
-            i.images.textureBytes() + i.texts.textureBytes(), i.images.loadedFromDisk(), i.painter.lastFrame().fromLayer, i.painter.lastFrame().turnedBefore};
+            i.images.textureBytes() + i.texts.textureBytes(), i.images.loadedFromDisk(), i.painter.lastFrame().fromLayer, i.painter.lastFrame().turnedBefore,
+            i.painter.lastFrame().changedArea};
 }
 
 }  // namespace eng

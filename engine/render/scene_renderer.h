@@ -77,6 +77,7 @@ public:
         int fromDisk = 0;      ///< images read from the disk cache instead of rasterised
         std::size_t layerCalls = 0;  ///< calls of the last frame drawn from the layer, not again
         std::size_t turnedCalls = 0;  ///< turned or mirrored copies of the last frame drawn from a turning made before
+        long changedArea = -1;  ///< pixels of the last frame drawn again around what changed; -1: drawn whole
     };
     Stats stats() const;
 

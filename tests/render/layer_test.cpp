@@ -44,7 +44,7 @@ TEST_P(Layer, EveryFrameOfAPlayedSceneIsWhatDrawingEveryCallGives) {
     eng::SceneRenderer every(direct.renderer(), OLIVE_SOURCE_DIR "/scenes/art", font, nullptr);
     every.setLayer(false);
     std::string shown;
-    int fromLayer = 0, turned = 0, frames = 0;
+    int fromLayer = 0, turned = 0, changed = 0, frames = 0;
     for (; frames < 60 * 40 && player.step(t.world, 1.0f / 60); ++frames) {
         t.frame();
         if (t.world.sceneName() != shown) {  // as the game does at each scene start
@@ -56,15 +56,17 @@ TEST_P(Layer, EveryFrameOfAPlayedSceneIsWhatDrawingEveryCallGives) {
         }
         over.draw(t.world);
         every.draw(t.world);
-        fromLayer += over.stats().layerCalls > 0;
+        fromLayer += over.stats().layerCalls > 0 || over.stats().changedArea >= 0;
+        changed += over.stats().changedArea >= 0;
         turned += over.stats().turnedCalls > 0;
         if (layered.samePixels(direct)) continue;
         if (std::string d = firstDifference(layered, direct); !d.empty())
             FAIL() << scene << " frame " << frames << " (" << t.world.time() << " s, " << shown << "): " << d;
     }
     EXPECT_GT(frames, 600) << "the walkthrough ended early";
-    EXPECT_GT(fromLayer, frames / 4) << "the layer was seldom used: " << fromLayer << " of " << frames << " frames";
-    std::printf("%s: %d of %d frames drew turned copies from a turning made before\n", scene.c_str(), turned, frames);
+    EXPECT_GT(fromLayer, frames / 4) << "the layer and the last frame were seldom used: " << fromLayer << " of " << frames << " frames";
+    std::printf("%s: of %d frames, %d drew only around what changed, %d drew turned copies from a turning made before\n", scene.c_str(),
+                frames, changed, turned);
 }
 
 // Turned and mirrored copies drawn from a turning made once, against SDL's own turning of
@@ -98,6 +100,8 @@ TEST(RenderPainter, ATurnedOrMirroredCopyMadeOnceIsWhatSDLsTurningGivesEachTime)
         SCOPED_TRACE(c.what);
         eng::OffscreenCanvas cached(100, 80), direct(100, 80);
         eng::Painter once(cached.renderer()), every(direct.renderer());
+        once.setLayered(false);  // each frame here starts from a cleared canvas
+        every.setLayered(false);
         every.setTurnCache(false);
         SDL_Texture* ta = SDL_CreateTextureFromSurface(cached.renderer(), img);
         SDL_Texture* tb = SDL_CreateTextureFromSurface(direct.renderer(), img);
