@@ -524,6 +524,9 @@ bool SvgCache::upload(Batch& b, double budgetMs) {
 
 void SvgCache::prepare(const std::vector<std::pair<std::string, int>>& wanted) {
     std::unique_ptr<Batch> b = batchOf(wanted);
+#ifdef __EMSCRIPTEN__
+    b->most = 1;  // one thread: bands would only parse each file again (the page keeps no art on disk)
+#endif
     make(*b, m_disk);
     upload(*b, 0);
 }
