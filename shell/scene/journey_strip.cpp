@@ -32,10 +32,7 @@ void JourneyStrip::Start() {
     keepToTop();
     m_hops = Journey::arrive(world());
     if (title) {
-        int done = Journey::load(world()).station;
-        light(done);
-        m_from = done;
-        olive->setLocalPosition({slotX(done), kOliveY, 0});
+        showStored();
         row->setLocalPosition({0, kShownY, 0});
         return;
     }
@@ -60,6 +57,7 @@ void JourneyStrip::Update() {
     bool underPanel = world().topModal() != nullptr;
     if (title) {
         row->setActive(!underPanel);
+        showStored();
         return;
     }
     if (m_hops.empty()) return;
@@ -86,6 +84,16 @@ void JourneyStrip::Update() {
     float shown = easeOut(std::min(in, out));
     row->setLocalPosition({0, kHiddenY + (kShownY - kHiddenY) * shown, 0});
     placeOlive(m_t - kSlideSeconds);
+}
+
+// The title follows the store, so that "Start afresh" in the parents' corner shows at once.
+void JourneyStrip::showStored() {
+    int done = Journey::load(world(), false).station;  // the title's keepsakes report
+    if (done == m_from && m_lit) return;
+    light(done);
+    m_from = done;
+    m_lit = true;
+    olive->setLocalPosition({slotX(done), kOliveY, 0});
 }
 
 void JourneyStrip::placeOlive(float t) {

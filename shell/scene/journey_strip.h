@@ -44,6 +44,7 @@ public:
 
 private:
     void keepToTop();
+    void showStored();
     void light(int stationsDone);
     void placeOlive(float t);
 
@@ -51,6 +52,7 @@ private:
     int m_from = 0;     ///< the slot the olive starts on
     float m_t = 0;      ///< seconds since the scene started
     int m_hopsDone = 0; ///< hops begun
+    bool m_lit = false; ///< the title's stations show the stored journey
 };
 
 }  // namespace shell
