@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/button.h"
+#include "frontend/mob_ads_network.h"
 #include "shell/services/journey.h"
 #include "tests/frontend/frontend_fixture.h"
 
@@ -114,6 +115,32 @@ TEST_F(KeepsakesTest, TheTitlesStripShowsHowFarTheJourneyHasComeAndNeverOverAPan
     tap("ConsentDecline");
     frames(2);
     EXPECT_TRUE(stripShown());
+}
+
+TEST_F(KeepsakesTest, TheTitlesStripGivesWayToTheBannerWhereItWouldLieUnderIt) {
+    struct Row {
+        const char* what;
+        int width, height;
+        bool shownWithBanner;
+    };
+    const Row rows[] = {{"a 20:9 phone: the banner holds the top", 2400, 1080, false},
+                        {"a 4:3 tablet: the strip lies above the view, clear of it", 1024, 768, true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        title({{"PRIVACY", 1}, {"ConsentSet", 0}}, true);
+        t->world.setViewport(eng::Viewport::fit(static_cast<float>(r.width), static_cast<float>(r.height)));
+        sdk->finishInitialize();
+        frames(2);
+        EXPECT_TRUE(stripShown()) << "no banner yet";
+        sdk->fillLast(frontend::ads::AdKind::Banner);
+        frames(3);
+        EXPECT_EQ(stripShown(), r.shownWithBanner);
+        frontend::MobAdsNetwork::kept(t->world)->HideBanner();  // as the title's loading bar ends
+        frames(2);
+        EXPECT_TRUE(stripShown());
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(KeepsakesTest, StartAfreshInTheParentsCornerAsksAgainThenClearsEverything) {
