@@ -124,6 +124,17 @@ void Journey::finish(eng::World& world, State& s) {
     world.trace().write("shelf", std::to_string(s.shelf.size()));
 }
 
+int Journey::labelOf(eng::World& world, int slot) {
+    if (slot == 0) return readRanged(world, kLabelKey, None, kLabels, None, false);
+    // Counted as load() counts them: a bottle whose label is unreadable leaves its place.
+    int bottles = readRanged(world, kShelfKey, 0, kShelfSize, 0, false), found = 0;
+    for (int i = 0; i < bottles; ++i) {
+        int label = readRanged(world, shelfKey(static_cast<std::size_t>(i)), 1, kLabels, None, false);
+        if (label != None && ++found == slot) return label;
+    }
+    return None;
+}
+
 void Journey::chooseLabel(eng::World& world, int label) {
     if (label < 1 || label > kLabels) return;
     State s = load(world);

@@ -58,6 +58,10 @@ public:
     /// `report` (once per scene is enough: the title and the journey's steps report).
     static State load(eng::World& world, bool report = true);
 
+    /// The label of the journey under way (`slot` 0) or of bottle `slot` on the shelf; None
+    /// when there is none or it is out of range. Reads only those values, quietly: cheap enough
+    /// for every frame.
+    static int labelOf(eng::World& world, int slot);
     /// Called once when a scene starts: when the scene before it in the chain was just played,
     /// its stations are done (stored; a journey ends with "pack": its tree and its bottle are
     /// added, trace `shelf N`). The stations just done, in order; none for any other start.
