@@ -16,9 +16,9 @@ constexpr float kSlotSpacing = 0.78f;  // world units between two slots
 constexpr float kOliveY = 0.38f;       // the olive stands on the top of its station
 constexpr float kBelowTop = 0.64f;     // world units from the screen's top edge to the strip's middle
 constexpr float kHopHeight = 0.38f;
-constexpr float kAheadAlpha = 0.42f;
+constexpr float kAheadAlpha = 0.42f;       // a station not reached yet is faint
 constexpr float kBoardHalfHeight = 0.48f;  // world units
-constexpr float kBannerTolerance = 0.1f;  // world units of the board's edge that may lie under a banner   // a station not reached yet is faint
+constexpr float kBannerTolerance = 0.1f;   // world units of the board's edge that may lie under a banner
 
 float easeOut(float u) { return 1 - (1 - u) * (1 - u) * (1 - u); }
 
@@ -55,12 +55,12 @@ void JourneyStrip::keepToTop() {
 }
 
 // Above the view on a tall screen, the strip may touch the banner's edge a little: only a
-// real overlap counts.
+// real overlap counts. Heights are from the camera's centre, where the strip's object sits.
 bool JourneyStrip::underBanner() const {
     if (coveredTop <= 0) return false;
-    float viewTop = world().viewHalfHeight();
-    float stripBottom = object().localPosition().y - kBoardHalfHeight;
-    return viewTop - stripBottom > kBannerTolerance && stripBottom < viewTop && object().localPosition().y + kBoardHalfHeight > viewTop - coveredTop;
+    float viewTop = world().viewHalfHeight(), middle = object().localPosition().y;
+    float overlap = std::min(middle + kBoardHalfHeight, viewTop) - std::max(middle - kBoardHalfHeight, viewTop - coveredTop);
+    return overlap > kBannerTolerance;
 }
 
 void JourneyStrip::Update() {
