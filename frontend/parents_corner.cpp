@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "engine/audio/audio.h"
+#include "engine/core/audio.h"
 #include "engine/core/preferences.h"
 #include "engine/core/world.h"
 #include "frontend/break_reminder.h"

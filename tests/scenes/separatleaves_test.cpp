@@ -15,7 +15,7 @@
 #include "factory/separate_leaves.h"
 #include "factory/trash_can.h"
 #include "shell/drag/leaves_drag.h"
-#include "shell/services/game_manager.h"
+#include "factory/factory_state.h"
 #include "tests/frontend/frontend_fixture.h"
 #include "tests/support/scene_run.h"
 
@@ -124,7 +124,7 @@ TEST_F(LeavesScene, TheRateUsBoxHoldsNextBackOnOddCountsWhileUnratedAndOnline) {
         SCOPED_TRACE(c.what);
         open(c.stored, c.online);
         EXPECT_FALSE(buttonOn("Next"));
-        EXPECT_EQ(shell::GameManager::Instance(t->world).currentaddnumber, c.stored.count("rateUsCheck") ? c.stored.at("rateUsCheck") : 0);
+        EXPECT_EQ(t->world.service<factory::FactoryState>().currentaddnumber, c.stored.count("rateUsCheck") ? c.stored.at("rateUsCheck") : 0);
         script().aajaNext();
         EXPECT_EQ(t->prefs.getInt("rateUsCheck"), c.countAfter);
         EXPECT_EQ(count("pref", "rateUsCheck " + std::to_string(c.countAfter)), c.stored.count("rated") ? 0 : 1);
