@@ -32,7 +32,7 @@ const char* stationOf(std::size_t i) { return Journey::kStationNames[i % Journey
 class JourneyRun : public test::FrontendTest {};
 
 TEST_F(JourneyRun, EveryAutoplayLoopAddsATreeAndTheBottleWithTheLabelChosen) {
-    ASSERT_TRUE(test::sceneFilesExist(e2e::kLoop));
+    ASSERT_TRUE(test::sceneFilesExist(e2e::loop()));
     std::ofstream(prefsDir / "preferences.txt") << "PRIVACY 1\nConsentSet 0\n";
     // Six loops: past the handful of trees the hill shows.
     test::OliveRun run = test::runOlive({"--headless", "--autoplay", "--trace", "--seed", "11", "--network", "off", "--prefs",
