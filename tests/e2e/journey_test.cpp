@@ -34,9 +34,10 @@ class JourneyRun : public test::FrontendTest {};
 TEST_F(JourneyRun, EveryAutoplayLoopAddsATreeAndTheBottleWithTheLabelChosen) {
     ASSERT_TRUE(test::sceneFilesExist(e2e::loop()));
     std::ofstream(prefsDir / "preferences.txt") << "PRIVACY 1\nConsentSet 0\n";
-    // Six loops: past the handful of trees the hill shows.
-    test::OliveRun run = test::runOlive({"--headless", "--autoplay", "--trace", "--seed", "11", "--network", "off", "--prefs",
-                                         prefsDir.string(), "--seconds", "2150"});
+    // Six loops: past the handful of trees the hill shows; at 20 frames a second, to keep the
+    // sanitizer build's run short.
+    test::OliveRun run = test::runOlive({"--headless", "--autoplay", "--trace", "--seed", "11", "--network", "off", "--dt", "0.05",
+                                         "--prefs", prefsDir.string(), "--seconds", "2150"});
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<test::TraceLine> trace = test::parseTrace(run.out);
 
