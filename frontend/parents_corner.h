@@ -15,8 +15,6 @@ namespace frontend {
 
 class ParentsCorner : public eng::Script<ParentsCorner> {
 public:
-    static constexpr const char* kMusicKey = "music";
-
     eng::ObjectRef panel;
     eng::ObjectRef soundValue, musicValue, adsValue, reminderValue;
 
