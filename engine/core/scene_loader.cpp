@@ -218,6 +218,8 @@ private:
         if (!o.contains("name")) w.fail("name", "every object needs a name");
         w.object = text(o["name"], w, "name");
         if (w.object.empty()) w.fail("name", "must not be empty");
+        if (w.object.size() > kMostNameBytes)
+            Where{file, w.object.substr(0, 40) + "..."}.fail("name", "longer than " + std::to_string(kMostNameBytes) + " bytes");
         Object& obj = m_world.create(w.object, parent);
         m_created.push_back(&obj);
         m_fileOf[&obj] = file;

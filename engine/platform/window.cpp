@@ -41,6 +41,9 @@ Window::Window(int width, int height, const std::string& title) {
         throw PlatformError(std::string("cannot start SDL video: ") + SDL_GetError());
     // The back key of phones arrives as SDLK_AC_BACK only when SDL does not handle it itself.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // A click that brings the window back (from a minimise, from another window) is the child's
+    // tap; SDL's X11 and Cocoa backends would drop a click that arrives just as focus returns.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window) {
@@ -90,10 +93,7 @@ Window::Events Window::pollEvents(World& world) {
     PixelMapping map = mapping();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (endsEveryPress(e)) {
-            world.input().push({PointerEvent::Type::Cancel, {}, 0});
-            m_back.release();
-        }
+        if (endsEveryPress(e)) endEveryPress(world);
         if (isBackKeyEvent(e)) {
             if (e.type == SDL_KEYDOWN) m_back.press();
             else m_back.release();
@@ -119,6 +119,11 @@ Window::Events Window::pollEvents(World& world) {
     out.backHeld = m_back.takeFrameState();
     world.setViewport(Viewport::fit(map.pixelWidth, map.pixelHeight));
     return out;
+}
+
+void Window::endEveryPress(World& world) {
+    world.input().push({PointerEvent::Type::Cancel, {}, 0});
+    m_back.release();
 }
 
 void Window::present() {

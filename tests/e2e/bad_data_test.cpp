@@ -141,7 +141,7 @@ TEST(BadData, ABrokenWalkthroughStopsTheRunWithOneLineNamingFileAndLine) {
         {"unknown_action.play", 2, "unknown_action.play:1: unknown action \"fly Truck\""},
         {"until_what.play", 2, "until_what.play:1: unknown action"},
         {"one_coordinate.play", 2, "one_coordinate.play:1: expected 'press X Y'"},
-        {"negative_wait.play", 2, "negative_wait.play:1: wait needs a non-negative number"},
+        {"negative_wait.play", 2, "negative_wait.play:1: wait needs a number of seconds from 0 to 10000000"},
         {"ghost.play", 1, "ghost.play:1: gave up waiting for tap Ghost (scene mainmenu)"},
         {"no_such_file.play", 2, "no_such_file.play: cannot be read"},
     };
