@@ -39,6 +39,15 @@ SDL_Renderer* createWindowRenderer(SDL_Window* window, bool vsync) {
 Window::Window(int width, int height, const std::string& title) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw PlatformError(std::string("cannot start SDL video: ") + SDL_GetError());
+    // Without a display SDL falls back to a driver that draws nowhere: a window nobody could
+    // see would play on for ever. Tests ask for such a driver by name; only then is it wanted.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if ((!asked || !*asked) && driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw PlatformError(std::string("there is no display to show the window on (SDL found only its ") + driver +
+                            " driver; DISPLAY and WAYLAND_DISPLAY say where a display is)");
+    }
     // The back key of phones arrives as SDLK_AC_BACK only when SDL does not handle it itself.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     // A click that brings the window back (from a minimise, from another window) is the child's

@@ -221,6 +221,28 @@ TEST(CommandLine, AWalkthroughsTripToTheBackgroundEndsTheHeldPressWithoutAClick)
     EXPECT_FALSE(contains(r.out, " pref PRIVACY")) << "the privacy notice was accepted by a press the app never saw end\n" << r.out;
 }
 
+// With no display SDL would fall back to a driver that draws nowhere, and the game would play
+// unseen for ever: the window is refused with a line saying so, and so is ./tools/play.sh.
+TEST(CommandLine, WithoutADisplayTheWindowIsRefusedWithALineSayingSo) {
+    TempDir dir;
+    const std::map<std::string, std::string> nowhere{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", "dummy"}};
+    OliveRun r = runOlive({"--seconds", "1", "--prefs", dir.path().string()}, nowhere);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_TRUE(contains(r.err, "olive: there is no display to show the window on")) << r.err;
+    EXPECT_TRUE(contains(r.err, "(--headless runs without a window)")) << r.err;
+
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" OLIVE_SOURCE_DIR "/tools/play.sh' 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[512];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    int status = pclose(p);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << out;
+    EXPECT_TRUE(contains(out, "play.sh: there is no display to show the game's window on")) << out;
+    EXPECT_TRUE(contains(out, "or pass --headless")) << out;
+}
+
 TEST(CommandLine, TheWindowOpensRunsAWalkthroughAndEndsCleanly) {
     TempDir dir;
     std::string play = writeScript(dir, "tap Next\nwait 0.2\n");
