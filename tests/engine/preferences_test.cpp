@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -282,6 +283,28 @@ TEST_F(PreferencesTest, TemporaryFilesOfKilledSavesAreRemovedWhenTheStoreOpens) 
     EXPECT_EQ(folder(), (std::vector<std::string>{"other.txt.tmp-" + std::to_string(gone) + "-zz", "preferences.txt", "preferences.txt.broken",
                                                    mine + "a1b2c3", "preferences.txt.tmp-Q7xYz9"}));
     EXPECT_TRUE(errors.empty());
+}
+
+// The same through the real path: a copy of the game killed again and again while it saves.
+TEST_F(PreferencesTest, KillsWhileSavingLeaveNothingBehindTheNextStart) {
+    fs::create_directories(dir);
+    std::size_t leftBehind = 0;
+    for (int kill = 0; kill < 200; ++kill) {
+        pid_t saver = ::fork();
+        if (saver == 0) {
+            eng::Preferences p(file());
+            for (int i = 0;; ++i) p.set(S::rateUsCheck, i);
+        }
+        ASSERT_GT(saver, 0);
+        ::usleep(static_cast<useconds_t>(500 + (kill * 7919) % 3000));
+        ::kill(saver, SIGKILL);
+        ::waitpid(saver, nullptr, 0);
+        leftBehind = std::max(leftBehind, folder().size() - 1);
+    }
+    eng::Preferences p(file(), &trace);
+    EXPECT_EQ(folder(), std::vector<std::string>{"preferences.txt"}) << leftBehind << " temporary files were there at most";
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_GT(leftBehind, 0u) << "no kill fell between a save's write and its rename";
 }
 
 // A store that is a symbolic link (a dotfiles folder, a synced folder) stays one: the values
