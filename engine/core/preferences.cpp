@@ -298,6 +298,7 @@ void Preferences::save() {
     Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.fd >= 0) ::fsync(dir.fd);
     m_saveFailing = false;
+    if (m_onSaved) m_onSaved();
 }
 
 fs::path defaultPreferencesDir() {

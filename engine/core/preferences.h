@@ -11,6 +11,7 @@
 // read and written through it. A save that fails says why once, until a save succeeds again.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -36,6 +37,10 @@ public:
     void set(const Setting& s, int value);
     /// Where a broken file was moved, when one was found at start; empty otherwise.
     const std::filesystem::path& keptAside() const { return m_keptAside; }
+    /// Called after each save that reached the file (the browser hands it to its store then).
+    void onSaved(std::function<void()> saved) { m_onSaved = std::move(saved); }
+    /// Reads the file again, after another copy of the game changed it.
+    void reload() { open(m_file, m_trace); }
 
 private:
     void load();
@@ -49,6 +54,7 @@ private:
     const Trace* m_trace = nullptr;
     std::map<std::string, int> m_values;
     bool m_saveFailing = false;  // a failure was reported and no save has succeeded since
+    std::function<void()> m_onSaved;
 };
 
 /// The per-user data folder of the game on this platform.

@@ -39,7 +39,22 @@ inline constexpr Setting music{"music", 1, 0, 1};
 /// Minutes of play before the break screen: 0 (off), 15, 30 or 45.
 inline constexpr Setting playReminder{"playReminder", 0, 0, 45, 15};
 
-inline constexpr std::array all{privacy, consent, rateUsCheck, rated, sound, music, playReminder};
+/// The child's olive's journey (shell/services/journey.h): stations done in the journey under
+/// way, journeys finished, the label chosen for its bottle (0 none yet), bottles on the shelf.
+inline constexpr Setting journeyStation{"journeyStation", 0, 0, 9};
+inline constexpr Setting journeys{"journeys", 0, 0, 100000};
+inline constexpr Setting journeyLabel{"journeyLabel", 0, 0, 4};
+inline constexpr Setting shelf{"shelf", 0, 0, 8};
+/// The label (1 to 4) of each bottle on the shelf, oldest first; absent: no bottle there.
+inline constexpr std::array shelfSlots{
+    Setting{"shelf1", 0, 1, 4}, Setting{"shelf2", 0, 1, 4}, Setting{"shelf3", 0, 1, 4}, Setting{"shelf4", 0, 1, 4},
+    Setting{"shelf5", 0, 1, 4}, Setting{"shelf6", 0, 1, 4}, Setting{"shelf7", 0, 1, 4}, Setting{"shelf8", 0, 1, 4},
+};
+
+inline constexpr std::array all{privacy,        consent,       rateUsCheck,   rated,         sound,         music,
+                                playReminder,   journeyStation, journeys,     journeyLabel,  shelf,         shelfSlots[0],
+                                shelfSlots[1],  shelfSlots[2], shelfSlots[3], shelfSlots[4], shelfSlots[5], shelfSlots[6],
+                                shelfSlots[7]};
 
 /// The setting stored under `key`, if the game has one.
 constexpr const Setting* find(std::string_view key) {

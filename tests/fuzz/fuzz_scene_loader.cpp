@@ -12,14 +12,14 @@
 #include <fstream>
 
 #include "app/behaviours.h"
-#include "engine/audio/audio.h"
+#include "engine/core/audio.h"
 #include "engine/core/errors.h"
 #include "engine/core/object.h"
 #include "engine/core/preferences.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/world.h"
-#include "engine/platform/platform.h"
+#include "engine/core/platform.h"
 
 namespace fs = std::filesystem;
 
