@@ -24,21 +24,21 @@ eng::Object& Keepsakes::child(const std::string& name) {
 }
 
 void Keepsakes::Start() {
-    show(true);
-    world().trace().write("shelf", std::to_string(Journey::load(world(), false).shelf.size()));
+    show();
+    world().trace().write("shelf", std::to_string(Journey::load(world()).shelf.size()));
 }
 
 // The banner holds the top of a wide screen; the strip there gives way to it.
 void Keepsakes::Update() {
-    show(false);
+    show();
     MobAdsNetwork* ads = MobAdsNetwork::kept(world());
     eng::Object* journey = world().find("Journey");
     if (auto* strip = journey ? journey->behaviour<shell::JourneyStrip>() : nullptr)
         strip->coveredTop = ads && ads->bannerUp() ? kBannerTop : 0;
 }
 
-void Keepsakes::show(bool report) {
-    Journey::State s = Journey::load(world(), report);
+void Keepsakes::show() {
+    Journey::State s = Journey::load(world());
     float scale = Journey::treeScale(s.journeys);
     for (int i = 1; i <= Journey::kTreesShown; ++i) {
         eng::Object& tree = child("ChildTree" + std::to_string(i));

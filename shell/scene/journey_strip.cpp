@@ -99,7 +99,7 @@ void JourneyStrip::Update() {
 
 // The title follows the store, so that "Start afresh" in the parents' corner shows at once.
 void JourneyStrip::showStored() {
-    int done = Journey::load(world(), false).station;  // the title's keepsakes report
+    int done = Journey::load(world()).station;
     if (done == m_from && m_lit) return;
     light(done);
     m_from = done;

@@ -135,19 +135,29 @@ TEST(JourneyLabel, TheLabelTheChildTapsIsTheOneOnTheShelf) {
     }
 }
 
-// A file that cannot stand for a store is kept aside whole, as for every setting: the journey
-// in it is not overwritten, and the game starts afresh without it.
-TEST(JourneyStore, ABrokenFileIsKeptAsideAndTheTitleStartsWithAnEmptyShelf) {
-    const std::string broken = "PRIVACY 1\njourneys 3\nshelf 1\nshelf1 2\nthis line is not a setting\n";
+// A broken store loses only what was broken: the file is kept aside, a bad line and a label out
+// of its range are named, and the rest of the journey is read: its trees and its good bottles.
+TEST(JourneyStore, ABrokenStoreLosesOnlyWhatWasBroken) {
+    const std::string broken = "PRIVACY 1\njourneys 3\nshelf 3\nshelf1 2\nshelf2 9\nshelf3 4\nthis line is not a setting\n";
     test::TempDir dir;
     std::ofstream(dir.file("preferences.txt")) << broken;
     test::OliveRun run = test::runOlive({"--headless", "--trace", "--network", "off", "--prefs", dir.path().string(), "--seconds", "1"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(e2e::traceOf(run.out, "shelf"), std::vector<std::string>{"0"});
+    EXPECT_EQ(e2e::traceOf(run.out, "shelf"), std::vector<std::string>{"2"}) << "the bottle with the bad label left the shelf";
+    std::vector<std::string> errors = e2e::traceOf(run.out, "error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("\"this line is not a setting\""), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("shelf2 9 is outside 1 to 4"), std::string::npos) << errors[0];
     std::ifstream aside(dir.file("preferences.txt.broken"));
     std::stringstream kept;
     kept << aside.rdbuf();
     EXPECT_EQ(kept.str(), broken);
+
+    // The next visit's title shows the journey read from it.
+    test::OliveRun again = test::runOlive({"--headless", "--trace", "--network", "off", "--prefs", dir.path().string(), "--seconds", "1"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(e2e::traceOf(again.out, "shelf"), std::vector<std::string>{"2"});
+    EXPECT_EQ(e2e::traceOf(again.out, "error"), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // come, and what a broken store or "Start afresh" leaves of them.
 
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -174,32 +175,31 @@ TEST_F(KeepsakesTest, StartAfreshInTheParentsCornerAsksAgainThenClearsEverything
     EXPECT_EQ(label(), "Start afresh");
 }
 
-TEST_F(KeepsakesTest, AValueOutOfItsRangeIsLostAloneAndSaidOnce) {
+// The file as an earlier run, or a damaged device, left it: a value out of its range is lost
+// alone (the store names it; engine/core/settings.h), the rest of the journey shows.
+TEST_F(KeepsakesTest, AValueOutOfItsRangeIsLostAlone) {
     struct Row {
         const char* what;
-        std::map<std::string, int> stored;
+        std::string file;
         int trees;
         std::vector<std::string> bottles;
         int station;
-        std::vector<std::string> errors;
     };
     const Row rows[] = {
-        {"one bottle's label", {{"journeys", 3}, {"shelf", 3}, {"shelf1", 2}, {"shelf2", 9}, {"shelf3", 4}}, 3, {"heart", "flower"}, 0,
-         {"Stored shelf2 9 is not 1 to 4; left out"}},
-        {"a bottle's label never stored", {{"journeys", 2}, {"shelf", 2}, {"shelf2", 3}}, 2, {"star"}, 0, {}},
-        {"the trees", {{"journeys", -4}, {"shelf", 1}, {"shelf1", 1}, {"journeyStation", 2}}, 0, {"sun"}, 2,
-         {"Stored journeys -4 is not 0 to 100000; left out"}},
-        {"the journey's step", {{"journeys", 2}, {"journeyStation", 42}}, 2, {}, 0, {"Stored journeyStation 42 is not 0 to 9; left out"}},
-        {"the shelf's count", {{"journeys", 1}, {"shelf", 99}, {"shelf1", 1}}, 1, {}, 0, {"Stored shelf 99 is not 0 to 8; left out"}},
+        {"one bottle's label", "journeys 3\nshelf 3\nshelf1 2\nshelf2 9\nshelf3 4\n", 3, {"heart", "flower"}, 0},
+        {"a bottle's label never stored", "journeys 2\nshelf 2\nshelf2 3\n", 2, {"star"}, 0},
+        {"the trees", "journeys -4\nshelf 1\nshelf1 1\njourneyStation 2\n", 0, {"sun"}, 2},
+        {"the journey's step", "journeys 2\njourneyStation 42\n", 2, {}, 0},
+        {"the shelf's count", "journeys 1\nshelf 99\nshelf1 1\n", 1, {}, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        titleWith(r.stored);
+        std::ofstream(prefsDir / "preferences.txt") << "PRIVACY 1\nConsentSet 0\n" << r.file;
+        title({}, false);
         frames(30);
         EXPECT_EQ(treesShown(), r.trees);
         EXPECT_EQ(bottlesShown(), r.bottles);
         EXPECT_NEAR(oliveX(), slotX(r.station), 1e-4);
-        EXPECT_EQ(t->of("error"), r.errors);
         TearDown();
         SetUp();
     }
