@@ -147,7 +147,7 @@ TEST(JourneyStore, ABrokenStoreLosesOnlyWhatWasBroken) {
     std::vector<std::string> errors = e2e::traceOf(run.out, "error");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("\"this line is not a setting\""), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find("shelf2 9 is outside 1 to 4"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("shelf2 9 is outside 0 to 4"), std::string::npos) << errors[0];
     std::ifstream aside(dir.file("preferences.txt.broken"));
     std::stringstream kept;
     kept << aside.rdbuf();
