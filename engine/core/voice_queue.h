@@ -23,10 +23,10 @@ class World;
 
 class VoiceQueue {
 public:
-    /// Gain of every sound but the voices while a voice speaks (about -18 dB): down at once
+    /// Gain of every sound but the voices while a voice speaks (-20 dB): down at once
     /// when a line starts, so its first word is clear, and back smoothly over 0.8 s after it
     /// (gain per second).
-    static constexpr float kDuckedGain = 0.12f;
+    static constexpr float kDuckedGain = 0.1f;
     static constexpr float kUnduckSpeed = 1.1f;
     /// Quiet between two lines, seconds.
     static constexpr double kGap = 0.12;
