@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio.h"
+#include "engine/core/audio.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;

@@ -1,6 +1,6 @@
 #include "engine/core/components.h"
 
-#include "engine/audio/audio.h"
+#include "engine/core/audio.h"
 #include "engine/core/object.h"
 #include "engine/core/voice_queue.h"
 #include "engine/core/world.h"

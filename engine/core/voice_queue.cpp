@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/audio/audio.h"
+#include "engine/core/audio.h"
 #include "engine/core/components.h"
 #include "engine/core/world.h"
 

@@ -43,7 +43,7 @@ TEST_P(LeftAlone, TheHandShowsTheFirstStepWithinTenSecondsOfItsInstruction) {
     EXPECT_TRUE(std::none_of(trace.begin(), trace.end(), [](auto& l) { return l.kind == "miss"; }));
 }
 
-INSTANTIATE_TEST_SUITE_P(E2E, LeftAlone, ::testing::ValuesIn(e2e::kLoop),
+INSTANTIATE_TEST_SUITE_P(E2E, LeftAlone, ::testing::ValuesIn(e2e::loop()),
                          [](const ::testing::TestParamInfo<std::string>& p) { return p.param; });
 
 TEST(Voices, NoTwoLinesOverlapInAWholeAutoplayLoop) {

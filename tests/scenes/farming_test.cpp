@@ -14,14 +14,13 @@
 #include "orchard/farming_drag.h"
 #include "orchard/olive_collect.h"
 #include "shell/scene/cues.h"
-#include "shell/services/game_manager.h"
+#include "orchard/orchard_state.h"
 #include "tests/support/scene_files.h"
 #include "tests/support/scene_run.h"
 #include "tests/support/voice_lines.h"
 
 namespace {
 
-using shell::GameManager;
 using test::TraceLine;
 
 constexpr float kDt = 1.0f / 60;
@@ -125,7 +124,7 @@ void expectAt(const eng::Vec3& p, float x, float y, const std::string& what) {
 
 TEST(FarmingScene, AStartFromAnotherRoundClearsTheCountersAndNothingWaitsToBeTapped) {
     Orchard o;  // loaded, not yet started: the counters as an earlier round left them
-    GameManager& state = GameManager::Instance(o.t.world);
+    orchard::OrchardState& state = o.t.world.service<orchard::OrchardState>();
     state.mudcount = 3;
     state.tree1 = state.tree2 = state.tree3 = true;
     o.t.frame(kDt);
@@ -145,7 +144,7 @@ TEST(FarmingScene, FullPlayEndsWithTheCanGoneTheBasketAwayWithSixteenOlivesAndNe
     o.playTo(o.find(app::Action::Kind::Tap, "Next"));
     EXPECT_TRUE(o.t.of("miss").empty());
 
-    GameManager& state = GameManager::Instance(o.t.world);
+    orchard::OrchardState& state = o.t.world.service<orchard::OrchardState>();
     EXPECT_EQ(state.mudcount, 3);
     EXPECT_TRUE(state.tree1 && state.tree2 && state.tree3);
 
@@ -178,7 +177,7 @@ TEST(FarmingScene, FullPlayEndsWithTheCanGoneTheBasketAwayWithSixteenOlivesAndNe
 TEST(FarmingScene, TheCanGoingHomeOverSeedsNotYetWateredLeavesThemForTheChild) {
     Orchard o;
     o.playTo(o.find(app::Action::Kind::Drag, "watercan"));  // the can has just become draggable
-    GameManager& state = GameManager::Instance(o.t.world);
+    orchard::OrchardState& state = o.t.world.service<orchard::OrchardState>();
     ASSERT_EQ(state.mudcount, 0);
     ASSERT_TRUE(o.colliderOn("Box"));
 

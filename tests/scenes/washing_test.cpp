@@ -13,7 +13,7 @@
 #include "factory/washing_drag.h"
 #include "shell/effects/motion_effect.h"
 #include "shell/scene/scene_objects.h"
-#include "shell/services/game_manager.h"
+#include "factory/factory_state.h"
 #include "tests/support/scene_files.h"
 #include "tests/support/scene_run.h"
 
@@ -75,8 +75,8 @@ TEST_F(WashingScene, StartsWithOnlyTheValveOnAndEverythingHidden) {
         EXPECT_EQ(alpha("water" + n), 0);
     }
     EXPECT_LT(t.get("Next").position().y, -3.2f) << "Next waits below the view";
-    EXPECT_EQ(shell::GameManager::Instance(t.world).mudcount, 3);
-    EXPECT_FALSE(shell::GameManager::Instance(t.world).CheckProcess);
+    EXPECT_EQ(t.world.service<factory::FactoryState>().mudcount, 3);
+    EXPECT_FALSE(t.world.service<factory::FactoryState>().CheckProcess);
 }
 
 // Each olive lands in the next free slot, in the order it was dropped, not by its number.
@@ -161,7 +161,7 @@ TEST_F(WashingScene, TheSecondBatchRidesInDustyWithoutTheShowerAndEndsWithNext) 
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(alpha("water" + std::to_string(i)), 0);
 
     play("wait 3.1\n");  // ridden out: the reset
-    EXPECT_TRUE(shell::GameManager::Instance(t.world).CheckProcess);
+    EXPECT_TRUE(t.world.service<factory::FactoryState>().CheckProcess);
     EXPECT_EQ(alpha("Onbtn"), 1);
     EXPECT_EQ(alpha("Offbtn"), 0);
     EXPECT_NEAR(local("olive1").x, 4, 1e-3);
