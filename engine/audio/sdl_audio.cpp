@@ -135,7 +135,7 @@ int SdlAudio::claimChannel(const SoundSource& source) {
 
 // --- Playing ---
 
-float SdlAudio::musicGain(const SoundSource& source) const { return source.volume * m_duck; }
+float SdlAudio::musicGain(const SoundSource& source) const { return source.volume * m_musicDuck; }
 
 void SdlAudio::applyDuck(int, void* stream, int bytes, void* data) {
     auto* ramp = static_cast<DuckRamp*>(data);
@@ -188,6 +188,8 @@ void SdlAudio::playMusic(SoundSource& source) {
     if (!m) return;
     Mix_HaltMusic();
     m_musicOwner = nullptr;
+    m_musicDuck = std::min(m_musicDuck, m_duck);  // a music starting under a voice starts low
+    m_musicFresh = true;
     Mix_VolumeMusic(mixerVolume(musicGain(source)));
     if (Mix_PlayMusic(m, source.loop ? -1 : 1) != 0) {
         report(source.clip, Mix_GetError());
@@ -264,11 +266,18 @@ void SdlAudio::applySilence(bool sound, bool music) {
 void SdlAudio::setDuckGain(float gain) {
     m_duck = std::clamp(gain, 0.0f, 1.0f);
     m_duckTarget.store(m_duck, std::memory_order_relaxed);
-    if (m_open && m_musicOwner) Mix_VolumeMusic(mixerVolume(musicGain(*m_musicOwner)));
+    // A music started in this very frame has not been heard yet: it need not glide.
+    if (m_open && m_musicOwner && m_musicFresh && m_duck < m_musicDuck) {
+        m_musicDuck = m_duck;
+        Mix_VolumeMusic(mixerVolume(musicGain(*m_musicOwner)));
+    }
 }
 
-void SdlAudio::update() {
+void SdlAudio::update(float dt) {
     if (!m_open) return;
+    constexpr float kMusicGlide = 1 / 0.05f;  // gain per second: the whole way in 50 ms
+    m_musicFresh = false;
+    m_musicDuck = m_musicDuck < m_duck ? std::min(m_duck, m_musicDuck + kMusicGlide * dt) : std::max(m_duck, m_musicDuck - kMusicGlide * dt);
     for (auto& [source, channel] : m_channels)
         if (Mix_Playing(channel)) Mix_Volume(channel, mixerVolume(source->volume));
     if (m_musicOwner) Mix_VolumeMusic(mixerVolume(musicGain(*m_musicOwner)));
