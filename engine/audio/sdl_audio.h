@@ -6,9 +6,9 @@
 // a time. Everything but the voices is scaled by the duck gain (it dips under a voice): on the
 // channels sample by sample in the mixer (an effect on each channel, gliding to the gain asked
 // for within 30 ms, so neither the dip nor the way back clicks), on the music once a frame
-// (gliding there within 50 ms). A
-// voice forgotten while it fades out keeps its channel until the fade ends. Where no sound device can
-// be opened the game plays on SDL's silent "dummy" device.
+// (gliding there within 50 ms). A voice forgotten while it fades out keeps its channel until
+// the fade ends. Where no sound device can be opened the game plays on SDL's silent "dummy"
+// device.
 
 #include <atomic>
 #include <filesystem>
