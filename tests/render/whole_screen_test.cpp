@@ -261,7 +261,7 @@ TEST_P(WholeScreen, EveryShapeShowsAWholePictureAtEveryMomentAndThroughEveryPan)
 }
 
 std::vector<std::string> scenesToLookAt() {
-    std::vector<std::string> all = e2e::kLoop;
+    std::vector<std::string> all = e2e::loop();
     all.push_back("break");
     return all;
 }
