@@ -100,6 +100,18 @@ void MobAdsNetwork::Update() {
     if (kept(world()) != this) return;
     drainEvents();
     tickRetries(deltaTime());
+    keepBannerUnderPanels();
+}
+
+// The SDK draws its banner over everything the game draws; while a panel that asks something
+// (or its dimmer) shows, the banner is hidden, and it comes back when the panel closes.
+void MobAdsNetwork::keepBannerUnderPanels() {
+    if (!bannerView) return;
+    bool show = m_bannerWanted && world().topModal() == nullptr;
+    if (show == m_bannerShowing) return;
+    m_bannerShowing = show;
+    if (show) sdk().showBanner(bannerView);
+    else sdk().hideBanner(bannerView);
 }
 
 void MobAdsNetwork::drainEvents() {
@@ -152,16 +164,24 @@ void MobAdsNetwork::loadBanner() {
     if (bannerView) s.destroyBanner(bannerView);
     bannerView = s.createBanner(BannerID);
     m_bannerSubscribed = true;
+    m_bannerWanted = m_bannerShowing = true;  // a banner shows by itself once loaded
     s.loadBanner(bannerView, CreateAdRequest());
+    keepBannerUnderPanels();
 }
 
 // Step 7.
 void MobAdsNetwork::showBanner() {
-    if (bannerView) sdk().showBanner(bannerView);
+    if (!bannerView) return;
+    m_bannerWanted = true;
+    if (world().topModal()) return;  // it shows when the panel closes
+    m_bannerShowing = true;
+    sdk().showBanner(bannerView);
 }
 
 void MobAdsNetwork::HideBanner() {
-    if (bannerView) sdk().hideBanner(bannerView);
+    if (!bannerView) return;
+    m_bannerWanted = m_bannerShowing = false;
+    sdk().hideBanner(bannerView);
 }
 
 // Step 8. An empty list loads nothing (and says so once), so the rotation cannot spin.

@@ -96,10 +96,13 @@ private:
     void onInterstitial(const ads::AdEvent& e);
     void onRewarded(const ads::AdEvent& e);
     void tickRetries(float dt);
+    void keepBannerUnderPanels();
 
     std::string m_interstitialIdsText;
     bool m_interstitialSubscribed = false, m_rewardedSubscribed = false, m_bannerSubscribed = false;
     bool m_reportedNoIds = false;
+    bool m_bannerWanted = false;   ///< shown unless a panel covers the screen
+    bool m_bannerShowing = false;  ///< what the SDK was last told
     RetryBackoff m_interstitialBackoff, m_rewardedBackoff;
     std::optional<float> m_interstitialRetry, m_rewardedRetry;  // seconds until the retry
 };

@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "frontend/break_reminder.h"
 #include "frontend/exit_dialog.h"
+#include "frontend/mob_ads_network.h"
 #include "frontend/sound_switch.h"
 
 namespace frontend {
@@ -71,11 +72,15 @@ void ParentsCorner::MusicBtn() {
     showValues();
 }
 
-// Absent counts as not allowed, as the advertising manager reads it.
+// Absent counts as not allowed, as the advertising manager reads it. A first answer given
+// here is a grown-up's answer like the consent panel's, and starts the advertising.
 void ParentsCorner::AdsBtn() {
     eng::Preferences& p = world().prefs();
-    bool allowed = p.hasKey("ConsentSet") && p.getInt("ConsentSet") == 1;
+    bool first = !p.hasKey("ConsentSet");
+    bool allowed = !first && p.getInt("ConsentSet") == 1;
     p.setInt("ConsentSet", allowed ? 0 : 1);
+    if (first)
+        if (MobAdsNetwork* manager = MobAdsNetwork::keptFor(world(), "")) manager->InitializeAds();
     showValues();
 }
 

@@ -116,6 +116,20 @@ class GamePage {
     return r;
   }
 
+  /// Types the answer to the question of the gate NAME, key by key, as a grown-up would.
+  async answer(name, timeout = 30000) {
+    const end = Date.now() + timeout;
+    for (;;) {
+      const keys = await this.evaluate(`Module.ccall("olive_web_answer", "string", ["string"], [${JSON.stringify(name)}])`);
+      if (keys) {
+        for (const key of keys.split(' ')) await this.tap(key);
+        return;
+      }
+      if (Date.now() > end) throw new Error(`${this.device}: ${name} never asked its question`);
+      await sleep(250);
+    }
+  }
+
   /// Waits until NAME takes presses and has stopped moving (buttons spring in), then taps it
   /// with a finger.
   async tap(name, timeout = 30000, how = 'finger') {
@@ -174,9 +188,12 @@ const tests = {
     await sleep(1200);
     await g.shot('first-run', '1-notice');
     await g.tap('NoticeOk');
+    await sleep(800);
+    await g.shot('first-run', '2-for-grown-ups');
+    await g.answer('ConsentGate');
     await g.tap('ConsentAccept');
     await sleep(800);
-    await g.shot('first-run', '2-title');
+    await g.shot('first-run', '3-title');
     await g.tap('Play');
     await g.untilScene('farming');
     await g.tap('TestAdClose');  // the labelled test advertisement, as on the desktop
@@ -279,6 +296,7 @@ const tests = {
   async back(browser, base, device) {
     const g = await GamePage.open(browser, base, device, '?trace');
     await g.tap('NoticeOk');
+    await g.answer('ConsentGate');
     await g.tap('ConsentAccept');
     await sleep(2500);
     await g.page.goBack();
