@@ -8,6 +8,7 @@
 #include "frontend/ads/ad_install.h"
 #include "frontend/ads/ad_sdk.h"
 #include "frontend/break_reminder.h"
+#include "frontend/store_link.h"
 
 namespace frontend {
 
@@ -29,6 +30,7 @@ void MobAdsNetwork::fields(eng::Fields<MobAdsNetwork>& f) {
         .add("RewardedVideoId", &MobAdsNetwork::RewardedVideoId)
         .add("InterstitialIds", &MobAdsNetwork::m_interstitialIdsText)
         .add("PackageName", &MobAdsNetwork::PackageName)
+        .add("StorePage", &MobAdsNetwork::StorePage)
         .add("bannerUsed", &MobAdsNetwork::bannerUsed)
         .add("intersitialUsed", &MobAdsNetwork::intersitialUsed)
         .add("rewardedAdUsed", &MobAdsNetwork::rewardedAdUsed);
@@ -254,7 +256,11 @@ void MobAdsNetwork::ShowRewardedAdFromData() { ShowRewardedAd({}, {}); }
 void MobAdsNetwork::RemoveRewardedEvents() { m_rewardedSubscribed = false; }
 
 // Step 19.
-void MobAdsNetwork::RateUs() { world().platform().openLink("market://details?id=" + PackageName); }
+std::string MobAdsNetwork::storeLink() { return frontend::storeLink(world(), PackageName, StorePage); }
+
+void MobAdsNetwork::RateUs() {
+    if (std::string link = storeLink(); !link.empty()) world().platform().openLink(link);
+}
 
 // --- SDK events ---
 

@@ -35,6 +35,8 @@ public:
     /// In rotation order. Scene data gives them as one text, separated by commas.
     std::vector<std::string> InterstitialIds;
     std::string PackageName;
+    /// The game's https page in the store, where the device has no store app (a browser).
+    std::string StorePage;
     bool bannerUsed = true;
     bool intersitialUsed = true;
     bool rewardedAdUsed = true;
@@ -64,6 +66,9 @@ public:
     // shell::Interstitials
     void showInterstitial() override { ShowInterstitial(); }
     void openStorePage() override { RateUs(); }
+    bool hasStorePage() override { return !storeLink().empty(); }
+    /// The link RateUs opens; "" when there is none for this device.
+    std::string storeLink();
 
     void Awake() override;
     void Start() override;

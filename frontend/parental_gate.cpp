@@ -6,6 +6,7 @@
 #include "engine/core/components.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "shell/scene/scene_objects.h"
 
 namespace frontend {
 
@@ -13,16 +14,6 @@ namespace {
 
 constexpr std::array<const char*, 10> kWords = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
 constexpr const char* kPanel = "GatePanel";
-
-eng::Object* findUnder(eng::World& w, eng::Object& root, const std::string& name) {
-    for (eng::ObjectId id : root.children()) {
-        eng::Object* c = w.get(id);
-        if (!c) continue;
-        if (c->name() == name) return c;
-        if (eng::Object* deeper = findUnder(w, *c, name)) return deeper;
-    }
-    return nullptr;
-}
 
 /// Answers a child hammering one key or running along the pad would type.
 bool tooEasy(const std::string& answer) {
@@ -70,7 +61,7 @@ void ParentalGate::fields(eng::Fields<ParentalGate>& f) {
     f.add("targetObject", &ParentalGate::targetObject).add("onPass", &ParentalGate::onPass);
 }
 
-eng::Object* ParentalGate::part(const std::string& name) const { return findUnder(world(), object(), name); }
+eng::Object* ParentalGate::part(const std::string& name) const { return shell::findUnder(world(), object(), name); }
 
 void ParentalGate::Start() {
     eng::ObjectRef self{object().id(), &world(), object().name()};

@@ -33,6 +33,7 @@ public:
     /// `root` is the scenes folder (holding NAME.json, shared/, art/, sounds/).
     explicit FileSceneLibrary(std::filesystem::path root) : m_root(std::move(root)) {}
     void instantiate(World& world, const std::string& scene) override;
+    double soundSeconds(const std::string& clip) const override;
     const std::filesystem::path& root() const { return m_root; }
 
     /// Builds objects from already-parsed data; `file` names the source in messages.

@@ -8,6 +8,7 @@
 #include "engine/core/button.h"
 #include "engine/core/components.h"
 #include "engine/core/physics.h"
+#include "engine/core/scene_library.h"
 #include "engine/core/world.h"
 #include "shell/drag/drag_core.h"
 
@@ -19,6 +20,18 @@ constexpr float kGhostAlpha = 0.5f;
 constexpr int kGhostOrder = 180;
 constexpr std::size_t kGhostParts = 6;
 constexpr float kStillWithin = 0.02f;  // world units per frame that still count as resting
+constexpr int kHandOrder = 190;  // over the scenes' own things; over a panel's buttons when it shows one
+constexpr float kHandArtSize = 1.15f;  // world units, the hand sprite's size in scenes/shared/guide.json
+constexpr float kPhoneAspect = 1.9f;
+
+/// The highest drawing order of the thing and its children: the hand goes over all of it.
+int topOrder(eng::World& w, const eng::Object& o) {
+    int top = 0;
+    if (auto* r = o.get<eng::Renderer>()) top = r->sortingOrder;
+    for (eng::ObjectId id : o.children())
+        if (eng::Object* c = w.get(id)) top = std::max(top, topOrder(w, *c));
+    return top;
+}
 
 std::uint64_t keyOf(eng::ObjectId id) { return (std::uint64_t{id.index} << 32) | id.generation; }
 
@@ -79,10 +92,26 @@ void setAlpha(eng::Object& o, float a) {
 }  // namespace
 
 void Guide::fields(eng::Fields<Guide>& f) {
-    f.add("idle", &Guide::idle).add("repeat", &Guide::repeat).add("times", &Guide::times);
+    f.add("idle", &Guide::idle)
+        .add("repeat", &Guide::repeat)
+        .add("times", &Guide::times)
+        .add("remind", &Guide::remind)
+        .add("size", &Guide::size)
+        .add("phoneSize", &Guide::phoneSize);
 }
 
-eng::Vec2 Guide::restingTip(eng::Vec2 centre) { return {centre.x + 0.18f, centre.y - 0.24f}; }
+float Guide::handScale() const {
+    const eng::Viewport& v = world().viewport();
+    bool phone = v.screenHeight > 0 && v.screenWidth / v.screenHeight >= kPhoneAspect;
+    return (phone ? phoneSize : size) / kHandArtSize;
+}
+
+// The hand's picture reaches 0.13 of its height above the fingertip (its pivot), and a press
+// lifts the tip by 0.05: the tip rests low enough that even then the picture ends below the
+// target's centre.
+eng::Vec2 Guide::restingTip(eng::Vec2 centre, float handHeight) {
+    return {centre.x + 0.18f, centre.y - std::max(0.24f, 0.13f * handHeight + 0.06f)};
+}
 
 eng::Object* Guide::hand() const {
     for (eng::ObjectId id : object().children())
@@ -175,7 +204,12 @@ void Guide::say(const Step& step) {
     auto* p = o ? o->get<eng::Prompt>() : nullptr;
     if (!p) return;
     const eng::Prompt::Step& s = p->steps[static_cast<std::size_t>(step.index)];
-    eng::SoundSource& line = lineFor(s.say, s.seconds);
+    float seconds = s.seconds;
+    // A line of something made during play (a test advertisement's close button) is measured
+    // from its file.
+    if (seconds <= 0)
+        if (eng::SceneLibrary* scenes = world().scenes()) seconds = static_cast<float>(scenes->soundSeconds(eng::Prompt::clipOf(s.say)));
+    eng::SoundSource& line = lineFor(s.say, seconds);
     // Once is enough: a line already waiting is not queued twice.
     if (!world().voices().holds(line)) line.play();
     m_lastSaid = s.say;
@@ -256,7 +290,7 @@ void Guide::Update() {
         return;
     }
     if (!m_begun || !still || down) return;
-    bool due = m_count < times && m_sinceTouch >= idle && (m_count == 0 || m_sinceHint >= repeat);
+    bool due = m_sinceTouch >= idle && (m_count == 0 || m_sinceHint >= (m_count < times ? repeat : remind));
     if (m_wrongDrop || due) startHint();
 }
 
@@ -281,8 +315,9 @@ void Guide::startHint() {
         m_show.to = centreOf(*to) - grip;
         m_show.from.z = m_show.to.z = 0;
     }
+    if (auto* s = h->get<eng::Sprite>()) s->sortingOrder = std::max(kHandOrder, topOrder(world(), *target) + 10);
     world().trace().write("hint", target->name());
-    say(m_step);
+    if (m_count <= times) say(m_step);  // the reminders after them are the hand alone
     animate(0);
 }
 
@@ -360,11 +395,11 @@ void Guide::animate(float dt) {
         float in = 1 - smooth(t / 0.35f);
         centre = centre + eng::Vec3{0.45f * in, -0.45f * in, 0};
     }
-    eng::Vec2 tip = restingTip({centre.x, centre.y});
+    eng::Vec2 tip = restingTip({centre.x, centre.y}, kHandArtSize * handScale());
     // Pressing moves the fingertip a little towards the target, never onto its centre.
     tip = {tip.x - 0.04f * press, tip.y + 0.05f * press};
     h->setPosition({tip.x, tip.y, 0});
-    float s = 1 - 0.12f * press;
+    float s = (1 - 0.12f * press) * handScale();
     h->setLocalScale({s, s, 1});
     setAlpha(*h, alpha);
 }
