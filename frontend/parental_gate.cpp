@@ -102,7 +102,10 @@ void ParentalGate::showTyped() {
     setText("GateTyped", shown);
 }
 
+void ParentalGate::note(const char* what) { world().trace().write("gate", object().name() + " " + what); }
+
 void ParentalGate::Ask() {
+    note("ask");
     m_wrong = 0;
     setText("GateNote", "");
     newQuestion();
@@ -110,6 +113,11 @@ void ParentalGate::Ask() {
 }
 
 void ParentalGate::Cancel() {
+    if (open()) note("closed");
+    hide();
+}
+
+void ParentalGate::hide() {
     m_typed.clear();
     if (eng::Object* p = part(kPanel)) p->setActive(false);
 }
@@ -120,12 +128,15 @@ void ParentalGate::Key(int digit) {
     showTyped();
     if (m_typed.size() < m_question.answer.size()) return;
     if (m_typed == m_question.answer) {
-        Cancel();
+        note("pass");
+        hide();
         world().sendMessage(*targetObject, onPass);
         return;
     }
+    note("wrong");
     if (++m_wrong >= kTries) {
-        Cancel();
+        note("closed");
+        hide();
         return;
     }
     setText("GateNote", "Not quite. Here is another one.");

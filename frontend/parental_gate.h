@@ -6,6 +6,7 @@
 // each wrong answer; three wrong answers close the gate. Holding, patting or sliding passes
 // nothing: only the digits typed count, and the answer is checked once all are typed. Only a
 // right answer calls `onPass` on `targetObject`. Nothing of the question is ever spoken.
+// Each step is traced as `gate NAME ask|wrong|pass|closed`.
 //
 // The behaviour sits on an always-active object whose child "GatePanel" (inactive while
 // closed) holds the board, "GateQuestion", "GateTyped", "GateNote", the keys "GateKey0" to
@@ -59,6 +60,9 @@ private:
     void newQuestion();
     void showTyped();
     void setText(const std::string& part, const std::string& text);
+    /// Trace line `gate NAME what`: ask, wrong, pass, closed.
+    void note(const char* what);
+    void hide();
 
     GateQuestion m_question;
     std::string m_typed;

@@ -33,6 +33,12 @@ int topOrder(eng::World& w, const eng::Object& o) {
     return top;
 }
 
+/// When the child last touched the screen or pressed back, in game time; kept across scenes,
+/// since a panel may come up in the scene after the touch (the advertisement after Play).
+struct ChildActed {
+    double at = 0;
+};
+
 std::uint64_t keyOf(eng::ObjectId id) { return (std::uint64_t{id.index} << 32) | id.generation; }
 
 eng::Vec3 centreOf(const eng::Object& o) {
@@ -243,9 +249,12 @@ void Guide::Update() {
     eng::World& w = world();
     float dt = deltaTime();
     bool down = w.input().activeFinger() != -1;
+    double& acted = w.service<ChildActed>().at;
+    if (w.input().backHeld()) acted = w.time();
     if (down && !m_wasDown) {
         stopHint();
         m_sinceTouch = 0;
+        acted = w.time();
         eng::Object* pressed = w.pressed();
         // Only a thing dragged can be dropped in the wrong place; the tap that sends a thing
         // lifted by a tap presses nothing, and the thing stays the one held.
@@ -290,7 +299,10 @@ void Guide::Update() {
         return;
     }
     if (!m_begun || !still || down) return;
-    bool due = m_sinceTouch >= idle && (m_count == 0 || m_sinceHint >= (m_count < times ? repeat : remind));
+    // A step that came up a while after the last touch (a panel at the end of a loading bar)
+    // shows its way no later than kLatest after that touch, once its line has begun.
+    bool late = m_count == 0 && w.time() - acted >= idle + kLatest && m_sinceTouch >= kAtLeast;
+    bool due = late || (m_sinceTouch >= idle && (m_count == 0 || m_sinceHint >= (m_count < times ? repeat : remind)));
     if (m_wrongDrop || due) startHint();
 }
 

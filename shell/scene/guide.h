@@ -15,7 +15,9 @@
 //   - After `idle` seconds without a touch, the hand shows the gesture on the target: a tap
 //     presses it twice, a drag carries a faint copy of the thing to the destination along the
 //     straight path a drag takes, and the instruction is spoken again; trace `hint NAME`, NAME
-//     the object shown. It repeats every `repeat` seconds, at most `times` times per step.
+//     the object shown. It repeats every `repeat` seconds, at most `times` times per step. A
+//     step that comes up some time after the last touch (a panel at the end of a loading bar)
+//     gets its first hint no later than `idle` + kLatest seconds after that touch.
 //   - After its `times` hints a step keeps a quieter reminder: the hand alone, without the
 //     line, every `remind` seconds until the child acts.
 //   - The hand is drawn over whatever it shows, a panel's button too, and is `phoneSize` world
@@ -64,6 +66,9 @@ public:
     static constexpr float kTapSeconds = 2.2f, kDragSeconds = 2.5f;
     /// Seconds a target must stand still before its step counts as begun.
     static constexpr float kSettleSeconds = 0.35f;
+    /// A step's first hint comes at most `idle` + kLatest seconds after the child last touched
+    /// the screen or pressed back, and at least kAtLeast seconds after the step came up.
+    static constexpr float kLatest = 2, kAtLeast = 2;
     /// Seconds between two looks for the current step.
     static constexpr float kChooseEvery = 0.1f;
 
