@@ -5,6 +5,7 @@
 #include "frontend/ads/test_ad_sdk.h"
 #include "frontend/mob_ads_network.h"
 #include "frontend/parental_gate.h"
+#include "frontend/rate_us.h"
 #include <cstdio>
 #include <set>
 
@@ -204,6 +205,68 @@ TEST_F(RateUsTest, TheBoxAndItsGateHoldEveryPressBehindThem) {
     expectHoldsEveryPress(*t, "RateUsBox", {{"Next", next}});
     tap("RateUsYes");
     expectHoldsEveryPress(*t, "GatePanel", {{"Next", next}});
+}
+
+// Where the store page opens: the store app on a phone, the https page set in the data in a
+// browser; with neither, "Rate it" is hidden and never opens a blank tab.
+class StoreLinkTest : public FrontendTest {};
+
+TEST_F(StoreLinkTest, RateItOpensTheStoreOrItsHttpsPageAndHidesWhereThereIsNone) {
+    const std::string page = "https://play.google.com/store/apps/details?id=com.olivegrove.oilfactory";
+    struct Row {
+        const char* device;
+        bool appStore;
+        std::string webPage, link;
+    };
+    const Row rows[] = {
+        {"a phone", true, page, "market://details?id=com.olivegrove.oilfactory"},
+        {"a browser", false, page, page},
+        {"a browser, no page set", false, "", ""},
+        {"a browser, a page that is not https", false, "http://example.com/olive", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.device);
+        makeWorld({}, true, OLIVE_SOURCE_DIR "/scenes");
+        t->platform.setAppStore(r.appStore);
+        t->build({{{"include", "shared/next"}}, {{"include", "frontend/rateus"}}});
+        t->get("RateUs").behaviour<frontend::RateUs>()->webPage = r.webPage;
+        frames(1);
+        for (eng::Object* o : t->world.objects())
+            if (o->name() == "RateUsBox") o->setActive(true);
+        frames(1);
+        // The Next arrow waits under the box's dimmer.
+        EXPECT_LT(t->get("Next").get<eng::Sprite>()->sortingOrder, t->get("RateUsBox").get<eng::Modal>()->order);
+        if (r.link.empty()) {
+            EXPECT_EQ(t->world.find("RateUsYes"), nullptr);
+            EXPECT_FLOAT_EQ(t->get("RateUsNo").position().x, 0);
+            tap("RateUsNo");
+            EXPECT_TRUE(t->get("Next").behaviour<eng::Button>()->enabled());
+        } else {
+            tap("RateUsYes");
+            ASSERT_TRUE(answerGate(*t));
+            EXPECT_EQ(t->platform.openedLinks(), std::vector<std::string>{r.link});
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(StoreLinkTest, TheClosingScenesStarHasAPageOnlyWhereOneIsSet) {
+    for (const char* storePage : {"https://play.google.com/store/apps/details?id=com.olivegrove.oilfactory", ""}) {
+        SCOPED_TRACE(storePage);
+        makeWorld({}, true, OLIVE_SOURCE_DIR "/scenes");
+        t->platform.setAppStore(false);
+        t->build({{{"name", "Ads"},
+                   {"behaviours", {{{"class", "MobAdsNetwork"}, {"PackageName", "com.olivegrove.oilfactory"}, {"StorePage", storePage}}}}}});
+        frames(1);
+        frontend::MobAdsNetwork* ads = frontend::MobAdsNetwork::kept(t->world);
+        ASSERT_NE(ads, nullptr);
+        EXPECT_EQ(ads->hasStorePage(), *storePage != 0);
+        ads->openStorePage();
+        EXPECT_EQ(t->platform.openedLinks().size(), *storePage != 0 ? 1u : 0u);
+        TearDown();
+        SetUp();
+    }
 }
 
 class TestAdsTest : public FrontendTest {};
