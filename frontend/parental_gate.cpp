@@ -30,15 +30,20 @@ bool tooEasy(const std::string& answer) {
 GateQuestion drawQuestion(eng::Random& random) {
     GateQuestion q;
     if (random.range(0, 2) == 0) {
-        // The first digit is never 0, so the number reads as three digits whichever way a
+        // The first digit is never 0, so the number reads as four digits whichever way a
         // grown-up types it.
-        int digits[3] = {random.range(1, 10), random.range(0, 10), random.range(0, 10)};
-        q.text = std::string("Type ") + kWords[digits[0]] + ", " + kWords[digits[1]] + ", " + kWords[digits[2]];
-        for (int d : digits) q.answer += static_cast<char>('0' + d);
+        int digits[4] = {random.range(1, 10), random.range(0, 10), random.range(0, 10), random.range(0, 10)};
+        q.text = "Type ";
+        for (int i = 0; i < 4; ++i) {
+            if (i) q.text += ", ";
+            q.text += kWords[static_cast<std::size_t>(digits[i])];
+            q.answer += static_cast<char>('0' + digits[i]);
+        }
         return q;
     }
-    int a = random.range(41, 100);
-    int b = random.range(std::max(11, 100 - a), 100);
+    // Round tens, so a grown-up adds them in the head: 680 + 450.
+    int a = 10 * random.range(51, 100);
+    int b = 10 * random.range(std::max(11, 100 - a / 10), 100);
     q.text = "What is " + std::to_string(a) + " + " + std::to_string(b) + "?";
     q.answer = std::to_string(a + b);
     return q;

@@ -1,9 +1,10 @@
 #pragma once
 // Stands in front of everything that belongs to a grown-up (the parents' corner, the consent
 // question, the end of a break, the store): a question a child who cannot read yet cannot
-// answer, typed on a pad of ten digit keys. Three digits written as words ("seven, two,
-// four") or a sum with a three-digit answer, a new one each time the gate opens and after
-// each wrong answer; three wrong answers close the gate. Holding, patting or sliding passes
+// answer, typed on a pad of ten digit keys. Four digits written as words ("seven, two,
+// four, one") or a sum of round hundreds and tens with a four-digit answer, a new one each
+// time the gate opens and after each wrong answer; three wrong answers close the gate. A
+// random finger types a given four digits once in 10,000 answers. Holding, patting or sliding passes
 // nothing: only the digits typed count, and the answer is checked once all are typed. Only a
 // right answer calls `onPass` on `targetObject`. Nothing of the question is ever spoken.
 // Each step is traced as `gate NAME ask|wrong|pass|closed`.
@@ -28,9 +29,9 @@ struct GateQuestion {
     std::string answer;
 };
 
-/// A question drawn from `random`: three digits as words, or a sum of two two-digit numbers
-/// that comes to 100 or more. Every answer is three digits long, and never one a child would
-/// type by hammering one key or running along the pad (111, 345, 987, 901).
+/// A question drawn from `random`: four digits as words, or a sum of two multiples of ten from
+/// 510 to 990 that comes to 1000 or more. Every answer is four digits long, and never one a
+/// child would type by hammering one key or running along the pad (1111, 3456, 9876, 8901).
 GateQuestion makeGateQuestion(eng::Random& random);
 
 class ParentalGate : public eng::Script<ParentalGate>, public eng::Riddle {

@@ -129,7 +129,7 @@ TEST(GateQuestions, EveryQuestionIsNewReadsItsAnswerAndIsNoChildsRun) {
     int words = 0, sums = 0;
     for (int i = 0; i < 2000; ++i) {
         frontend::GateQuestion q = frontend::makeGateQuestion(random);
-        ASSERT_EQ(q.answer.size(), 3u) << q.text;
+        ASSERT_EQ(q.answer.size(), 4u) << q.text;
         answers.insert(q.answer);
         int a = 0, b = 0;
         if (std::sscanf(q.text.c_str(), "What is %d + %d?", &a, &b) == 2) {
@@ -138,11 +138,12 @@ TEST(GateQuestions, EveryQuestionIsNewReadsItsAnswerAndIsNoChildsRun) {
         } else {
             ++words;
             static const char* names[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
-            std::string said = std::string("Type ") + names[q.answer[0] - '0'] + ", " + names[q.answer[1] - '0'] + ", " + names[q.answer[2] - '0'];
+            std::string said = "Type ";
+            for (std::size_t i = 0; i < 4; ++i) said += std::string(i ? ", " : "") + names[q.answer[i] - '0'];
             EXPECT_EQ(q.text, said);
             EXPECT_EQ(q.text.find_first_of("0123456789"), std::string::npos) << "digits a child could copy: " << q.text;
         }
-        for (const char* easy : {"111", "555", "123", "345", "789", "890", "901", "987", "210"}) EXPECT_NE(q.answer, easy);
+        for (const char* easy : {"1111", "5555", "1234", "3456", "6789", "7890", "8901", "9876", "3210"}) EXPECT_NE(q.answer, easy);
     }
     EXPECT_GT(words, 800);
     EXPECT_GT(sums, 800);

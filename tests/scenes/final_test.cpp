@@ -161,7 +161,7 @@ TEST_F(FinalAfterTitle, RateReachesTheStorePageOnlyThroughTheGate) {
     t->pointer(eng::PointerEvent::Type::Up, key.x, key.y);
     frames(2);
     EXPECT_TRUE(t->platform.openedLinks().empty());
-    EXPECT_EQ(t->get("GateTyped").get<eng::Text>()->text, "5  _  _");
+    EXPECT_EQ(t->get("GateTyped").get<eng::Text>()->text, "5  _  _  _");
     tap("GateCancel");
     tap("Rate");
     ASSERT_TRUE(answerGate(*t));
