@@ -14,6 +14,8 @@ namespace {
 
 constexpr std::array<const char*, 10> kWords = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
 constexpr const char* kPanel = "GatePanel";
+const eng::Color kInk{0.18f, 0.165f, 0.14f, 1};        // #2E2A24
+const eng::Color kWrongInk{0.70f, 0.23f, 0.18f, 1};    // #B23A2E
 
 /// Answers a child hammering one key or running along the pad would type.
 bool tooEasy(const std::string& answer) {
@@ -63,7 +65,7 @@ void ParentalGate::operations(eng::Operations<ParentalGate>& ops) {
 }
 
 void ParentalGate::fields(eng::Fields<ParentalGate>& f) {
-    f.add("targetObject", &ParentalGate::targetObject).add("onPass", &ParentalGate::onPass);
+    f.add("targetObject", &ParentalGate::targetObject).add("onPass", &ParentalGate::onPass).add("why", &ParentalGate::why);
 }
 
 eng::Object* ParentalGate::part(const std::string& name) const { return shell::findUnder(world(), object(), name); }
@@ -85,6 +87,12 @@ bool ParentalGate::open() const {
 void ParentalGate::setText(const std::string& name, const std::string& text) {
     if (eng::Object* o = part(name))
         if (auto* t = o->get<eng::Text>()) t->text = text;
+}
+
+void ParentalGate::setNote(const std::string& text, bool wrong) {
+    setText("GateNote", text);
+    if (eng::Object* o = part("GateNote"))
+        if (auto* t = o->get<eng::Text>()) t->color = wrong ? kWrongInk : kInk;
 }
 
 void ParentalGate::newQuestion() {
@@ -112,7 +120,7 @@ void ParentalGate::note(const char* what) { world().trace().write("gate", object
 void ParentalGate::Ask() {
     note("ask");
     m_wrong = 0;
-    setText("GateNote", "");
+    setNote(why, false);
     newQuestion();
     if (eng::Object* p = part(kPanel)) p->setActive(true);
 }
@@ -144,7 +152,7 @@ void ParentalGate::Key(int digit) {
         hide();
         return;
     }
-    setText("GateNote", "Not quite. Here is another one.");
+    setNote("Not quite. Here is another one.", true);
     newQuestion();
 }
 

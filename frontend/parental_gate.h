@@ -38,6 +38,8 @@ class ParentalGate : public eng::Script<ParentalGate>, public eng::Riddle {
 public:
     eng::ObjectRef targetObject;
     std::string onPass;
+    /// What the gate leads to, shown under the question ("" for nothing).
+    std::string why;
     /// Wrong answers that close the gate.
     static constexpr int kTries = 3;
 
@@ -61,6 +63,7 @@ private:
     void newQuestion();
     void showTyped();
     void setText(const std::string& part, const std::string& text);
+    void setNote(const std::string& text, bool wrong);
     /// Trace line `gate NAME what`: ask, wrong, pass, closed.
     void note(const char* what);
     void hide();

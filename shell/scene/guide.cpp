@@ -402,6 +402,7 @@ void Guide::animate(float dt) {
                 if (eng::Object* part = world().get(id)) setAlpha(*part, a);
         }
     } else {
+        centre = shownAt(*target);
         // Comes in from lower right, then two presses.
         for (float at : {0.45f, 1.05f}) press = std::max(press, smooth((t - at) / 0.12f) * (1 - smooth((t - at - 0.22f) / 0.12f)));
         float in = 1 - smooth(t / 0.35f);
@@ -414,6 +415,16 @@ void Guide::animate(float dt) {
     float s = (1 - 0.12f * press) * handScale();
     h->setLocalScale({s, s, 1});
     setAlpha(*h, alpha);
+}
+
+eng::Vec3 Guide::shownAt(const eng::Object& target) const {
+    eng::Object* o = world().get(m_step.target);
+    auto* p = o ? o->get<eng::Prompt>() : nullptr;
+    if (!p || m_step.index < 0 || m_step.index >= static_cast<int>(p->steps.size())) return centreOf(target);
+    const std::optional<eng::Vec2>& at = p->steps[static_cast<std::size_t>(m_step.index)].at;
+    if (!at) return centreOf(target);
+    eng::Vec3 s = worldScale(target);
+    return target.position() + eng::Vec3{at->x * s.x, at->y * s.y, 0};
 }
 
 void Guide::stopHint() {

@@ -102,6 +102,8 @@ private:
     const std::string& sayOf(const Step& step) const;
     eng::Object* hand() const;
     eng::Object* ghost() const;
+    /// Where the hand shows a tap on `target`: the prompt's `at`, or its collider's centre.
+    eng::Vec3 shownAt(const eng::Object& target) const;
     /// The hand's scale for this screen.
     float handScale() const;
 

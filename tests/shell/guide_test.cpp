@@ -131,6 +131,19 @@ TEST(Guide, TheHandNeverCoversTheTargetsCentre) {
     }
 }
 
+// A prompt may name the part to show: the bunch's leaves above its olives, not the olives.
+TEST(Guide, TheHandShowsThePartThePromptNames) {
+    GuideWorld g;
+    g.build(R"([{"name": "Bunch", "position": [-2, 0], "prompt": {"say": "Tap the leaves!", "at": [0, 0.9]},
+                 "sprite": {"image": "farming/mole.svg", "size": [1.5, 1.5]}, "collider": {"size": [1.5, 1.7, 1]}}])"_json);
+    g.advance(8.3f);  // into the hint, between its presses
+    eng::Object& hand = g.get("Hand");
+    ASSERT_GT(hand.get<eng::Sprite>()->color.a, 0);
+    eng::Vec2 tip = shell::Guide::restingTip({-2, 0.9f}, hand.get<eng::Sprite>()->size.y * hand.localScale().y);
+    EXPECT_NEAR(hand.position().x, tip.x, 0.06f);
+    EXPECT_NEAR(hand.position().y, tip.y, 0.1f);
+}
+
 TEST(Guide, ADragHintCarriesACopyToTheDestinationAndAWrongDropBringsItBackAtOnce) {
     GuideWorld g;
     g.record();
