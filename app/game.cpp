@@ -12,7 +12,7 @@
 #include "app/autoplay.h"
 #include "app/behaviours.h"
 #include "app/walkthrough.h"
-#include "engine/audio/audio.h"
+#include "engine/core/audio.h"
 #include "engine/audio/sdl_audio.h"
 #include "engine/core/errors.h"
 #include "engine/core/preferences.h"
@@ -22,7 +22,8 @@
 #include "engine/platform/desktop.h"
 #include "engine/platform/frame_clock.h"
 #include "engine/platform/lifecycle.h"
-#include "engine/platform/platform.h"
+#include "engine/platform/sdl_data_file.h"
+#include "engine/core/platform.h"
 #include "engine/platform/web.h"
 #include "engine/platform/window.h"
 #include "engine/render/animation.h"
@@ -31,6 +32,7 @@
 #include "frontend/ads/ad_install.h"
 #include "frontend/break_reminder.h"
 #include "frontend/sound_switch.h"
+#include "shell/services/interstitial.h"
 
 namespace app {
 
@@ -285,6 +287,7 @@ eng::World& Session::world() { return *m->world; }
 
 std::optional<int> Session::start(const Options& o, const fs::path& prefsFile) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    eng::useSdlDataFiles();
     Parts& p = *m;
     p.o = o;
     if (!o.play.empty()) {
@@ -307,6 +310,7 @@ std::optional<int> Session::start(const Options& o, const fs::path& prefsFile) {
     setTraceSink(world, o.trace, p.starts);
     frontend::ads::install(o.ads, world);  // the mode was checked with the options
     p.adsInstalled = true;
+    if (o.scene != "mainmenu") shell::startedPastTitle(world);  // the manager comes with the title
     fs::path prefsDir = o.prefsDir.empty() ? eng::defaultPreferencesDir() : fs::path(o.prefsDir);
     p.prefs.open(prefsFile.empty() ? prefsDir / "preferences.txt" : prefsFile, &world.trace());
     frontend::SoundSwitch::applyStored(world);  // a run with the sound left off starts silent

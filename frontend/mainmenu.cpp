@@ -4,15 +4,14 @@
 #include "engine/core/preferences.h"
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
-#include "engine/platform/platform.h"
+#include "engine/core/platform.h"
 #include "frontend/concent_and_policy.h"
 #include "frontend/exit_dialog.h"
 #include "frontend/mob_ads_network.h"
-#include "shell/services/game_manager.h"
+#include "frontend/title_state.h"
 
 namespace frontend {
 
-using shell::GameManager;
 
 void mainmenu::operations(eng::Operations<mainmenu>& ops) {
     ops.add("Stopani", &mainmenu::Stopani)
@@ -59,9 +58,9 @@ void mainmenu::Start() {
     if (!ConcentAndPolicy::answered(world())) return;  // nothing starts before a grown-up's answer
     MobAdsNetwork* manager = ads("start");
     if (!manager) return;
-    if (GameManager::Instance(world()).Ads_Intialize) {
+    if (world().service<TitleState>().Ads_Intialize) {
         manager->InitializeAds();
-        GameManager::Instance(world()).Ads_Intialize = false;
+        world().service<TitleState>().Ads_Intialize = false;
         prefs.setInt(PRIVACY, 1);
         log("initialize");
     }
@@ -71,7 +70,7 @@ void mainmenu::Start() {
 void mainmenu::Update() {
     SceneScript::Update();
     if (!stepLoadingBar(deltaTime())) return;
-    world().loadScene("farming");
+    world().loadNextScene();
     if (MobAdsNetwork* manager = ads("loading done")) {
         manager->HideBanner();
         manager->ShowInterstitial();
@@ -119,11 +118,11 @@ void mainmenu::PrivacyOk() {
         world().sendMessage(find("Consent"), "AskGrownUp");
         return;
     }
-    if (GameManager::Instance(world()).Ads_Intialize) {
+    if (world().service<TitleState>().Ads_Intialize) {
         if (MobAdsNetwork* manager = ads("PrivacyOk")) {
             manager->InitializeAds();
             log("initialize");
-            GameManager::Instance(world()).Ads_Intialize = false;
+            world().service<TitleState>().Ads_Intialize = false;
             manager->showBanner();
         }
     }

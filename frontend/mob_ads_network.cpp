@@ -4,7 +4,7 @@
 
 #include "engine/core/preferences.h"
 #include "engine/core/world.h"
-#include "engine/platform/platform.h"
+#include "engine/core/platform.h"
 #include "frontend/ads/ad_install.h"
 #include "frontend/ads/ad_sdk.h"
 #include "frontend/break_reminder.h"
@@ -46,8 +46,7 @@ MobAdsNetwork* MobAdsNetwork::kept(eng::World& world) { return world.service<Kep
 
 MobAdsNetwork* MobAdsNetwork::keptFor(eng::World& world, std::string_view who) {
     MobAdsNetwork* manager = kept(world);
-    if (!manager && !who.empty())
-        world.trace().error(std::string(who) + ": no advertising manager (MobAdsNetwork) in this run");
+    if (!manager) shell::reportNoManager(world, who);
     return manager;
 }
 

@@ -3,7 +3,7 @@
 #include "engine/core/button.h"
 #include "engine/core/preferences.h"
 #include "engine/core/world.h"
-#include "engine/platform/platform.h"
+#include "engine/core/platform.h"
 #include "frontend/store_link.h"
 #include "shell/scene/scene_objects.h"
 

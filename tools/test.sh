@@ -10,6 +10,8 @@ jobs=${OLIVE_JOBS:-$(nproc)}  # OLIVE_JOBS: fewer on a shared machine
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+# The soaks (fifty loops headless, three in a window) are left out of a plain ctest.
+ctest --test-dir build --output-on-failure -C soak -L soak -j"$jobs"
 
 # The sanitizer build, with Clang: AddressSanitizer and UndefinedBehaviorSanitizer, and the
 # libFuzzer targets of tests/fuzz in the same build (every file instrumented for coverage), so
@@ -77,8 +79,10 @@ fuzz fuzz_scene_loader tests/data/scenes/*.json scenes/*.json
 fuzz fuzz_preferences tests/data/prefs/*
 fuzz fuzz_walkthrough tests/data/walkthroughs/* scenes/walkthroughs/*.play
 
-# The browser build in headless Chromium with touch, on a phone and a tablet (tests/web). The
-# SDL libraries for WebAssembly are built once per machine into a cache outside the checkout.
+# The browser build in headless Chromium with touch, on a phone and a tablet, then in Firefox
+# ESR and WebKitGTK in a window on Xvfb (tests/web). The SDL libraries for WebAssembly are
+# built once per machine into a cache outside the checkout.
 ./tools/build-web.sh
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 OLIVE_BINARY=build/olive node tests/web/run.js
+node tests/web/engines.js

@@ -171,6 +171,7 @@ void Preferences::save() const {
     }
     Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.fd >= 0) ::fsync(dir.fd);
+    if (m_onSaved) m_onSaved();
 }
 
 fs::path defaultPreferencesDir() {

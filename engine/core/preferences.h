@@ -5,6 +5,7 @@
 // is not `KEY NUMBER`) is kept aside as `FILE.broken` (or `.brokenN`) with one error line.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -25,6 +26,10 @@ public:
     bool hasKey(const std::string& key) const { return m_values.count(key) != 0; }
     /// Where a broken file was moved, when one was found at start; empty otherwise.
     const std::filesystem::path& keptAside() const { return m_keptAside; }
+    /// Called after each save that reached the file (the browser hands it to its store then).
+    void onSaved(std::function<void()> saved) { m_onSaved = std::move(saved); }
+    /// Reads the file again, after another copy of the game changed it.
+    void reload() { open(m_file, m_trace); }
 
 private:
     void load();
@@ -33,6 +38,7 @@ private:
     std::filesystem::path m_file, m_keptAside;
     const Trace* m_trace = nullptr;
     std::map<std::string, int> m_values;
+    std::function<void()> m_onSaved;
 };
 
 /// The per-user data folder of the game on this platform.

@@ -3,6 +3,7 @@
 
 namespace eng {
 
+class SceneChain;
 class World;
 
 /// Where scenes come from: builds the named scene's objects into the world. Throws DataError
@@ -11,6 +12,8 @@ class SceneLibrary {
 public:
     virtual ~SceneLibrary() = default;
     virtual void instantiate(World& world, const std::string& scene) = 0;
+    /// The order the scenes are played in. Throws DataError when it cannot be read.
+    virtual const SceneChain& chain() = 0;
     /// Seconds of the sound `clip` (a path under the sounds folder), or 0 when it cannot be
     /// read; for things made during play that speak a line of the scenes' own.
     virtual double soundSeconds(const std::string& clip) const {

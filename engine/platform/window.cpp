@@ -23,9 +23,17 @@ bool gpuMissing() {
 #endif
 }
 
-SDL_Renderer* createWindowRenderer(SDL_Window* window, bool vsync) {
+namespace {
+
+bool softwareChosen() {
     const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    const bool software = (chosen && *chosen) ? SDL_strcasecmp(chosen, "software") == 0 : gpuMissing();
+    return (chosen && *chosen) ? SDL_strcasecmp(chosen, "software") == 0 : gpuMissing();
+}
+
+}  // namespace
+
+SDL_Renderer* createWindowRenderer(SDL_Window* window, bool vsync) {
+    const bool software = softwareChosen();
     SDL_Renderer* r = nullptr;
     if (!software) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (!r) {
@@ -41,8 +49,13 @@ Window::Window(int width, int height, const std::string& title) {
         throw PlatformError(std::string("cannot start SDL video: ") + SDL_GetError());
     // The back key of phones arrives as SDLK_AC_BACK only when SDL does not handle it itself.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+    // The page's software drawing (no WebGL) copies the window's pixels to its canvas one for
+    // one, so it draws at the page's own size, a quarter of a phone's pixels or less.
+    if (softwareChosen()) flags &= ~static_cast<Uint32>(SDL_WINDOW_ALLOW_HIGHDPI);
+#endif
+    m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!m_window) {
         std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -62,6 +75,9 @@ Window::Window(int width, int height, const std::string& title) {
     bool displayless = video && (SDL_strcmp(video, "dummy") == 0 || SDL_strcmp(video, "offscreen") == 0);
     if (SDL_GetRendererInfo(m_renderer, &info) == 0)
         m_vsync = displayless || ((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0);
+#ifdef __EMSCRIPTEN__
+    m_vsync = true;  // the browser's animation frames pace every renderer, its 2D canvas too
+#endif
     SDL_SetWindowMinimumSize(m_window, 320, 180);
     SDL_GetRendererOutputSize(m_renderer, &m_pixelWidth, &m_pixelHeight);
 }

@@ -2,7 +2,7 @@
 
 #include "engine/core/button.h"
 #include "engine/core/components.h"
-#include "engine/platform/platform.h"
+#include "engine/core/platform.h"
 #include "engine/core/world.h"
 #include "frontend/ads/test_ad_overlay.h"
 
