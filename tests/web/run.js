@@ -317,6 +317,7 @@ const tests = {
     const b = await GamePage.inContext(ctx, base, device, '?trace');
     await b.evaluate('Module.oliveStore.channel.close()');  // b keeps its stale copy
     await a.tap('NoticeOk');
+    await a.answer('ConsentGate');
     await a.tap('ConsentAccept');
     await sleep(1000);
     await a.tap('SoundSwitch');
@@ -359,6 +360,7 @@ const tests = {
         g = await GamePage.inContext(ctx, base, device, '?trace');
       }
       await g.tap('NoticeOk');
+      await g.answer('ConsentGate');
       await g.tap('ConsentAccept');
       await g.until('the note on the title', '!document.getElementById("store-note").hidden', 15000);
       await sleep(800);
@@ -388,6 +390,7 @@ const tests = {
     })()`);
     const g = await GamePage.inContext(ctx, base, device, '?trace');
     await g.tap('NoticeOk');
+    await g.answer('ConsentGate');
     await g.tap('ConsentAccept');
     await sleep(1000);
     await g.shot('no-webgl', '1-title');
@@ -434,6 +437,7 @@ const tests = {
     const g = new GamePage(ctx, page, base, device, '?trace');
     await g.load();
     await g.tap('NoticeOk');
+    await g.answer('ConsentGate');
     await g.tap('ConsentAccept');
     await sleep(1500);
     await page.goBack();
