@@ -198,8 +198,8 @@ function storedPrefs(g) {
 }
 
 const tests = {
-  /// A first run by finger only: the notice, the consent panel and Play reach the orchard;
-  /// after a reload the notice stays away.
+  /// A first run by finger only: the notice, the "For grown-ups" gate, the consent panel and
+  /// Play reach the orchard; after a reload the notice stays away.
   async firstRunByTouch(browser, base, device) {
     const g = await GamePage.open(browser, base, device, '?trace');
     await g.until('the notice', 'Module.ccall("olive_web_locate", "string", ["string"], ["NoticeOk"]) !== ""');
@@ -216,7 +216,7 @@ const tests = {
     await g.untilScene('farming');
     await g.tap('TestAdClose');  // the labelled test advertisement, as on the desktop
     await sleep(2500);
-    await g.shot('first-run', '3-orchard');
+    await g.shot('first-run', '4-orchard');
     if (!g.trace.some((l) => / pref PRIVACY /.test(l))) throw new Error(`${device}: the notice's answer was not stored`);
     g.noErrors();
 
@@ -224,7 +224,7 @@ const tests = {
     await g.untilScene('mainmenu');
     await sleep(3000);
     const notice = await g.locate('NoticeOk');
-    await g.shot('first-run', '4-after-reload');
+    await g.shot('first-run', '5-after-reload');
     if (notice && notice.usable) throw new Error(`${device}: the notice showed again after a reload`);
     await g.tap('Play');
     await g.untilScene('farming');
