@@ -28,7 +28,7 @@ struct AskedThisRun {
 };
 }  // namespace
 
-bool ConcentAndPolicy::answered(eng::World& world) { return world.prefs().hasKey(kKey); }
+bool ConcentAndPolicy::answered(eng::World& world) { return world.prefs().has(eng::settings::consent); }
 
 void ConcentAndPolicy::initializeAds() {
     if (MobAdsNetwork* manager = MobAdsNetwork::keptFor(world(), "ConcentAndPolicy")) manager->InitializeAds();
@@ -42,7 +42,7 @@ void ConcentAndPolicy::Start() {
         initializeAds();
         return;
     }
-    if (world().prefs().hasKey("PRIVACY") && !world().service<AskedThisRun>().asked) AskGrownUp();
+    if (world().prefs().has(eng::settings::privacy) && !world().service<AskedThisRun>().asked) AskGrownUp();
 }
 
 void ConcentAndPolicy::AskGrownUp() {
@@ -54,13 +54,13 @@ void ConcentAndPolicy::AskGrownUp() {
 void ConcentAndPolicy::ShowConsent() { consentPanel->setActive(true); }
 
 void ConcentAndPolicy::Accept() {
-    world().prefs().setInt(kKey, 1);
+    world().prefs().set(eng::settings::consent, 1);
     consentPanel->setActive(false);
     initializeAds();
 }
 
 void ConcentAndPolicy::Decline() {
-    world().prefs().setInt(kKey, 0);
+    world().prefs().set(eng::settings::consent, 0);
     consentPanel->setActive(false);
     initializeAds();
 }

@@ -19,7 +19,6 @@ public:
     /// The grown-ups' gate in front of the panel; its pass calls `ShowConsent`.
     eng::ObjectRef consentGate;
 
-    static constexpr const char* kKey = "ConsentSet";
     /// True once a grown-up has answered (here or in the parents' corner).
     static bool answered(eng::World& world);
 

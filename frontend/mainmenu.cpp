@@ -49,9 +49,9 @@ void mainmenu::Start() {
                                    .setEase(eng::Ease::EaseOutElastic)
                                    .onComplete("Stopani", object()));
     eng::Preferences& prefs = world().prefs();
-    if (!prefs.hasKey(PRIVACY)) start_Privacy->setActive(true);
+    if (!prefs.has(eng::settings::privacy)) start_Privacy->setActive(true);
     if (!world().platform().networkReachable()) return;
-    if (!prefs.hasKey(PRIVACY)) {
+    if (!prefs.has(eng::settings::privacy)) {
         log("Not initialize");
         return;
     }
@@ -61,7 +61,7 @@ void mainmenu::Start() {
     if (world().service<TitleState>().Ads_Intialize) {
         manager->InitializeAds();
         world().service<TitleState>().Ads_Intialize = false;
-        prefs.setInt(PRIVACY, 1);
+        prefs.set(eng::settings::privacy, 1);
         log("initialize");
     }
     manager->showBanner();
@@ -112,7 +112,7 @@ void mainmenu::okBtn() {
 // corner), accepting the notice starts the advertising whatever the network says; the
 // manager copes with loads that fail.
 void mainmenu::PrivacyOk() {
-    world().prefs().setInt(PRIVACY, 1);
+    world().prefs().set(eng::settings::privacy, 1);
     start_Privacy->setActive(false);
     if (!ConcentAndPolicy::answered(world())) {
         world().sendMessage(find("Consent"), "AskGrownUp");

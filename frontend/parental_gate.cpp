@@ -65,7 +65,8 @@ void ParentalGate::operations(eng::Operations<ParentalGate>& ops) {
 }
 
 void ParentalGate::fields(eng::Fields<ParentalGate>& f) {
-    f.add("targetObject", &ParentalGate::targetObject).add("onPass", &ParentalGate::onPass).add("why", &ParentalGate::why);
+    f.add("targetObject", &ParentalGate::targetObject).add("onPass", &ParentalGate::onPass).add("why", &ParentalGate::why)
+        .add("tries", &ParentalGate::tries, {1, 10});
 }
 
 eng::Object* ParentalGate::part(const std::string& name) const { return shell::findUnder(world(), object(), name); }
@@ -147,7 +148,7 @@ void ParentalGate::Key(int digit) {
         return;
     }
     note("wrong");
-    if (++m_wrong >= kTries) {
+    if (++m_wrong >= tries) {
         note("closed");
         hide();
         return;

@@ -41,7 +41,7 @@ public:
     /// What the gate leads to, shown under the question ("" for nothing).
     std::string why;
     /// Wrong answers that close the gate.
-    static constexpr int kTries = 3;
+    int tries = 3;
 
     static void operations(eng::Operations<ParentalGate>& ops);
     static void fields(eng::Fields<ParentalGate>& f);

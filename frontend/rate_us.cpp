@@ -31,7 +31,7 @@ void RateUs::giveNextBack() {
 
 // "rated" is stored first: a device without a store app must not ask again either.
 void RateUs::BtnYes() {
-    world().prefs().setInt("rated", 1);
+    world().prefs().set(eng::settings::rated, 1);
     if (std::string link = storeLink(world(), rateUsLink, webPage); !link.empty()) world().platform().openLink(link);
     giveNextBack();
     rateUsBox->setActive(false);

@@ -98,12 +98,12 @@ void setAlpha(eng::Object& o, float a) {
 }  // namespace
 
 void Guide::fields(eng::Fields<Guide>& f) {
-    f.add("idle", &Guide::idle)
-        .add("repeat", &Guide::repeat)
-        .add("times", &Guide::times)
-        .add("remind", &Guide::remind)
-        .add("size", &Guide::size)
-        .add("phoneSize", &Guide::phoneSize);
+    f.add("idle", &Guide::idle, {1, 600})
+        .add("repeat", &Guide::repeat, {1, 600})
+        .add("times", &Guide::times, {0, 100})
+        .add("remind", &Guide::remind, {1, 600})
+        .add("size", &Guide::size, {0.5, 5})
+        .add("phoneSize", &Guide::phoneSize, {0.5, 5});
 }
 
 float Guide::handScale() const {

@@ -36,7 +36,7 @@ TEST_F(RateUsTest, YesReachesTheStoreOnlyAfterAGrownUpAnswers) {
     ASSERT_TRUE(answerGate(*t));
     EXPECT_FALSE(gateOpen());
     EXPECT_EQ(t->platform.openedLinks(), std::vector<std::string>{"market://details?id=com.olivegrove.oilfactory"});
-    EXPECT_EQ(t->prefs.getInt("rated"), 1);
+    EXPECT_EQ(t->prefs.get(eng::settings::rated), 1);
     auto prefLine = std::find(t->lines.begin(), t->lines.end(), "pref rated 1");
     auto linkLine = std::find(t->lines.begin(), t->lines.end(), "link market://details?id=com.olivegrove.oilfactory");
     EXPECT_LT(prefLine, linkLine);
@@ -47,7 +47,9 @@ TEST_F(RateUsTest, YesReachesTheStoreOnlyAfterAGrownUpAnswers) {
 TEST_F(RateUsTest, AWrongAnswerAsksAnewAndThreeCloseTheGate) {
     tap("RateUsYes");
     std::vector<std::string> asked;
-    for (int wrong = 1; wrong <= frontend::ParentalGate::kTries; ++wrong) {
+    const int tries = openGate(*t)->tries;
+    ASSERT_EQ(tries, 3);
+    for (int wrong = 1; wrong <= tries; ++wrong) {
         SCOPED_TRACE(wrong);
         frontend::ParentalGate* gate = openGate(*t);
         ASSERT_NE(gate, nullptr);
@@ -57,11 +59,11 @@ TEST_F(RateUsTest, AWrongAnswerAsksAnewAndThreeCloseTheGate) {
         std::string typo = answer;
         typo.back() = typo.back() == '9' ? '0' : static_cast<char>(typo.back() + 1);
         typeOnGate(*t, typo);
-        if (wrong < frontend::ParentalGate::kTries) EXPECT_NE(openGate(*t)->question().answer, answer);
+        if (wrong < tries) EXPECT_NE(openGate(*t)->question().answer, answer);
     }
     EXPECT_FALSE(gateOpen());
     EXPECT_TRUE(t->platform.openedLinks().empty());
-    EXPECT_FALSE(t->prefs.hasKey("rated"));
+    EXPECT_FALSE(t->prefs.has(eng::settings::rated));
     // Opened again, it asks a question of its own and takes a right answer.
     tap("RateUsYes");
     ASSERT_TRUE(answerGate(*t));
@@ -119,7 +121,7 @@ TEST_F(RateUsTest, NoChildsTouchPassesTheGate) {
             t->frame();
         }
         EXPECT_TRUE(t->platform.openedLinks().empty());
-        EXPECT_FALSE(t->prefs.hasKey("rated"));
+        EXPECT_FALSE(t->prefs.has(eng::settings::rated));
     }
 }
 
@@ -157,7 +159,7 @@ TEST_F(RateUsTest, NoAndCancelLeaveTheStoreAlone) {
     tap("RateUsNo");
     EXPECT_EQ(t->world.find("RateUsBox"), nullptr);
     EXPECT_TRUE(t->get("Next").behaviour<eng::Button>()->enabled());
-    EXPECT_FALSE(t->prefs.hasKey("rated"));
+    EXPECT_FALSE(t->prefs.has(eng::settings::rated));
     EXPECT_TRUE(t->platform.openedLinks().empty());
 }
 

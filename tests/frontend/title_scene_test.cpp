@@ -57,8 +57,8 @@ TEST_F(TitleSceneTest, FirstRunOkLeadsToTheGrownUpsStepAndAChildPlaysOnWithoutAd
 
         tap("NoticeOk");
         EXPECT_FALSE(active("PrivacyNotice"));
-        EXPECT_EQ(t->prefs.getInt("PRIVACY"), 1);
-        EXPECT_FALSE(t->prefs.hasKey("ConsentSet")) << "closing the notice is no answer to the advertising choice";
+        EXPECT_EQ(t->prefs.get(eng::settings::privacy), 1);
+        EXPECT_FALSE(t->prefs.has(eng::settings::consent)) << "closing the notice is no answer to the advertising choice";
         frontend::ParentalGate* gate = openGate(*t);
         ASSERT_NE(gate, nullptr);
         EXPECT_EQ(gate->object().name(), "ConsentGate");
@@ -70,7 +70,7 @@ TEST_F(TitleSceneTest, FirstRunOkLeadsToTheGrownUpsStepAndAChildPlaysOnWithoutAd
         EXPECT_TRUE(loading());
         EXPECT_EQ(sdk->initializeCalls, 0);
         EXPECT_EQ(t->of("ad"), std::vector<std::string>{}) << "no request before a grown-up's answer";
-        EXPECT_FALSE(t->prefs.hasKey("ConsentSet"));
+        EXPECT_FALSE(t->prefs.has(eng::settings::consent));
         TearDown();
         SetUp();
     }
@@ -84,7 +84,7 @@ TEST_F(TitleSceneTest, FirstRunAGrownUpPassesTheGateAndAnswersTheChoice) {
     EXPECT_EQ(sdk->initializeCalls, 0);
     tap("ConsentDecline");
     EXPECT_FALSE(active("ConsentPanel"));
-    EXPECT_EQ(t->prefs.getInt("ConsentSet"), 0);
+    EXPECT_EQ(t->prefs.get(eng::settings::consent), 0);
     EXPECT_EQ(sdk->initializeCalls, 1);
     EXPECT_FALSE(sdk->lastConsent);
     sdkReady();
@@ -115,9 +115,9 @@ TEST_F(TitleSceneTest, ALaterRunWithoutAnAnswerAsksOnceAndThePanelOffersThePolic
     tap("ConsentPolicyOk");
     EXPECT_FALSE(active("ConsentPolicy"));
     EXPECT_TRUE(active("ConsentPanel"));
-    EXPECT_FALSE(t->prefs.hasKey("ConsentSet")) << "reading the policy is no answer";
+    EXPECT_FALSE(t->prefs.has(eng::settings::consent)) << "reading the policy is no answer";
     tap("ConsentAccept");
-    EXPECT_EQ(t->prefs.getInt("ConsentSet"), 1);
+    EXPECT_EQ(t->prefs.get(eng::settings::consent), 1);
     EXPECT_FALSE(active("ConsentPanel"));
     EXPECT_TRUE(sdk->lastConsent);
 }
@@ -241,7 +241,7 @@ TEST_F(TitleSceneTest, PolicyPanelTakesTheButtonsAwayUntilOk) {
     EXPECT_TRUE(buttonEnabled("Play"));
     EXPECT_TRUE(buttonEnabled("privacybtn"));
     EXPECT_TRUE(frontend::ExitDialog::exitcheck(t->world));
-    EXPECT_EQ(t->prefs.getInt("PRIVACY"), 1);
+    EXPECT_EQ(t->prefs.get(eng::settings::privacy), 1);
 }
 
 TEST_F(TitleSceneTest, PlayRunsTheBarOnceThenHidesTheBannerAndShowsAnInterstitial) {
@@ -271,7 +271,7 @@ TEST_F(TitleSceneTest, PlayRunsTheBarOnceThenHidesTheBannerAndShowsAnInterstitia
 TEST_F(TitleSceneTest, SoundSwitchIsRememberedAcrossRuns) {
     title({{"PRIVACY", 1}, {"ConsentSet", 1}});
     tap("SoundSwitch");
-    EXPECT_EQ(t->prefs.getInt("sound"), 0);
+    EXPECT_EQ(t->prefs.get(eng::settings::sound), 0);
     EXPECT_EQ(t->get("SoundSwitch").get<eng::Sprite>()->image, "off");
     TearDown();
     SetUp();
