@@ -23,6 +23,7 @@ constexpr float kStillWithin = 0.02f;  // world units per frame that still count
 constexpr int kHandOrder = 190;  // over the scenes' own things; over a panel's buttons when it shows one
 constexpr float kHandArtSize = 1.15f;  // world units, the hand sprite's size in scenes/shared/guide.json
 constexpr float kPhoneAspect = 1.9f;
+constexpr float kHandPivotX = 0.175f;  // the fingertip across the hand sprite (scenes/shared/guide.json)
 
 /// The highest drawing order of the thing and its children: the hand goes over all of it.
 int topOrder(eng::World& w, const eng::Object& o) {
@@ -334,6 +335,15 @@ void Guide::startHint() {
     ++m_count;
     m_sinceHint = 0;
     m_show = Showing{true, 0, {}, {}};
+    if (!m_step.to) {
+        // The hand reaches right from its fingertip; where that would leave the screen (a
+        // close button in the top right corner of a tablet) it points from the left, mirrored.
+        const eng::Viewport& v = world().viewport();
+        float rightEdge = world().screenToWorld({v.x + v.width, v.y}).x;
+        eng::Vec3 at = shownAt(*target);
+        float height = kHandArtSize * handScale();
+        m_show.mirrored = restingTip({at.x, at.y}, height).x + (1 - kHandPivotX) * height > rightEdge;
+    }
     if (eng::Object* to = world().get(m_step.to); to && ghost()) {
         eng::Object& g = *ghost();
         copyLook(*target, g);
@@ -400,6 +410,7 @@ void Guide::animate(float dt) {
     float t = m_show.t;
     bool drag = static_cast<bool>(m_step.to);
     float length = drag ? kDragSeconds : kTapSeconds;
+    float side = m_show.mirrored ? -1.0f : 1.0f;
     if (t >= length) {
         stopHint();
         return;
@@ -424,14 +435,15 @@ void Guide::animate(float dt) {
         // Comes in from lower right, then two presses.
         for (float at : {0.45f, 1.05f}) press = std::max(press, smooth((t - at) / 0.12f) * (1 - smooth((t - at - 0.22f) / 0.12f)));
         float in = 1 - smooth(t / 0.35f);
-        centre = centre + eng::Vec3{0.45f * in, -0.45f * in, 0};
+        centre = centre + eng::Vec3{0.45f * in * side, -0.45f * in, 0};
     }
     eng::Vec2 tip = restingTip({centre.x, centre.y}, kHandArtSize * handScale());
+    tip.x = centre.x + (tip.x - centre.x) * side;
     // Pressing moves the fingertip a little towards the target, never onto its centre.
-    tip = {tip.x - 0.04f * press, tip.y + 0.05f * press};
+    tip = {tip.x - 0.04f * press * side, tip.y + 0.05f * press};
     h->setPosition({tip.x, tip.y, 0});
     float s = (1 - 0.12f * press) * handScale();
-    h->setLocalScale({s, s, 1});
+    h->setLocalScale({s * side, s, 1});
     setAlpha(*h, alpha);
 }
 

@@ -90,6 +90,7 @@ private:
         bool on = false;
         float t = 0;
         eng::Vec3 from, to;  ///< drag: the ghost's world positions at the start and the end
+        bool mirrored = false;  ///< a tap shown from the left, near the screen's right edge
     };
 
     Step choose();

@@ -144,6 +144,25 @@ TEST(Guide, TheHandShowsThePartThePromptNames) {
     EXPECT_NEAR(hand.position().y, tip.y, 0.1f);
 }
 
+// By the screen's right edge (a close button in a tablet's top right corner) the hand points
+// from the left, mirrored, and stays on the screen.
+TEST(Guide, ByTheRightEdgeTheHandPointsFromTheLeft) {
+    for (float x : {0.0f, 5.2f}) {
+        SCOPED_TRACE(x);
+        GuideWorld g;
+        g.world.setViewport(eng::Viewport::fit(1024, 768));
+        g.build(nlohmann::json::parse(R"([{"name": "Close", "position": [)" + std::to_string(x) +
+                                      R"(, 2.3], "prompt": {"say": "Tap the mole!"}, "collider": {"size": [1, 1, 1]}}])"));
+        g.advance(8.3f);
+        eng::Object& hand = g.get("Hand");
+        ASSERT_GT(hand.get<eng::Sprite>()->color.a, 0);
+        float w = hand.get<eng::Sprite>()->size.x * hand.localScale().x;
+        EXPECT_EQ(w < 0, x > 5) << "mirrored only by the edge";
+        float right = hand.position().x + std::max((1 - 0.175f) * w, -0.175f * w);
+        EXPECT_LE(right, 11.38f / 2 + 0.01f) << "the hand stays on the screen";
+    }
+}
+
 TEST(Guide, ADragHintCarriesACopyToTheDestinationAndAWrongDropBringsItBackAtOnce) {
     GuideWorld g;
     g.record();
