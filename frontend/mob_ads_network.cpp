@@ -161,6 +161,7 @@ void MobAdsNetwork::loadBanner() {
     ads::AdSdk& s = sdk();
     if (bannerView) s.destroyBanner(bannerView);
     bannerView = s.createBanner(BannerID);
+    m_bannerLoaded = false;
     m_bannerSubscribed = true;
     m_bannerWanted = m_bannerShowing = true;  // a banner shows by itself once loaded
     s.loadBanner(bannerView, CreateAdRequest());
@@ -279,8 +280,14 @@ void MobAdsNetwork::onEvent(const AdEvent& e) {
 
 void MobAdsNetwork::onBanner(const AdEvent& e) {
     switch (e.type) {
-        case AdEventType::Loaded: log("HandleAdLoaded event received"); break;
-        case AdEventType::FailedToLoad: log("HandleFailedToReceiveAd event received with message: " + e.message); break;
+        case AdEventType::Loaded:
+            m_bannerLoaded = true;
+            log("HandleAdLoaded event received");
+            break;
+        case AdEventType::FailedToLoad:
+            m_bannerLoaded = false;
+            log("HandleFailedToReceiveAd event received with message: " + e.message);
+            break;
         case AdEventType::Opened: log("HandleAdOpened event received"); break;
         case AdEventType::Closed: log("HandleAdClosed event received"); break;
         case AdEventType::LeftApplication: log("HandleAdLeftApplication event received"); break;

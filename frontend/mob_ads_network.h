@@ -76,6 +76,8 @@ public:
     void InitializeAds();
     void showBanner();
     void HideBanner();
+    /// True while the banner has loaded and is not hidden: it covers the top of the screen.
+    bool bannerUp() const { return m_bannerLoaded && m_bannerShowing; }
     void ShowInterstitial();
     void ShowRewardedAd(Callback Success, Callback Fail);
     void RateUs();
@@ -104,6 +106,7 @@ private:
 
     std::string m_interstitialIdsText;
     bool m_interstitialSubscribed = false, m_rewardedSubscribed = false, m_bannerSubscribed = false;
+    bool m_bannerLoaded = false;
     bool m_reportedNoIds = false;
     bool m_bannerWanted = false;   ///< shown unless a panel covers the screen
     bool m_bannerShowing = false;  ///< what the SDK was last told
