@@ -13,8 +13,10 @@
 #include "engine/core/button.h"
 #include "engine/core/errors.h"
 #include "engine/core/numbers.h"
+#include "engine/core/object.h"
 #include "engine/core/physics.h"
 #include "engine/core/quote.h"
+#include "engine/core/riddle.h"
 #include "engine/core/world.h"
 #include "engine/platform/lifecycle.h"
 
@@ -24,6 +26,8 @@ using eng::DataError;
 
 /// The largest walkthrough read; a script of the whole game is a few kilobytes.
 constexpr std::uintmax_t kMostBytes = 1 << 20;
+/// The longest wait, as the longest run `--seconds` takes.
+constexpr float kMostWaitSeconds = 1e7f;
 
 static float number(const std::string& s, const std::string& where) {
     std::optional<float> v = eng::parseFloat(s);
@@ -46,6 +50,10 @@ std::vector<Action> parseWalkthrough(const std::string& text, const std::string&
         std::string where = file + ":" + std::to_string(n);
         auto want = [&](std::size_t count, const char* form) {
             if (w.size() != count) throw DataError(where + ": expected '" + form + "'");
+            for (std::size_t i = 1; i < w.size(); ++i)
+                if (w[i].size() > eng::kMostNameBytes)
+                    throw DataError(where + ": " + eng::quoted(w[i]) + " is longer than any object's name (" +
+                                    std::to_string(eng::kMostNameBytes) + " bytes)");
         };
         Action a{Action::Kind::Wait, {}, {}, 0, 0, 0, n};
         const std::string& verb = w[0];
@@ -63,9 +71,11 @@ std::vector<Action> parseWalkthrough(const std::string& text, const std::string&
         else if (verb == "wait") {
             want(2, "wait S");
             a.seconds = number(w[1], where);
-            if (a.seconds < 0) throw DataError(where + ": wait needs a non-negative number of seconds");
-        } else if (verb == "until" && w.size() == 3 && w[1] == "scene") a.kind = Action::Kind::UntilScene, a.name = w[2];
-        else if (verb == "until" && w.size() == 3 && w[1] == "enabled") a.kind = Action::Kind::UntilEnabled, a.name = w[2];
+            if (a.seconds < 0 || a.seconds > kMostWaitSeconds)
+                throw DataError(where + ": wait needs a number of seconds from 0 to 10000000, got " + eng::quoted(w[1]));
+        } else if (verb == "until" && w.size() == 3 && w[1] == "scene") want(3, "until scene NAME"), a.kind = Action::Kind::UntilScene, a.name = w[2];
+        else if (verb == "until" && w.size() == 3 && w[1] == "enabled") want(3, "until enabled NAME"), a.kind = Action::Kind::UntilEnabled, a.name = w[2];
+        else if (verb == "answer") want(2, "answer NAME"), a.kind = Action::Kind::Answer, a.name = w[1];
         else throw DataError(where + ": unknown action " + eng::quoted(line));
         out.push_back(a);
     }
@@ -184,6 +194,7 @@ bool WalkthroughPlayer::step(eng::World& world, float dt) {
         case K::Wait: wait(a, dt); break;
         case K::UntilScene: untilScene(world, a, dt); break;
         case K::UntilEnabled: untilEnabled(world, a, dt); break;
+        case K::Answer: answer(world, a, dt); break;
     }
     return m_failure.empty();
 }
@@ -311,6 +322,22 @@ void WalkthroughPlayer::untilScene(eng::World& world, const Action& a, float dt)
 
 void WalkthroughPlayer::untilEnabled(eng::World& world, const Action& a, float dt) {
     if (waitFor(world, dt, usable(resolveName(world, a.name)), a.name + " to be enabled")) next();
+}
+
+// The answer's taps take this action's place, so each waits for its key like any tap.
+void WalkthroughPlayer::answer(eng::World& world, const Action& a, float dt) {
+    std::vector<std::string> keys;
+    if (eng::Object* o = resolveName(world, a.name))
+        for (auto& b : o->behaviours())
+            if (auto* riddle = dynamic_cast<const eng::Riddle*>(b.get())) keys = riddle->answerTaps();
+    if (!waitFor(world, dt, !keys.empty(), "the question of " + a.name)) return;
+    std::vector<Action> taps;
+    for (const std::string& key : keys) taps.push_back(Action{Action::Kind::Tap, key, {}, 0, 0, 0, a.line});
+    std::size_t at = m_index;
+    m_actions.erase(m_actions.begin() + static_cast<std::ptrdiff_t>(at));
+    m_actions.insert(m_actions.begin() + static_cast<std::ptrdiff_t>(at), taps.begin(), taps.end());
+    m_phase = 0;
+    m_time = 0;
 }
 
 }  // namespace app

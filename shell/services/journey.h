@@ -11,9 +11,9 @@
 //   shelf            bottles on the shelf, 0 to kShelfSize
 //   shelf1 ...       the label of each bottle on the shelf, oldest first, 1 to 4
 //
-// Each value is checked on reading; one that is missing or out of its range counts as its
-// default (a bottle whose label is unreadable leaves the shelf) and the others stay as they
-// are. Main thread only.
+// The keys, with their ranges, are in engine/core/settings.h; the store drops a value out of its
+// range, so one that is missing or bad counts as its default (a bottle whose label is
+// unreadable leaves the shelf) and the others stay as they are. Main thread only.
 
 #include <array>
 #include <string>
@@ -41,11 +41,6 @@ public:
     static constexpr int kShelfSize = 8;
     static constexpr int kMaxJourneys = 100000;
 
-    static constexpr const char* kStationKey = "journeyStation";
-    static constexpr const char* kJourneysKey = "journeys";
-    static constexpr const char* kLabelKey = "journeyLabel";
-    static constexpr const char* kShelfKey = "shelf";
-
     struct State {
         int station = 0;  ///< stations done in the journey under way
         int journeys = 0;
@@ -54,10 +49,13 @@ public:
         bool operator==(const State&) const = default;
     };
 
-    /// The stored journey; a value out of its range is left out, with one error line when
-    /// `report` (once per scene is enough: the title and the journey's steps report).
-    static State load(eng::World& world, bool report = true);
+    /// The stored journey.
+    static State load(eng::World& world);
 
+    /// The label of the journey under way (`slot` 0) or of bottle `slot` on the shelf; None
+    /// when there is none or it is out of range. Reads only those values, quietly: cheap enough
+    /// for every frame.
+    static int labelOf(eng::World& world, int slot);
     /// Called once when a scene starts: when the scene before it in the chain was just played,
     /// its stations are done (stored; a journey ends with "pack": its tree and its bottle are
     /// added, trace `shelf N`). The stations just done, in order; none for any other start.
@@ -67,10 +65,12 @@ public:
     /// Clears the journey, the trees and the shelf (the parents' corner).
     static void startAfresh(eng::World& world);
 
-    /// The stations the scene of that name plays, in order; none for a scene off the chain.
+    /// The stations the scene of that name plays, in order; none for the title, the closing
+    /// scene and any scene off the chain.
     static std::vector<int> stationsOf(std::string_view scene);
-    /// The scene before `scene` in the chain, empty for the first or one off the chain.
-    static std::string_view sceneBefore(std::string_view scene);
+    /// The scene before `scene` in the chain of scenes (scenes/chain.json), empty for the
+    /// first, one off the chain, or when the chain cannot be read.
+    static std::string sceneBefore(eng::World& world, std::string_view scene);
     /// Scale of the title's trees after `journeys`: 1 up to kTreesShown, then a little bigger
     /// each journey, up to 1.5.
     static float treeScale(int journeys);
