@@ -1,4 +1,4 @@
-#include "frontend/concent_and_policy.h"
+#include "frontend/consent_and_policy.h"
 
 #include "engine/core/preferences.h"
 #include "engine/core/world.h"
@@ -6,22 +6,22 @@
 
 namespace frontend {
 
-void ConcentAndPolicy::operations(eng::Operations<ConcentAndPolicy>& ops) {
-    ops.add("Accept", &ConcentAndPolicy::Accept)
-        .add("Decline", &ConcentAndPolicy::Decline)
-        .add("ShowPrivacy", &ConcentAndPolicy::ShowPrivacy)
-        .add("PrivacyOkay", &ConcentAndPolicy::PrivacyOkay);
+void ConsentAndPolicy::operations(eng::Operations<ConsentAndPolicy>& ops) {
+    ops.add("Accept", &ConsentAndPolicy::Accept)
+        .add("Decline", &ConsentAndPolicy::Decline)
+        .add("ShowPrivacy", &ConsentAndPolicy::ShowPrivacy)
+        .add("PrivacyOkay", &ConsentAndPolicy::PrivacyOkay);
 }
 
-void ConcentAndPolicy::fields(eng::Fields<ConcentAndPolicy>& f) {
-    f.add("consentPanel", &ConcentAndPolicy::consentPanel).add("privacyPanel", &ConcentAndPolicy::privacyPanel);
+void ConsentAndPolicy::fields(eng::Fields<ConsentAndPolicy>& f) {
+    f.add("consentPanel", &ConsentAndPolicy::consentPanel).add("privacyPanel", &ConsentAndPolicy::privacyPanel);
 }
 
-void ConcentAndPolicy::initializeAds() {
+void ConsentAndPolicy::initializeAds() {
     if (MobAdsNetwork* manager = MobAdsNetwork::keptFor(world(), "ConcentAndPolicy")) manager->InitializeAds();
 }
 
-void ConcentAndPolicy::Start() {
+void ConsentAndPolicy::Start() {
     if (!world().prefs().hasKey("ConsentSet")) {
         consentPanel->setActive(true);
         return;
@@ -30,20 +30,20 @@ void ConcentAndPolicy::Start() {
     consentPanel->setActive(false);
 }
 
-void ConcentAndPolicy::Accept() {
+void ConsentAndPolicy::Accept() {
     world().prefs().setInt("ConsentSet", 1);
     consentPanel->setActive(false);
     initializeAds();
 }
 
-void ConcentAndPolicy::Decline() {
+void ConsentAndPolicy::Decline() {
     world().prefs().setInt("ConsentSet", 0);
     consentPanel->setActive(false);
     initializeAds();
 }
 
-void ConcentAndPolicy::ShowPrivacy() { privacyPanel->setActive(true); }
+void ConsentAndPolicy::ShowPrivacy() { privacyPanel->setActive(true); }
 
-void ConcentAndPolicy::PrivacyOkay() { privacyPanel->setActive(false); }
+void ConsentAndPolicy::PrivacyOkay() { privacyPanel->setActive(false); }
 
 }  // namespace frontend

@@ -6,13 +6,13 @@
 
 namespace frontend {
 
-class ConcentAndPolicy : public eng::Script<ConcentAndPolicy> {
+class ConsentAndPolicy : public eng::Script<ConsentAndPolicy> {
 public:
     eng::ObjectRef consentPanel;
     eng::ObjectRef privacyPanel;
 
-    static void operations(eng::Operations<ConcentAndPolicy>& ops);
-    static void fields(eng::Fields<ConcentAndPolicy>& f);
+    static void operations(eng::Operations<ConsentAndPolicy>& ops);
+    static void fields(eng::Fields<ConsentAndPolicy>& f);
 
     void Start() override;
     void Accept();

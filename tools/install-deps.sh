@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
+  libogg-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   fonts-sil-andika
   clang libclang-rt-14-dev
   xvfb
