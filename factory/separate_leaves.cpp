@@ -65,7 +65,7 @@ void separateLeaves::StopObject() {
 void separateLeaves::leavebtn(int n) {
     ++count;
     praiseCue();
-    eng::Object& bunch = find("o" + std::to_string(n));
+    eng::Object& bunch = find(shell::numbered("o", n));
     buttonOf(bunch).setEnabled(false);
     for (int i = 0; i < bunch.childCount(); ++i)
         shell::component<eng::RigidBody>(bunch.child(i), "rigid body").useGravity = true;

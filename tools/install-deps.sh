@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libogg-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   fonts-sil-andika
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   xvfb
   # tools/contact_sheet.py: PNG reading and writing, labels in the game's font
   python3-pil
