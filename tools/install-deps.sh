@@ -9,7 +9,7 @@ packages=(
   libogg-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   fonts-sil-andika
   clang libclang-rt-14-dev clang-format
-  xvfb
+  xvfb xauth
   # tools/contact_sheet.py: PNG reading and writing, labels in the game's font
   python3-pil
   # The browser build and its tests: Debian's emscripten, the source packages' tools (the SDL
