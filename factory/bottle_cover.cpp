@@ -161,7 +161,7 @@ void BottleCover::MoveCamera(float x) {
 
 void BottleCover::downArrow(float pX, float pY) { placeHintArrow(pX, pY, {.endShown = false}); }
 
-void BottleCover::aajaNext() { nextButtonEntrance(13.08f); }
+void BottleCover::aajaNext() { nextButtonEntrance(); }
 
 void BottleCover::nextBtn() { world().loadNextScene(); }
 

@@ -167,7 +167,7 @@ void oilFilling::nextBottel() {
     else aajaNext();
 }
 
-void oilFilling::aajaNext() { nextButtonEntrance(9.25f); }
+void oilFilling::aajaNext() { nextButtonEntrance(); }
 
 void oilFilling::nextBtn() { world().loadNextScene(); }
 

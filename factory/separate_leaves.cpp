@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kObjects = 6;
 constexpr int kFirstPanelButtons = 5, kLeafButtons = 10;
-constexpr float kNextX = 4;
 
 /// A panel's slide, in or out, with the elastic settle of every panel in this scene.
 void slidePanel(eng::Object& panel, float y, const eng::Object& script) {
@@ -77,7 +76,7 @@ void separateLeaves::leavebtn(int n) {
 }
 
 void separateLeaves::aajaNext() {
-    nextButtonEntrance(kNextX);
+    nextButtonEntrance();
     if (world().prefs().getInt("rated") != 0) buttonOf(find("Next")).setEnabled(true);
     else showRateUs();
 }
