@@ -31,6 +31,9 @@ int main(int argc, char** argv) {
         options = app::parseOptions({argv + 1, argv + argc});
     } catch (const app::UsageError& e) {
         std::cerr << "olive: " << e.what() << "\n";
+#ifdef __EMSCRIPTEN__
+        app::reportBadAddress(e.what());  // the page's options are the command line's
+#endif
         return 2;
     }
     if (options.help) {

@@ -11,8 +11,10 @@
 #include "app/game.h"
 #include "app/walkthrough.h"
 #include "engine/core/physics.h"
+#include "engine/core/preferences.h"
 #include "engine/core/world.h"
 #include "engine/platform/web.h"
+#include "frontend/sound_switch.h"
 
 namespace app {
 
@@ -27,7 +29,6 @@ struct PageGame {
 void frame(void* arg) {
     auto* game = static_cast<PageGame*>(arg);
     std::optional<int> status = game->session.frame();
-    game->store->syncIfChanged();
     if (!status) return;
     emscripten_cancel_main_loop();
     EM_ASM({ if (Module.oliveEnded) Module.oliveEnded($0); }, *status);
@@ -63,10 +64,31 @@ EMSCRIPTEN_KEEPALIVE const char* olive_web_scene() {
     return answer.c_str();
 }
 
+/// Another tab stored preferences, and the page wrote them into this game's file: the game
+/// takes them in (the sound switch at once, the rest where it is next read).
+EMSCRIPTEN_KEEPALIVE void olive_web_preferences_changed() {
+    if (!g_game) return;
+    eng::World& world = g_game->session.world();
+    world.prefs().reload();
+    frontend::SoundSwitch::applyStored(world);
+}
+
+/// The page's store stopped taking writes (full, or gone): one error line; the settings stay
+/// in this game's memory.
+EMSCRIPTEN_KEEPALIVE void olive_web_store_failed(const char* reason) {
+    if (!g_game) return;
+    g_game->session.world().trace().error(std::string("the preferences could not be stored (") + reason +
+                                          "); this visit's settings are kept in memory only");
+}
+
 /// For the page's tests: game time in seconds.
 EMSCRIPTEN_KEEPALIVE double olive_web_time() { return g_game ? g_game->session.world().time() : 0; }
 
 }  // extern "C"
+
+void reportBadAddress(const char* why) {
+    EM_ASM({ if (Module.oliveBadAddress) Module.oliveBadAddress(UTF8ToString($0)); }, why);
+}
 
 int runInBrowser(Options o) {
     if (!o.sizeGiven) {
@@ -83,8 +105,8 @@ int runInBrowser(Options o) {
         EM_ASM({ if (Module.oliveEnded) Module.oliveEnded($0); }, *status);
         return *status;
     }
-    game->store = std::make_unique<eng::WebPreferencesStore>(&game->session.world().trace());
-    game->store->syncIfChanged();
+    eng::World& world = game->session.world();
+    game->store = std::make_unique<eng::WebPreferencesStore>(world.prefs(), &world.trace());
     // 0 frames a second: the browser's animation frames. Not simulating an infinite loop,
     // so main returns and the page stays responsive.
     emscripten_set_main_loop_arg(frame, game, 0, 0);

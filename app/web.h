@@ -10,4 +10,8 @@ namespace app {
 /// on. The exit status when it cannot start.
 int runInBrowser(Options options);
 
+/// An option of the page's address the game cannot use: the page shows `why` (which names the
+/// option and what it takes) instead of the game.
+void reportBadAddress(const char* why);
+
 }  // namespace app

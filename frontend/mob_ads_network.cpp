@@ -44,8 +44,7 @@ MobAdsNetwork* MobAdsNetwork::kept(eng::World& world) { return world.service<Kep
 
 MobAdsNetwork* MobAdsNetwork::keptFor(eng::World& world, std::string_view who) {
     MobAdsNetwork* manager = kept(world);
-    if (!manager && !who.empty())
-        world.trace().error(std::string(who) + ": no advertising manager (MobAdsNetwork) in this run");
+    if (!manager) shell::reportNoManager(world, who);
     return manager;
 }
 
@@ -122,8 +121,7 @@ void MobAdsNetwork::tickRetries(float dt) {
 // Step 3.
 void MobAdsNetwork::InitializeAds() {
     if (initialized) return;
-    eng::Preferences& prefs = world().prefs();
-    bool consent = prefs.hasKey("ConsentSet") && prefs.getInt("ConsentSet") == 1;
+    bool consent = world().prefs().get(eng::settings::consent) == 1;
     sdk().initialize(consent);
 }
 
@@ -141,9 +139,7 @@ void MobAdsNetwork::onInitialized() {
 
 // Step 5.
 ads::AdRequest MobAdsNetwork::CreateAdRequest() {
-    eng::Preferences& prefs = world().prefs();
-    int consent = prefs.hasKey("ConsentSet") ? prefs.getInt("ConsentSet") : 0;
-    return sdk().buildRequest("game", consent != 1);
+    return sdk().buildRequest("game", world().prefs().get(eng::settings::consent) != 1);
 }
 
 // Step 6.

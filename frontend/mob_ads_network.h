@@ -55,8 +55,7 @@ public:
     ~MobAdsNetwork() override;
 
     /// For a step of a later scene: the manager the title screen kept. None when the run
-    /// started in a later scene (the --scene option); then, unless `who` is empty, one error
-    /// line names the step: "`who`: no advertising manager (MobAdsNetwork) in this run".
+    /// started in a later scene (the --scene option); then shell::reportNoManager(world, who).
     static MobAdsNetwork* keptFor(eng::World& world, std::string_view who);
     /// The manager kept in `world`, or nullptr; writes nothing.
     static MobAdsNetwork* kept(eng::World& world);

@@ -9,6 +9,7 @@
 #include "frontend/break_reminder.h"
 #include "frontend/exit_dialog.h"
 #include "frontend/sound_switch.h"
+#include "shell/services/journey.h"
 
 namespace frontend {
 
@@ -24,7 +25,8 @@ void ParentsCorner::operations(eng::Operations<ParentsCorner>& ops) {
         .add("SoundBtn", &ParentsCorner::SoundBtn)
         .add("MusicBtn", &ParentsCorner::MusicBtn)
         .add("AdsBtn", &ParentsCorner::AdsBtn)
-        .add("ReminderBtn", &ParentsCorner::ReminderBtn);
+        .add("ReminderBtn", &ParentsCorner::ReminderBtn)
+        .add("AfreshBtn", &ParentsCorner::AfreshBtn);
 }
 
 void ParentsCorner::fields(eng::Fields<ParentsCorner>& f) {
@@ -32,12 +34,12 @@ void ParentsCorner::fields(eng::Fields<ParentsCorner>& f) {
         .add("soundValue", &ParentsCorner::soundValue)
         .add("musicValue", &ParentsCorner::musicValue)
         .add("adsValue", &ParentsCorner::adsValue)
-        .add("reminderValue", &ParentsCorner::reminderValue);
+        .add("reminderValue", &ParentsCorner::reminderValue)
+        .add("afreshValue", &ParentsCorner::afreshValue);
 }
 
 bool ParentsCorner::musicOn(eng::World& world) {
-    eng::Preferences& p = world.prefs();
-    return !p.hasKey(kMusicKey) || p.getInt(kMusicKey) != 0;
+    return world.prefs().get(eng::settings::music) != 0;
 }
 
 void ParentsCorner::Update() {
@@ -54,6 +56,7 @@ void ParentsCorner::Update() {
 
 void ParentsCorner::Open() {
     panel->setActive(true);
+    m_afresh = Afresh::Offered;
     showValues();
 }
 
@@ -66,7 +69,7 @@ void ParentsCorner::SoundBtn() {
 
 void ParentsCorner::MusicBtn() {
     bool on = !musicOn(world());
-    world().prefs().setInt(kMusicKey, on ? 1 : 0);
+    world().prefs().set(eng::settings::music, on ? 1 : 0);
     world().audio().setSilenced(eng::Silence::Music, !on);
     showValues();
 }
@@ -74,27 +77,37 @@ void ParentsCorner::MusicBtn() {
 // Absent counts as not allowed, as the advertising manager reads it.
 void ParentsCorner::AdsBtn() {
     eng::Preferences& p = world().prefs();
-    bool allowed = p.hasKey("ConsentSet") && p.getInt("ConsentSet") == 1;
-    p.setInt("ConsentSet", allowed ? 0 : 1);
+    p.set(eng::settings::consent, p.get(eng::settings::consent) == 1 ? 0 : 1);
     showValues();
 }
 
 void ParentsCorner::ReminderBtn() {
-    const auto& c = BreakReminder::kChoices;
-    auto at = std::find(std::begin(c), std::end(c), BreakReminder::minutes(world()));
-    int next = std::next(at) == std::end(c) ? c[0] : *std::next(at);
-    world().prefs().setInt(BreakReminder::kKey, next);
+    const eng::Setting& s = eng::settings::playReminder;
+    int next = BreakReminder::minutes(world()) + s.step;
+    if (next > s.most) next = s.least;
+    world().prefs().set(eng::settings::playReminder, next);
     BreakReminder::restart(world());
     showValues();
 }
 
+void ParentsCorner::AfreshBtn() {
+    if (m_afresh == Afresh::Asked) {
+        shell::Journey::startAfresh(world());
+        m_afresh = Afresh::Done;
+    } else if (m_afresh == Afresh::Offered) {
+        m_afresh = Afresh::Asked;
+    }
+    showValues();
+}
+
 void ParentsCorner::showValues() {
-    eng::Preferences& p = world().prefs();
     setText(*soundValue, SoundSwitch::soundOn(world()) ? "On" : "Off");
     setText(*musicValue, musicOn(world()) ? "On" : "Off");
-    setText(*adsValue, p.hasKey("ConsentSet") && p.getInt("ConsentSet") == 1 ? "Allowed" : "Not allowed");
+    setText(*adsValue, world().prefs().get(eng::settings::consent) == 1 ? "Allowed" : "Not allowed");
     int m = BreakReminder::minutes(world());
     setText(*reminderValue, m == 0 ? "Off" : std::to_string(m) + " minutes");
+    const char* afresh[] = {"Start afresh", "Tap again to clear", "Cleared"};
+    setText(*afreshValue, afresh[static_cast<int>(m_afresh)]);
 }
 
 }  // namespace frontend

@@ -14,8 +14,10 @@ packages=(
   python3-pil
   # The browser build and its tests: Debian's emscripten, the source packages' tools (the SDL
   # libraries are built for wasm from Debian's sources), icons, and headless Chromium driven
-  # from Node.
+  # from Node; Firefox ESR and WebKitGTK's MiniBrowser (with its WebDriver) for the tests in
+  # the other two engines, which run in a window on Xvfb.
   emscripten dpkg-dev librsvg2-bin chromium nodejs
+  firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0
 )
 
 missing=()

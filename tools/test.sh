@@ -79,8 +79,10 @@ fuzz fuzz_scene_loader tests/data/scenes/*.json scenes/*.json
 fuzz fuzz_preferences tests/data/prefs/*
 fuzz fuzz_walkthrough tests/data/walkthroughs/* scenes/walkthroughs/*.play
 
-# The browser build in headless Chromium with touch, on a phone and a tablet (tests/web). The
-# SDL libraries for WebAssembly are built once per machine into a cache outside the checkout.
+# The browser build in headless Chromium with touch, on a phone and a tablet, then in Firefox
+# ESR and WebKitGTK in a window on Xvfb (tests/web). The SDL libraries for WebAssembly are
+# built once per machine into a cache outside the checkout.
 ./tools/build-web.sh
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 OLIVE_BINARY=build/olive node tests/web/run.js
+node tests/web/engines.js

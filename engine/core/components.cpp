@@ -19,8 +19,8 @@ void SoundSource::play() {
 
 void SoundSource::stop() {
     World& w = object().world();
-    if (voice) w.voices().cancel(*this);
-    w.audio().stop(*this);
+    if (voice) w.voices().cancel(*this);  // fades it out if it speaks
+    else w.audio().stop(*this);
 }
 
 bool SoundSource::isPlaying() const {

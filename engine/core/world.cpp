@@ -402,7 +402,10 @@ void World::destroyNow(Object& obj) {
         if (Object* c = get(cid)) destroyNow(*c);
     for (auto& b : obj.m_behaviours)
         if (b->m_enabled && !b->m_doomed && obj.activeInHierarchy()) guard([&] { b->OnDisable(); });
-    if (auto* s = obj.get<SoundSource>()) audio().forget(*s);
+    if (auto* s = obj.get<SoundSource>()) {
+        if (s->voice) m_voices.cancel(*s);  // a line speaking as its scene goes fades out
+        audio().forget(*s);
+    }
     if (Object* p = obj.parent()) std::erase(p->m_children, obj.m_id);
     auto& named = m_byName[obj.m_name];
     std::erase(named, obj.m_id);

@@ -5,9 +5,8 @@
 #include <SDL.h>
 #include <emscripten.h>
 
-#include <fstream>
-#include <sstream>
 
+#include "engine/core/preferences.h"
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
 #include "engine/core/link.h"
@@ -31,7 +30,7 @@ void WebPlatform::setCursorVisible(bool visible) {
 
 std::filesystem::path WebPreferencesStore::folder() { return "/olive-data"; }
 
-WebPreferencesStore::WebPreferencesStore(const Trace* trace) {
+WebPreferencesStore::WebPreferencesStore(Preferences& prefs, const Trace* trace) {
     // The page's reason, empty when the store opened and was read.
     std::string problem(256, '\0');
     int length = EM_ASM_INT({
@@ -41,24 +40,12 @@ WebPreferencesStore::WebPreferencesStore(const Trace* trace) {
         return Math.min(lengthBytesUTF8(String(p)), $1 - 1);
     }, problem.data(), static_cast<int>(problem.size()));
     problem.resize(static_cast<std::size_t>(length));
-    m_usable = problem.empty();
-    if (!m_usable && trace)
-        trace->error("the preferences store cannot be used (" + problem + "); this visit's settings are kept in memory only");
-    std::ifstream in(folder() / "preferences.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    m_written = text.str();
-}
-
-void WebPreferencesStore::syncIfChanged() {
-    if (!m_usable) return;
-    std::ifstream in(folder() / "preferences.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string now = text.str();
-    if (now == m_written) return;
-    m_written = std::move(now);
-    EM_ASM({ Module.oliveStore.sync(); });
+    if (!problem.empty()) {
+        if (trace) trace->error("the preferences store cannot be used (" + problem + "); this visit's settings are kept in memory only");
+        return;
+    }
+    prefs.onSaved([] { EM_ASM({ Module.oliveStore.saved(); }); });
+    EM_ASM({ Module.oliveStore.saved(); });  // what was written before this, and a broken file kept aside
 }
 
 }  // namespace eng

@@ -17,6 +17,7 @@
 
 namespace eng {
 
+class Preferences;
 class Trace;
 
 /// Links open in a new tab; reachability is navigator.onLine, asked at every call, so it
@@ -35,21 +36,17 @@ private:
     std::optional<bool> m_online;
 };
 
-/// The preferences file in the folder the page keeps in IndexedDB, and its writing back.
+/// The preferences file in the folder the page keeps in IndexedDB. The page stores the file
+/// when the game has saved it (merged with what other tabs stored), and hands the game what
+/// other tabs saved (olive_web_preferences_changed).
 class WebPreferencesStore {
 public:
-    /// The folder the page mounted and filled from IndexedDB before main.
+    /// The folder the page filled from IndexedDB before main.
     static std::filesystem::path folder();
     /// Reports (as one error line) a store the page could not open or read; after such a
     /// failure this visit's preferences stay in memory and the stored ones are not touched.
-    explicit WebPreferencesStore(const Trace* trace);
-    /// Once per frame, after the frame: when the file changed, hands it to IndexedDB now, so
-    /// every write is on its way to the store before the next frame runs.
-    void syncIfChanged();
-
-private:
-    std::string m_written;
-    bool m_usable = false;
+    /// Otherwise each save of `prefs` is handed to the page's store as it happens.
+    WebPreferencesStore(Preferences& prefs, const Trace* trace);
 };
 
 }  // namespace eng

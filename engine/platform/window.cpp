@@ -23,9 +23,17 @@ bool gpuMissing() {
 #endif
 }
 
-SDL_Renderer* createWindowRenderer(SDL_Window* window, bool vsync) {
+namespace {
+
+bool softwareChosen() {
     const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    const bool software = (chosen && *chosen) ? SDL_strcasecmp(chosen, "software") == 0 : gpuMissing();
+    return (chosen && *chosen) ? SDL_strcasecmp(chosen, "software") == 0 : gpuMissing();
+}
+
+}  // namespace
+
+SDL_Renderer* createWindowRenderer(SDL_Window* window, bool vsync) {
+    const bool software = softwareChosen();
     SDL_Renderer* r = nullptr;
     if (!software) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (!r) {
@@ -39,10 +47,27 @@ SDL_Renderer* createWindowRenderer(SDL_Window* window, bool vsync) {
 Window::Window(int width, int height, const std::string& title) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw PlatformError(std::string("cannot start SDL video: ") + SDL_GetError());
+    // Without a display SDL falls back to a driver that draws nowhere: a window nobody could
+    // see would play on for ever. Tests ask for such a driver by name; only then is it wanted.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if ((!asked || !*asked) && driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw PlatformError(std::string("there is no display to show the window on (SDL found only its ") + driver +
+                            " driver; DISPLAY and WAYLAND_DISPLAY say where a display is)");
+    }
     // The back key of phones arrives as SDLK_AC_BACK only when SDL does not handle it itself.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // A click that brings the window back (from a minimise, from another window) is the child's
+    // tap; SDL's X11 and Cocoa backends would drop a click that arrives just as focus returns.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+    // The page's software drawing (no WebGL) copies the window's pixels to its canvas one for
+    // one, so it draws at the page's own size, a quarter of a phone's pixels or less.
+    if (softwareChosen()) flags &= ~static_cast<Uint32>(SDL_WINDOW_ALLOW_HIGHDPI);
+#endif
+    m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!m_window) {
         std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -62,6 +87,9 @@ Window::Window(int width, int height, const std::string& title) {
     bool displayless = video && (SDL_strcmp(video, "dummy") == 0 || SDL_strcmp(video, "offscreen") == 0);
     if (SDL_GetRendererInfo(m_renderer, &info) == 0)
         m_vsync = displayless || ((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0);
+#ifdef __EMSCRIPTEN__
+    m_vsync = true;  // the browser's animation frames pace every renderer, its 2D canvas too
+#endif
     SDL_SetWindowMinimumSize(m_window, 320, 180);
     SDL_GetRendererOutputSize(m_renderer, &m_pixelWidth, &m_pixelHeight);
 }
@@ -90,10 +118,7 @@ Window::Events Window::pollEvents(World& world) {
     PixelMapping map = mapping();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (endsEveryPress(e)) {
-            world.input().push({PointerEvent::Type::Cancel, {}, 0});
-            m_back.release();
-        }
+        if (endsEveryPress(e)) endEveryPress(world);
         if (isBackKeyEvent(e)) {
             if (e.type == SDL_KEYDOWN) m_back.press();
             else m_back.release();
@@ -119,6 +144,11 @@ Window::Events Window::pollEvents(World& world) {
     out.backHeld = m_back.takeFrameState();
     world.setViewport(Viewport::fit(map.pixelWidth, map.pixelHeight));
     return out;
+}
+
+void Window::endEveryPress(World& world) {
+    world.input().push({PointerEvent::Type::Cancel, {}, 0});
+    m_back.release();
 }
 
 void Window::present() {

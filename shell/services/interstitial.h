@@ -25,9 +25,18 @@ protected:
 /// Signs `provider` in for `world`; nullptr signs the current one out.
 void signInInterstitials(eng::World& world, Interstitials* provider);
 
+/// The run started past the title screen (the --scene option, `?scene=` in the browser), whose
+/// scene holds the advertising manager: the steps that find none are expected to, and say so
+/// in a `log` line instead of an error.
+void startedPastTitle(eng::World& world);
+
+/// One line naming a step that found no advertising manager, unless `who` is empty: "`who`: no
+/// advertising manager (MobAdsNetwork) in this run", a `log` line in a run started past the
+/// title screen, an `error` line otherwise.
+void reportNoManager(eng::World& world, std::string_view who);
+
 /// The provider signed in for `world`. None when the run started in a later scene (the --scene
-/// option); then, unless `who` is empty, one error line names the step: "`who`: no advertising
-/// manager (MobAdsNetwork) in this run".
+/// option); then reportNoManager(world, who).
 Interstitials* interstitialsFor(eng::World& world, std::string_view who);
 
 /// Shows an interstitial through interstitialsFor(world, who); false when there is no provider.

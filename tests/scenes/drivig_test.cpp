@@ -13,6 +13,7 @@
 #include "frontend/mob_ads_network.h"
 #include "orchard/truck_load.h"
 #include "shell/drag/leaves_drag.h"
+#include "shell/services/interstitial.h"
 #include "tests/frontend/frontend_fixture.h"
 #include "tests/support/scene_run.h"
 
@@ -70,6 +71,16 @@ TEST_F(DrivingScene, TheLoadingBarCoversTheStartThenBringsTheFirstBasket) {
     EXPECT_EQ(t->of("error").size(), 1u);
     EXPECT_EQ(countPrefix("error", "driving loading done: no advertising manager"), 1);
     EXPECT_TRUE(t->of("miss").empty());
+}
+
+TEST_F(DrivingScene, ARunStartedPastTheTitleMissesTheManagerWithoutAnError) {
+    makeWorld({}, true, OLIVE_SOURCE_DIR "/scenes");
+    shell::startedPastTitle(t->world);  // as the command line's --scene marks it
+    t->world.loadSceneNow("drivig");
+    frames(310);
+    EXPECT_FALSE(loadingShown());
+    EXPECT_TRUE(t->of("error").empty());
+    EXPECT_EQ(countPrefix("log", "driving loading done: no advertising manager"), 1);
 }
 
 TEST_F(DrivingScene, TheManagerKeptFromTheTitleShowsOneInterstitialWhenTheBarIsFull) {

@@ -126,7 +126,7 @@ TEST_F(LeavesScene, TheRateUsBoxHoldsNextBackOnOddCountsWhileUnratedAndOnline) {
         EXPECT_FALSE(buttonOn("Next"));
         EXPECT_EQ(t->world.service<factory::FactoryState>().currentaddnumber, c.stored.count("rateUsCheck") ? c.stored.at("rateUsCheck") : 0);
         script().aajaNext();
-        EXPECT_EQ(t->prefs.getInt("rateUsCheck"), c.countAfter);
+        EXPECT_EQ(t->prefs.get(eng::settings::rateUsCheck), c.countAfter);
         EXPECT_EQ(count("pref", "rateUsCheck " + std::to_string(c.countAfter)), c.stored.count("rated") ? 0 : 1);
         EXPECT_EQ(active("RateUsBox"), c.box);
         EXPECT_EQ(buttonOn("Next"), c.next);
@@ -135,7 +135,7 @@ TEST_F(LeavesScene, TheRateUsBoxHoldsNextBackOnOddCountsWhileUnratedAndOnline) {
             tap("RateUsNo");
             EXPECT_FALSE(active("RateUsBox"));
             EXPECT_TRUE(buttonOn("Next"));
-            EXPECT_EQ(t->prefs.getInt("rated"), 0);
+            EXPECT_EQ(t->prefs.get(eng::settings::rated), 0);
         }
         TearDown();
         SetUp();
@@ -167,7 +167,11 @@ TEST(LeavesWalkthrough, RunsSharingOnePreferencesFolderAskOnEveryOtherCompletion
         ASSERT_EQ(run.status, 0);
         EXPECT_TRUE(run.of("miss").empty());
         EXPECT_EQ(run.of("scene"), (std::vector<std::string>{"separatleaves", "washing"}));
-        EXPECT_EQ(run.of("pref"), std::vector<std::string>{"rateUsCheck " + std::to_string(s.counter)});
+        // Besides the counter only the child's journey is stored (its step past the sorting).
+        std::vector<std::string> stored;
+        for (const std::string& p : run.of("pref"))
+            if (p.rfind("journey", 0) != 0 && p.rfind("shelf", 0) != 0) stored.push_back(p);
+        EXPECT_EQ(stored, std::vector<std::string>{"rateUsCheck " + std::to_string(s.counter)});
         EXPECT_TRUE(run.has(std::string("log ") + s.log));
         EXPECT_EQ(run.has("log " + std::to_string(s.counter)), s.box);  // the counter is logged when asking
         EXPECT_EQ(run.has("press RateUsNo"), s.box);

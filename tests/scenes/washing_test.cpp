@@ -207,8 +207,8 @@ TEST(WashingPlay, TheWalkthroughPlaysBothBatchesToNextWithoutAMiss) {
 
     // Every olive placed: its box's burst, then one praise voice; the switch: steam, the dryer,
     // burst "3" and a voice. Twelve placements and two switches in all. The voices speak one at
-    // a time, so a voice may come after the next burst, but every one is spoken and never
-    // before its burst.
+    // a time and a praise within 2 s of the last is left out, so fewer voices than bursts are
+    // heard, never one before its burst.
     std::vector<std::string> bursts;
     std::size_t voices = 0;
     for (auto& l : own) {
@@ -217,7 +217,8 @@ TEST(WashingPlay, TheWalkthroughPlaysBothBatchesToNextWithoutAMiss) {
             EXPECT_LE(++voices, bursts.size()) << "a praise voice before its burst";
         }
     }
-    EXPECT_EQ(voices, 14u);
+    EXPECT_GE(voices, 5u);
+    EXPECT_LT(voices, 14u);
     std::vector<std::string> batch{"particle 1", "particle 1", "particle 1", "particle 2", "particle 2", "particle 2", "particle 3"};
     std::vector<std::string> both = batch;
     both.insert(both.end(), batch.begin(), batch.end());

@@ -47,6 +47,11 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 class GamePage {
   static async open(browser, base, device, query, overrides = {}) {
     const ctx = await browser.newContext({ ...devices[device], serviceWorkers: 'allow', ...overrides });
+    return GamePage.inContext(ctx, base, device, query);
+  }
+
+  /// Another page (tab) in `ctx`, whose storage it shares with the context's other pages.
+  static async inContext(ctx, base, device, query) {
     const g = new GamePage(ctx, await ctx.newPage(), base, device, query);
     await g.load();
     return g;
@@ -165,6 +170,19 @@ class GamePage {
   async close() { await this.ctx.close(); }
 }
 
+/// The preferences file as the page's store holds it, read by `g`'s page.
+function storedPrefs(g) {
+  return g.evaluate(`new Promise((resolve, reject) => {
+    const r = indexedDB.open("/olive-data");
+    r.onerror = () => reject(r.error);
+    r.onsuccess = () => {
+      const get = r.result.transaction("FILE_DATA").objectStore("FILE_DATA").get("/olive-data/preferences.txt");
+      get.onsuccess = () => { resolve(get.result ? new TextDecoder().decode(get.result.contents) : null); r.result.close(); };
+      get.onerror = () => reject(get.error);
+    };
+  })`);
+}
+
 const tests = {
   /// A first run by finger only: the notice, the consent panel and Play reach the orchard;
   /// after a reload the notice stays away.
@@ -205,7 +223,7 @@ const tests = {
     await g.until('the answer stored', 'Module.FS.readFile("/olive-data/preferences.txt", { encoding: "utf8" }).includes("PRIVACY")');
     // The game sees its file change at the end of the next frame and stores it, as it would
     // after a write of its own.
-    await g.evaluate('Module.FS.writeFile("/olive-data/preferences.txt", "PRIVACY one\\n")');
+    await g.evaluate('Module.FS.writeFile("/olive-data/preferences.txt", "PRIVACY one\\n"), Module.oliveStore.saved()');
     await sleep(500);
     await g.until('the broken file stored', '!Module.oliveStore.busy && !Module.oliveStore.again');
     await g.reload();
@@ -274,6 +292,142 @@ const tests = {
     await g.close();
   },
 
+  /// Two tabs of the game at once: a save in one that holds a stale copy merges with what the
+  /// other stored (its message left out), and a tab open beside one takes its settings in.
+  async twoTabs(browser, base, device) {
+    const ctx = await browser.newContext({ ...devices[device] });
+    const a = await GamePage.inContext(ctx, base, device, '?trace');
+    const b = await GamePage.inContext(ctx, base, device, '?trace');
+    await b.evaluate('Module.oliveStore.channel.close()');  // b keeps its stale copy
+    await a.tap('NoticeOk');
+    await a.tap('ConsentAccept');
+    await sleep(1000);
+    await a.tap('SoundSwitch');
+    await a.until('sound off stored', 'Module.oliveStore.baseline.sound === "0"');
+    await b.tap('NoticeOk');
+    await b.until('b stored', '!Module.oliveStore.busy && Module.oliveStore.baseline.PRIVACY !== undefined');
+    let stored = await storedPrefs(b);
+    if (!/^sound 0$/m.test(stored) || !/^PRIVACY /m.test(stored) || !/^ConsentSet /m.test(stored)) throw new Error(`${device}: a stale tab's save lost a setting: ${JSON.stringify(stored)}`);
+    if (!/^sound 0$/m.test(await b.evaluate('Module.FS.readFile("/olive-data/preferences.txt", { encoding: "utf8" })'))) throw new Error(`${device}: the merged settings did not reach the stale tab's game`);
+
+    const c = await GamePage.inContext(ctx, base, device, '?trace');
+    await a.tap('SoundSwitch');
+    await c.until('the sound switched on in the other tab', '/^sound 1$/m.test(Module.FS.readFile("/olive-data/preferences.txt", { encoding: "utf8" }))', 10000);
+    await c.until('its game to hear it', '(() => { const a = Module.ccall("olive_web_locate", "string", ["string"], ["NoticeOk"]); return !a || a.endsWith(" 0"); })()', 10000);
+    stored = await storedPrefs(c);
+    if (!/^sound 1$/m.test(stored)) throw new Error(`${device}: stored ${JSON.stringify(stored)}`);
+    for (const g of [a, b, c]) g.noErrors();
+    await ctx.close();
+  },
+
+  /// A store that is full, that cannot be opened, or that never answers: one error line, a
+  /// note on the title for grown-ups, this visit's settings in memory, and the game plays on.
+  async unusableStore(browser, base, device) {
+    const cases = [
+      { name: 'full', quota: true },
+      { name: 'blocked', init: 'Object.defineProperty(window, "indexedDB", { get: () => ({ open() { throw new DOMException("The operation is insecure.", "SecurityError"); } }) })' },
+      { name: 'silent', init: 'Object.defineProperty(window, "indexedDB", { get: () => ({ open: () => ({}) }) })' },
+    ];
+    for (const c of cases) {
+      const ctx = await browser.newContext({ ...devices[device] });
+      if (c.init) await ctx.addInitScript(c.init);
+      let g;
+      if (c.quota) {
+        const page = await ctx.newPage();
+        const cdp = await ctx.newCDPSession(page);
+        await cdp.send('Storage.overrideQuotaForOrigin', { origin: base.replace(/\/$/, ''), quotaSize: 1 });
+        g = new GamePage(ctx, page, base, device, '?trace');
+        await g.load();
+      } else {
+        g = await GamePage.inContext(ctx, base, device, '?trace');
+      }
+      await g.tap('NoticeOk');
+      await g.tap('ConsentAccept');
+      await g.until('the note on the title', '!document.getElementById("store-note").hidden', 15000);
+      await sleep(800);
+      await g.shot('store-' + c.name, '1-title-note');
+      await g.tap('SoundSwitch');
+      await sleep(1000);
+      const notice = await g.locate('NoticeOk');
+      if (notice && notice.usable) throw new Error(`${device} ${c.name}: the notice's answer was not kept in memory`);
+      const errors = g.trace.filter((l) => l.split(' ')[1] === 'error');
+      if (errors.length !== 1 || !/preferences/.test(errors[0])) throw new Error(`${device} ${c.name}: error lines: ${JSON.stringify(errors)}`);
+      await g.tap('Play');
+      await g.untilScene('farming');
+      await g.until('the note gone from the orchard', 'document.getElementById("store-note").hidden', 3000);
+      g.errors = g.errors.filter((e) => !/preferences/.test(e));
+      g.noErrors();
+      await ctx.close();
+    }
+  },
+
+  /// Where no WebGL context can be made, SDL's software renderer draws into a 2D canvas: the
+  /// title to the orchard, by finger.
+  async noWebGL(browser, base, device) {
+    const ctx = await browser.newContext({ ...devices[device] });
+    await ctx.addInitScript(`(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (type, ...rest) { return /webgl/i.test(type) ? null : getContext.call(this, type, ...rest); };
+    })()`);
+    const g = await GamePage.inContext(ctx, base, device, '?trace');
+    await g.tap('NoticeOk');
+    await g.tap('ConsentAccept');
+    await sleep(1000);
+    await g.shot('no-webgl', '1-title');
+    const colours = await g.evaluate(`(() => {
+      const c = document.getElementById("canvas"), t = document.createElement("canvas");
+      t.width = 96; t.height = 54;
+      const x = t.getContext("2d");
+      x.drawImage(c, 0, 0, t.width, t.height);
+      const d = x.getImageData(0, 0, t.width, t.height).data, seen = new Set();
+      for (let i = 0; i < d.length; i += 4) seen.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
+      return seen.size;
+    })()`);
+    if (colours < 50) throw new Error(`${device}: the software-drawn title has ${colours} colours`);
+    await g.tap('Play');
+    await g.untilScene('farming');
+    await g.tap('TestAdClose');
+    await sleep(2000);
+    await g.shot('no-webgl', '2-orchard');
+    const errors = g.trace.filter((l) => l.split(' ')[1] === 'error');
+    if (errors.length) throw new Error(`${device}: error lines: ${errors.join(' | ')}`);
+    g.noErrors();
+    await ctx.close();
+  },
+
+  /// A URL option the game cannot use: the page's plain message names it and its range.
+  async badAddress(browser, base, device) {
+    for (const [query, want] of [['?dt=5', /\bdt: expected .*0\.001.*0\.333/], ['?network=maybe', /\bnetwork: expected on or off/], ['?seed=x', /\bseed\b/]]) {
+      const ctx = await browser.newContext({ ...devices[device] });
+      const page = await ctx.newPage();
+      await page.goto(base + query);
+      await page.waitForFunction('!document.getElementById("problem").hidden', null, { timeout: 30000 });
+      const text = await page.textContent('#problem-text');
+      if (!want.test(text) || /--/.test(text)) throw new Error(`${device}: ${query} said '${text}'`);
+      if (query === '?dt=5') await page.screenshot({ path: path.join(shots, `${device}-bad-address-1-dt.png`) });
+      await ctx.close();
+    }
+  },
+
+  /// After the exit dialog's Yes ("See you soon!") back leaves the page.
+  async backLeaves(browser, base, device) {
+    const ctx = await browser.newContext({ ...devices[device] });
+    const page = await ctx.newPage();
+    await page.goto(base + 'icons/olive_tree.svg');
+    const g = new GamePage(ctx, page, base, device, '?trace');
+    await g.load();
+    await g.tap('NoticeOk');
+    await g.tap('ConsentAccept');
+    await sleep(1500);
+    await page.goBack();
+    await g.tap('ExitYes', 10000);
+    await page.waitForFunction('!document.getElementById("ended").hidden', null, { timeout: 10000 });
+    await g.shot('back', '2-ended');
+    await page.goBack();
+    await page.waitForURL(/olive_tree\.svg$/, { timeout: 10000 });
+    await ctx.close();
+  },
+
   /// The system back gesture (a step back in the page's history) and Escape open the exit
   /// dialog; No (by finger, then by mouse) closes it and the game stays.
   async back(browser, base, device) {
@@ -318,6 +472,24 @@ const tests = {
     if (errors.length) throw new Error(`${device}: error lines: ${errors.slice(0, 5).join(' | ')}`);
     g.noErrors();
     await g.close();
+  },
+
+  /// A scene started by the address plays on to the next with no error line, although the
+  /// advertising manager, which comes with the title screen, is not there.
+  async sceneByAddress(browser, base, device) {
+    for (const scene of ['drivig', 'final']) {
+      const g = await GamePage.open(browser, base, device, `?scene=${scene}&autoplay&dt=0.2&trace&seed=3`, { deviceScaleFactor: 1 });
+      await g.untilScene(scene);
+      const end = Date.now() + 200000;
+      while (!g.trace.some((l) => l.split(' ')[1] === 'scene' && l.split(' ')[2] !== scene)) {
+        if (Date.now() > end) throw new Error(`${device}: ${scene} did not move on (last: ${g.trace.slice(-3).join(' | ')})`);
+        await sleep(200);
+      }
+      const errors = g.trace.filter((l) => l.split(' ')[1] === 'error');
+      if (errors.length) throw new Error(`${device}: ${scene}: error lines: ${errors.join(' | ')}`);
+      g.noErrors();
+      await g.close();
+    }
   },
 
   /// After one visit the game starts with the network gone.
@@ -368,7 +540,10 @@ const tests = {
 /// Tests that run on one of the devices only: what does not depend on the screen (the store,
 /// the offline copy, the trace, the whole chain) once, on the phone; touch, covers, sound and
 /// back on both.
-const onlyOn = { autoplayChain: 'phone', brokenStore: 'phone', offline: 'phone', sameTrace: 'phone' };
+const onlyOn = {
+  autoplayChain: 'phone', brokenStore: 'phone', offline: 'phone', sameTrace: 'phone', twoTabs: 'phone', unusableStore: 'phone',
+  badAddress: 'phone', backLeaves: 'phone', noWebGL: 'tablet', sceneByAddress: 'phone',
+};
 
 async function main() {
   if (!fs.existsSync(path.join(dist, 'index.html'))) throw new Error('no browser build in ' + dist + ' (tools/build-web.sh)');

@@ -17,7 +17,7 @@ const types = {
 };
 const gzipped = new Map();  // file -> [mtime, bytes]
 
-function serve(root, req, res) {
+function serve(root, req, res, options) {
   let name;
   try {
     name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -38,7 +38,13 @@ function serve(root, req, res) {
     }
     const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
     let body = fs.readFileSync(file);
-    if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+    // For tests of engines whose drivers cannot listen to the console: a script of theirs
+    // ahead of the page's own.
+    const rewritten = !!options.beforeScripts && path.basename(file) === 'index.html';
+    if (rewritten) {
+      body = Buffer.from(body.toString('utf8').replace('<script', options.beforeScripts + '\n<script'));
+    }
+    if (/\bgzip\b/.test(req.headers['accept-encoding'] || '') && !rewritten) {
       const known = gzipped.get(file);
       if (!known || known[0] !== st.mtimeMs) gzipped.set(file, [st.mtimeMs, zlib.gzipSync(body, { level: 9 })]);
       body = gzipped.get(file)[1];
@@ -50,10 +56,11 @@ function serve(root, req, res) {
   });
 }
 
-/// Starts serving `root`; resolves to the server once it listens.
-function start(root = defaultRoot, port = 0) {
+/// Starts serving `root`; resolves to the server once it listens. `options.beforeScripts`:
+/// HTML put into index.html before its first script.
+function start(root = defaultRoot, port = 0, options = {}) {
   root = path.resolve(root);
-  const server = http.createServer((req, res) => serve(root, req, res));
+  const server = http.createServer((req, res) => serve(root, req, res, options));
   return new Promise((resolve) => server.listen(port, '127.0.0.1', () => resolve(server)));
 }
 

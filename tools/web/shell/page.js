@@ -1,7 +1,7 @@
 // The page around the game: URL options, the preferences store, the loading screen, sound
 // on the first touch, the page hidden as the app in the background, back held by a history
-// entry, full screen and landscape on the first tap, and a clear message when the game
-// cannot run here.
+// entry, full screen and landscape on the first tap, SDL's software renderer where WebGL is
+// missing, and a clear message when the game cannot run here.
 'use strict';
 
 (function () {
@@ -24,11 +24,11 @@
     problem('This browser cannot run the game: it has no WebAssembly. Please open it in an up-to-date browser.');
     return;
   }
+  // Without WebGL (switched off, blocked, or missing) SDL's software renderer draws into a 2D
+  // canvas: slower, but the game plays. Asked on a canvas of its own, so the game's is untouched.
   const probe = document.createElement('canvas');
-  if (!(probe.getContext('webgl') || probe.getContext('experimental-webgl'))) {
-    problem('This browser cannot draw the game: WebGL is switched off or missing. Please turn it on or use another browser.');
-    return;
-  }
+  const webgl = !!(probe.getContext('webgl') || probe.getContext('experimental-webgl'));
+  if (!webgl) console.info('no WebGL here: drawing with the software renderer');
 
   // URL options are the command line's: ?scene=farming&autoplay&dt=0.05&trace ...
   const params = new URLSearchParams(location.search);
@@ -48,39 +48,192 @@
     args.push('--play', '/walkthrough.play');
   }
 
+  // An option the game cannot use names itself and what it takes, as the URL spells it.
+  function badAddress(why) {
+    problem('This address cannot start the game: ' + String(why).replace(/--(\w)/g, '$1') + '.');
+  }
+
+  // Preferences: the game's file in /olive-data, kept in IndexedDB in the records IDBFS
+  // writes (so what earlier visits stored is read as before). Each save of the game is merged
+  // into what is stored, in one transaction: only the keys this tab changed go over the stored
+  // ones, so a setting made in another tab stays; a BroadcastChannel then tells the other tabs,
+  // which take it into their game. A store that cannot be opened, does not answer or is full
+  // leaves one error line and a note on the title; this visit's settings stay in memory.
+  const FOLDER = '/olive-data', PREFS = FOLDER + '/preferences.txt', WAIT_MS = 5000;
   const store = {
-    problem: null,
+    db: null,
+    problem: null,        // why nothing is stored, or null
+    baseline: {},         // KEY -> VALUE as this tab last read or wrote the store
+    stored: new Set(),    // the other files of the folder already in the store
     busy: false,
     again: false,
-    // Writes the preferences folder to IndexedDB; a write while one is on its way follows it.
-    sync() {
-      if (store.problem) return;
-      if (store.busy) { store.again = true; return; }
-      store.busy = true;
-      Module.FS.syncfs(false, (err) => {
-        store.busy = false;
-        if (err) console.error('the preferences could not be stored: ' + err);
-        if (store.again) { store.again = false; store.sync(); }
-      });
-    },
+    channel: typeof BroadcastChannel === 'function' ? new BroadcastChannel('olive-preferences') : null,
+    saved,
   };
+  const reasonOf = (e) => (e && (e.name && e.message ? e.name + ': ' + e.message : e.message || e.name)) || String(e);
+  function parsePrefs(text) {
+    const values = {};
+    for (const line of text.split('\n')) {
+      if (!line) continue;
+      const m = /^(\S+) (-?\d+)$/.exec(line);
+      if (!m) return null;
+      values[m[1]] = m[2];
+    }
+    return values;
+  }
+  const formatPrefs = (values) => Object.keys(values).sort().map((k) => k + ' ' + values[k] + '\n').join('');
+  function readLocal(file) {
+    try { return Module.FS.readFile(file, { encoding: 'utf8' }); } catch (e) { return null; }
+  }
+  const record = (contents) => ({ timestamp: new Date(), mode: 33188, contents: typeof contents === 'string' ? new TextEncoder().encode(contents) : contents });
+
+  function failed(reason, whileRunning) {
+    if (store.problem) return;
+    store.problem = reason;
+    if (store.db) { try { store.db.close(); } catch (e) { /* already closing */ } }
+    store.db = null;
+    store.busy = store.again = false;
+    if (whileRunning && Module._olive_web_store_failed) Module.ccall('olive_web_store_failed', null, ['string'], [reason]);
+    showStoreNote();
+  }
 
   function openStore() {
     const FS = Module.FS;
-    FS.mkdir('/olive-data');
-    if (!window.indexedDB) { store.problem = 'this browser keeps no IndexedDB'; return; }
+    FS.mkdir(FOLDER);
+    Module.addRunDependency('olive-store');
+    let done = false, timer = 0;
+    const finish = (problem) => {
+      if (done) return;
+      done = true;
+      clearTimeout(timer);
+      if (problem) failed(problem, false);
+      Module.removeRunDependency('olive-store');
+    };
+    timer = setTimeout(() => finish('it did not answer'), WAIT_MS);
+    let request;
     try {
-      FS.mount(FS.filesystems.IDBFS, {}, '/olive-data');
+      if (!window.indexedDB) throw new Error('this browser keeps no IndexedDB');
+      request = indexedDB.open(FOLDER, 21);
     } catch (e) {
-      store.problem = String(e);
+      finish(reasonOf(e));
       return;
     }
-    Module.addRunDependency('olive-store');
-    FS.syncfs(true, (err) => {
-      if (err) store.problem = 'reading it failed: ' + (err.message || err);
-      Module.removeRunDependency('olive-store');
-    });
+    request.onupgradeneeded = () => {
+      const files = request.result.createObjectStore('FILE_DATA');
+      files.createIndex('timestamp', 'timestamp', { unique: false });
+    };
+    request.onerror = () => finish('opening it failed: ' + reasonOf(request.error));
+    request.onsuccess = () => {
+      const db = request.result;
+      if (done) { db.close(); return; }
+      db.onversionchange = () => db.close();
+      try {
+        const tx = db.transaction('FILE_DATA', 'readonly');
+        const files = tx.objectStore('FILE_DATA');
+        const keys = files.getAllKeys(), values = files.getAll();
+        tx.oncomplete = () => {
+          keys.result.forEach((key, i) => {
+            const v = values.result[i];
+            if (typeof key !== 'string' || !key.startsWith(FOLDER + '/') || key.indexOf('/', FOLDER.length + 1) >= 0) return;
+            if (!v || !v.contents) return;
+            FS.writeFile(key, v.contents);
+            if (key !== PREFS) store.stored.add(key);
+          });
+          store.baseline = parsePrefs(readLocal(PREFS) || '') || {};
+          store.db = db;
+          finish(null);
+        };
+        tx.onabort = () => finish('reading it failed: ' + reasonOf(tx.error));
+      } catch (e) {
+        db.close();
+        finish('reading it failed: ' + reasonOf(e));
+      }
+    };
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+  }
+
+  // The game saved its file (Preferences' save hook): what this tab changed goes to the store.
+  function saved() {
+    if (!store.db) return;
+    if (store.busy) { store.again = true; return; }
+    const text = readLocal(PREFS);
+    const mine = text === null ? null : parsePrefs(text);
+    const changed = {};
+    if (mine) for (const k of Object.keys(mine)) if (mine[k] !== store.baseline[k]) changed[k] = mine[k];
+    const others = Module.FS.readdir(FOLDER)
+      .map((n) => FOLDER + '/' + n)
+      .filter((f) => f !== PREFS && !/\/\.\.?$|\.tmp-/.test(f) && !store.stored.has(f));
+    if (text !== null && mine && !Object.keys(changed).length && !others.length) return;
+    store.busy = true;
+    let merged = null, tx;
+    const timer = setTimeout(() => failed('it did not answer', true), WAIT_MS);
+    try {
+      tx = store.db.transaction('FILE_DATA', 'readwrite');
+    } catch (e) {
+      clearTimeout(timer);
+      failed(reasonOf(e), true);
+      return;
+    }
+    const files = tx.objectStore('FILE_DATA');
+    const get = files.get(PREFS);
+    get.onsuccess = () => {
+      const v = get.result;
+      const storedText = v && v.contents ? new TextDecoder().decode(v.contents) : '';
+      const theirs = parsePrefs(storedText);
+      if (mine) {
+        merged = Object.assign({}, theirs || {}, changed);
+        files.put(record(formatPrefs(merged)), PREFS);
+      } else if (text !== null) {
+        files.put(record(text), PREFS);  // not KEY VALUE lines: kept as the game wrote it
+      } else if (!theirs) {
+        files.delete(PREFS);  // the game moved a broken file aside: it is not read again
+      }
+      for (const f of others) files.put(record(Module.FS.readFile(f)), f);
+    };
+    tx.oncomplete = () => {
+      clearTimeout(timer);
+      if (store.problem) return;
+      store.busy = false;
+      for (const f of others) store.stored.add(f);
+      if (merged) {
+        store.baseline = merged;
+        const out = formatPrefs(merged);
+        if (out !== text) adopt(out);
+        try { if (store.channel) store.channel.postMessage(out); } catch (e) { store.channel = null; }
+      }
+      if (store.again) { store.again = false; saved(); }
+    };
+    tx.onabort = () => { clearTimeout(timer); failed(reasonOf(tx.error), true); };
+  }
+
+  // Writes preferences stored by another tab (or merged with them) into this game's file.
+  function adopt(text) {
+    Module.FS.writeFile(PREFS, text);
+    if (started) Module._olive_web_preferences_changed();
+  }
+  if (store.channel) {
+    store.channel.onmessage = (e) => {
+      const theirs = typeof e.data === 'string' ? parsePrefs(e.data) : null;
+      if (!theirs || !started) return;
+      const text = readLocal(PREFS);
+      const mine = (text && parsePrefs(text)) || {};
+      const merged = Object.assign({}, theirs);
+      for (const k of Object.keys(mine)) if (mine[k] !== store.baseline[k]) merged[k] = mine[k];  // on their way
+      if (store.db) store.baseline = theirs;
+      const out = formatPrefs(merged);
+      if (out !== text) adopt(out);
+    };
+  }
+
+  // The note for grown-ups on the title screen while nothing is stored.
+  let noteWatch = 0;
+  function showStoreNote() {
+    if (noteWatch) return;
+    const note = document.getElementById('store-note');
+    noteWatch = setInterval(() => {
+      const scene = started && Module._olive_web_scene ? Module.ccall('olive_web_scene', 'string', [], []) : '';
+      note.hidden = scene !== 'mainmenu' || !document.getElementById('loading').hidden;
+    }, 500);
   }
 
   function fetchWalkthrough() {
@@ -103,7 +256,7 @@
     print: (line) => console.log(line),
     printErr: (line) => console.error(line),
     locateFile: (path) => path,
-    preRun: [openStore, fetchWalkthrough],
+    preRun: [openStore, fetchWalkthrough, () => { if (!webgl) Module.ENV.SDL_RENDER_DRIVER = 'software'; }],
     // The data download reports "Downloading data... (DONE/TOTAL)".
     setStatus(text) {
       const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
@@ -120,9 +273,14 @@
     }],
     onAbort: (what) => (started ? problem('The game stopped: ' + what) : failedToStart(what)),
     oliveEnded(status) {
-      if (status === 0) show('ended');
-      else problem('The game could not go on (status ' + status + '). The browser console says why.');
+      if (status === 0) {
+        show('ended');
+        leaveBack();
+      } else if (!problemShown) {
+        problem('The game could not go on (status ' + status + '). The browser console says why.');
+      }
     },
+    oliveBadAddress: badAddress,
   };
 
   // Before the game runs, any failure is a download that went wrong or a browser that cannot
@@ -171,14 +329,20 @@
 
   // Back: an installed app's back gesture would leave the page. A history entry of our own,
   // armed at the first touch (browsers skip entries made without one), turns it into the
-  // game's back key, which opens the exit dialog; the entry is put back each time.
-  let armed = false;
+  // game's back key, which opens the exit dialog; the entry is put back each time. Once the
+  // game has ended (the exit dialog's Yes) the entry goes, and back leaves the page.
+  let armed = false, leaving = false;
   function armBack() {
-    if (armed) return;
+    if (armed || leaving) return;
     armed = true;
     history.pushState({ olive: 'game' }, '');
   }
+  function leaveBack() {
+    leaving = true;
+    if (armed && history.state && history.state.olive === 'game') history.back();
+  }
   window.addEventListener('popstate', () => {
+    if (leaving) return;
     history.pushState({ olive: 'game' }, '');
     if (started) Module._olive_web_back();
   });
