@@ -1,26 +1,24 @@
 #include "shell/services/journey.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/core/preferences.h"
+#include "engine/core/scene_chain.h"
 #include "engine/core/world.h"
 
 namespace shell {
 
 namespace {
 
-struct ChainScene {
-    std::string_view scene;
-    std::vector<int> stations;
-};
-
-// The chain in play order, and the stations each scene plays (the orchard's first scene holds
-// three: dig and sow, water, pick).
-const std::vector<ChainScene>& chain() {
-    static const std::vector<ChainScene> scenes{{"farming", {0, 1, 2}},  {"drivig", {3}},       {"separatleaves", {4}},
-                                                {"washing", {5}},        {"oilextraction", {6}}, {"fillingbottel", {7}},
-                                                {"BottelCover", {8}},    {"packing", {9}},       {"final", {}}};
-    return scenes;
+// The stations each scene of the chain plays (the orchard's first scene holds three: dig and
+// sow, water, pick; the closing scene plays none). Their order is the chain's
+// (scenes/chain.json); the title screen is on the chain but no part of a journey.
+const std::map<std::string_view, std::vector<int>>& stations() {
+    static const std::map<std::string_view, std::vector<int>> byScene{
+        {"BottelCover", {8}}, {"drivig", {3}},        {"farming", {0, 1, 2}}, {"fillingbottel", {7}}, {"final", {}},
+        {"oilextraction", {6}}, {"packing", {9}}, {"separatleaves", {4}}, {"washing", {5}}};
+    return byScene;
 }
 
 // What the journey remembers between scenes of this run: the last scene of the chain that
@@ -66,16 +64,15 @@ void Journey::save(eng::World& world, const State& s) {
 }
 
 std::vector<int> Journey::stationsOf(std::string_view scene) {
-    for (const ChainScene& c : chain())
-        if (c.scene == scene) return c.stations;
-    return {};
+    auto it = stations().find(scene);
+    return it == stations().end() ? std::vector<int>{} : it->second;
 }
 
-std::string_view Journey::sceneBefore(std::string_view scene) {
-    const auto& c = chain();
-    for (std::size_t i = 1; i < c.size(); ++i)
-        if (c[i].scene == scene) return c[i - 1].scene;
-    return {};
+std::string Journey::sceneBefore(eng::World& world, std::string_view scene) {
+    const eng::SceneChain* chain = world.sceneChain();
+    if (!chain || !stations().count(scene)) return {};
+    std::string before = chain->before(scene);
+    return stations().count(before) ? before : std::string();
 }
 
 float Journey::treeScale(int journeys) {
@@ -86,12 +83,12 @@ float Journey::treeScale(int journeys) {
 std::vector<int> Journey::arrive(eng::World& world) {
     Run& run = world.service<Run>();
     const std::string& scene = world.sceneName();
-    bool onChain = std::any_of(chain().begin(), chain().end(), [&](const ChainScene& c) { return c.scene == scene; });
+    bool onChain = stations().count(scene) > 0;
     if (!onChain) {
         if (scene == "mainmenu") run.lastChainScene.clear();
         return {};
     }
-    std::string_view before = sceneBefore(scene);
+    std::string before = sceneBefore(world, scene);
     bool played = !before.empty() && run.lastChainScene == before;
     run.lastChainScene = scene;
     if (!played) return {};

@@ -63,8 +63,9 @@ public:
 
     /// The stations the scene of that name plays, in order; none for a scene off the chain.
     static std::vector<int> stationsOf(std::string_view scene);
-    /// The scene before `scene` in the chain, empty for the first or one off the chain.
-    static std::string_view sceneBefore(std::string_view scene);
+    /// The scene before `scene` in the chain (scenes/chain.json) when both play stations; empty
+    /// otherwise.
+    static std::string sceneBefore(eng::World& world, std::string_view scene);
     /// Scale of the title's trees after `journeys`: 1 up to kTreesShown, then a little bigger
     /// each journey, up to 1.5.
     static float treeScale(int journeys);
