@@ -147,17 +147,22 @@ void MobAdsNetwork::loadBanner() {
     ads::AdSdk& s = sdk();
     if (bannerView) s.destroyBanner(bannerView);
     bannerView = s.createBanner(BannerID);
+    m_bannerLoaded = false;
     m_bannerSubscribed = true;
     s.loadBanner(bannerView, CreateAdRequest());
 }
 
 // Step 7.
 void MobAdsNetwork::showBanner() {
-    if (bannerView) sdk().showBanner(bannerView);
+    if (!bannerView) return;
+    sdk().showBanner(bannerView);
+    m_bannerHidden = false;
 }
 
 void MobAdsNetwork::HideBanner() {
-    if (bannerView) sdk().hideBanner(bannerView);
+    if (!bannerView) return;
+    sdk().hideBanner(bannerView);
+    m_bannerHidden = true;
 }
 
 // Step 8. An empty list loads nothing (and says so once), so the rotation cannot spin.
@@ -253,8 +258,14 @@ void MobAdsNetwork::onEvent(const AdEvent& e) {
 
 void MobAdsNetwork::onBanner(const AdEvent& e) {
     switch (e.type) {
-        case AdEventType::Loaded: log("HandleAdLoaded event received"); break;
-        case AdEventType::FailedToLoad: log("HandleFailedToReceiveAd event received with message: " + e.message); break;
+        case AdEventType::Loaded:
+            m_bannerLoaded = true;
+            log("HandleAdLoaded event received");
+            break;
+        case AdEventType::FailedToLoad:
+            m_bannerLoaded = false;
+            log("HandleFailedToReceiveAd event received with message: " + e.message);
+            break;
         case AdEventType::Opened: log("HandleAdOpened event received"); break;
         case AdEventType::Closed: log("HandleAdClosed event received"); break;
         case AdEventType::LeftApplication: log("HandleAdLeftApplication event received"); break;

@@ -71,6 +71,8 @@ public:
     void InitializeAds();
     void showBanner();
     void HideBanner();
+    /// True while the banner has loaded and is not hidden: it covers the top of the screen.
+    bool bannerUp() const { return m_bannerLoaded && !m_bannerHidden; }
     void ShowInterstitial();
     void ShowRewardedAd(Callback Success, Callback Fail);
     void RateUs();
@@ -98,6 +100,7 @@ private:
 
     std::string m_interstitialIdsText;
     bool m_interstitialSubscribed = false, m_rewardedSubscribed = false, m_bannerSubscribed = false;
+    bool m_bannerLoaded = false, m_bannerHidden = false;
     bool m_reportedNoIds = false;
     RetryBackoff m_interstitialBackoff, m_rewardedBackoff;
     std::optional<float> m_interstitialRetry, m_rewardedRetry;  // seconds until the retry

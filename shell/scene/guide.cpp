@@ -189,9 +189,14 @@ void Guide::say(const Step& step) {
 // --- The frame ---
 
 void Guide::hushLines(const std::string& keep) {
-    for (eng::ObjectId id : object().children())
-        if (eng::Object* c = world().get(id))
-            if (auto* s = c->get<eng::SoundSource>(); s && world().voices().holds(*s) && c->name() != keep) world().voices().cancel(*s);
+    for (eng::ObjectId id : object().children()) {
+        eng::Object* c = world().get(id);
+        auto* s = c ? c->get<eng::SoundSource>() : nullptr;
+        if (!s || !world().voices().holds(*s) || c->name() == keep) continue;
+        world().voices().cancel(*s);
+        // Not heard to its end: should its step come back, it is said again.
+        if (!m_lastSaid.empty() && c->name() == lineName(m_lastSaid)) m_lastSaid.clear();
+    }
 }
 
 void Guide::begin(const Step& step) {

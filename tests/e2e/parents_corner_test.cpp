@@ -17,6 +17,7 @@ using test::runOlive;
 using test::TempDir;
 
 const std::string kLater = "PRIVACY 1\nConsentSet 1\n";
+const std::string kJourney = "journeyStation 4\njourneys 2\njourneyLabel 3\nshelf 2\nshelf1 1\nshelf2 4\n";
 const std::string kThroughTheGate = "wait 2.5\ntap GrownUps\nwait 0.3\npress 0 -0.75\nwait 3.2\nrelease\nwait 0.3\n";
 
 OliveRun play(const TempDir& dir, const std::string& stored, const std::string& script, const char* network = "off") {
@@ -42,6 +43,9 @@ TEST(ParentsCorner, EveryChoiceIsStoredAndTheSoundIsTheTitlesSwitch) {
          {"ConsentSet 0", "ConsentSet 1"}, {}, true},
         {"the reminder steps through its choices", kLater, kThroughTheGate + "tap CornerReminder\ntap CornerReminder\ntap CornerReminder\ntap CornerReminder\nwait 0.3\n",
          {"playReminder 15", "playReminder 30", "playReminder 45", "playReminder 0"}, {}, true},
+        {"start afresh asks again before it clears", kLater + kJourney, kThroughTheGate + "tap CornerAfresh\nwait 0.3\n", {}, {}, true},
+        {"start afresh, tapped twice, clears the journey, the trees and the shelf", kLater + kJourney,
+         kThroughTheGate + "tap CornerAfresh\ntap CornerAfresh\nwait 0.3\n", {"journeyStation 0", "journeys 0", "journeyLabel 0", "shelf 0"}, {}, true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -56,7 +60,7 @@ TEST(ParentsCorner, EveryChoiceIsStoredAndTheSoundIsTheTitlesSwitch) {
         auto presses = traceOf(run.out, "press");
         EXPECT_EQ(std::count(presses.begin(), presses.end(), "CornerPanel") + std::count(presses.begin(), presses.end(), "CornerSound") +
                       std::count(presses.begin(), presses.end(), "CornerMusic") + std::count(presses.begin(), presses.end(), "CornerAds") +
-                      std::count(presses.begin(), presses.end(), "CornerReminder") > 0,
+                      std::count(presses.begin(), presses.end(), "CornerReminder") + std::count(presses.begin(), presses.end(), "CornerAfresh") > 0,
                   r.cornerOpened);
     }
 }

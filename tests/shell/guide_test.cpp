@@ -1,6 +1,7 @@
 // The guide: the step's instruction when its target is at rest, the hand after 7 s without a
 // touch, every 10 s, three times at most, stopped by a touch, never on a covered target, never
-// over the target's centre, and at once after a wrong drop.
+// over the target's centre, and at once after a wrong drop; the instruction only while its step
+// is still to be done.
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ struct GuideWorld : ShellWorld {
     std::vector<std::pair<double, std::string>> events;
     void record() {
         world.trace().setSink([this](double t, std::string_view kind, std::string_view text) {
-            if (kind == "hint" || kind == "sound") events.emplace_back(t, std::string(kind) + " " + std::string(text));
+            if (kind == "hint" || kind == "sound" || kind == "hush") events.emplace_back(t, std::string(kind) + " " + std::string(text));
         });
     }
     std::vector<double> hints() const {
@@ -166,4 +167,33 @@ TEST(Guide, AThingLiftedByATapAndSetBackIsNoWrongDrop) {
     EXPECT_EQ(g.hints(), std::vector<double>{});
     g.advance(4);
     EXPECT_EQ(g.hints().size(), 1u) << "seven seconds after the last touch";
+}
+
+// The instruction belongs to its step: one still waiting behind another line when the child
+// presses the target is never spoken; one speaking when the step is over fades out.
+TEST(Guide, AStepsInstructionIsSpokenOnlyWhileTheStepIsStillToBeDone) {
+    {
+        GuideWorld g;
+        g.record();
+        g.get("letsplay").get<eng::SoundSource>()->play();
+        g.addMole();
+        g.advance(shell::Guide::kSettleSeconds + 0.2f);
+        ASSERT_EQ(g.said("tap-the-mole"), 0) << "waits behind \"Let's play!\"";
+        g.press(-2, 0);
+        g.frame();
+        g.release(-2, 0);
+        g.advance(3);
+        EXPECT_EQ(g.said("tap-the-mole"), 0) << "the child began the step before its line's turn";
+    }
+    {
+        GuideWorld g;
+        g.record();
+        g.addMole();
+        g.advance(shell::Guide::kSettleSeconds + 0.2f);
+        ASSERT_EQ(g.said("tap-the-mole"), 1);
+        g.get("Mole").get<eng::Collider>()->enabled = false;  // the step is done
+        g.advance(0.3f);
+        EXPECT_TRUE(std::any_of(g.events.begin(), g.events.end(), [](auto& e) { return e.second == "hush tap-the-mole"; }));
+        EXPECT_FALSE(g.world.voices().busy()) << "faded out, and the voice is free again";
+    }
 }

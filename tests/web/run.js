@@ -451,7 +451,8 @@ const tests = {
     await g.close();
   },
 
-  /// The whole chain played through quickly by the autoplay: final, and the title screen again.
+  /// The whole chain played through quickly by the autoplay: final, and the title screen again
+  /// with the bottle of the olive's journey on its shelf.
   /// About 1500 frames: once, on the phone's viewport at scale 1, since software GL on two
   /// cores draws the phone's full 2532x1170 at a few frames a second.
   async autoplayChain(browser, base, device) {
@@ -468,6 +469,15 @@ const tests = {
       if (Date.now() > end) throw new Error(`${device}: the title screen did not come back after final`);
       await sleep(200);
     }
+    // The olive's journey: the ten stations in order, and the title shows the bottle made.
+    await g.shot('autoplay', '3-title');
+    const shelfLines = () => g.trace.filter((l) => l.split(' ')[1] === 'shelf');
+    for (const until = Date.now() + 20000; shelfLines().length < 3 && Date.now() < until;) await sleep(100);
+    const journey = g.trace.filter((l) => l.split(' ')[1] === 'journey').map((l) => l.split(' ')[2]);
+    const stations = ['dig', 'water', 'pick', 'drive', 'sort', 'wash', 'press', 'fill', 'cap', 'pack'];
+    if (journey.join(' ') !== stations.join(' ')) throw new Error(`${device}: journey lines: ${journey.join(' ')}`);
+    const shelf = shelfLines().map((l) => l.split(' ')[2]);
+    if (shelf.join(' ') !== '0 1 1') throw new Error(`${device}: shelf lines: ${shelf.join(' ')}`);
     const errors = g.trace.filter((l) => l.split(' ')[1] === 'error');
     if (errors.length) throw new Error(`${device}: error lines: ${errors.slice(0, 5).join(' | ')}`);
     g.noErrors();
