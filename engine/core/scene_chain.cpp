@@ -39,12 +39,6 @@ SceneChain SceneChain::parse(const std::string& text, const std::string& file) {
     return chain;
 }
 
-std::string SceneChain::before(std::string_view scene) const {
-    auto it = std::find(m_scenes.begin(), m_scenes.end(), scene);
-    if (it == m_scenes.end() || it == m_scenes.begin()) return {};
-    return *std::prev(it);
-}
-
 std::string SceneChain::after(std::string_view scene) const {
     auto it = std::find(m_scenes.begin(), m_scenes.end(), scene);
     if (it == m_scenes.end() || std::next(it) == m_scenes.end()) return {};

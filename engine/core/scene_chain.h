@@ -24,8 +24,6 @@ public:
     const std::vector<std::string>& scenes() const { return m_scenes; }
     /// The scene after `scene`; empty for the last one and for a scene not in the chain.
     std::string after(std::string_view scene) const;
-    /// The scene before `scene`; empty for the first one and for a scene not in the chain.
-    std::string before(std::string_view scene) const;
 
 private:
     std::vector<std::string> m_scenes;

@@ -33,16 +33,12 @@ TEST(SceneChain, RefusesABrokenFileNamingTheFileAndTheField) {
     }
 }
 
-TEST(SceneChain, GivesTheScenesAroundEachOneAndNothingPastItsEnds) {
+TEST(SceneChain, GivesTheSceneAfterEachOneAndNothingAfterTheLast) {
     eng::SceneChain chain = eng::SceneChain::parse(R"({"chain": ["title", "orchard", "press"]})", "x.json");
     EXPECT_EQ(chain.after("title"), "orchard");
     EXPECT_EQ(chain.after("orchard"), "press");
     EXPECT_EQ(chain.after("press"), "");
     EXPECT_EQ(chain.after("elsewhere"), "");
-    EXPECT_EQ(chain.before("press"), "orchard");
-    EXPECT_EQ(chain.before("orchard"), "title");
-    EXPECT_EQ(chain.before("title"), "");
-    EXPECT_EQ(chain.before("elsewhere"), "");
 }
 
 /// Fills a scenes folder with empty scenes "a" and "b" and, unless `chain` is null, a chain.
