@@ -8,6 +8,7 @@
 #include "frontend/ads/ad_install.h"
 #include "frontend/ads/ad_sdk.h"
 #include "frontend/break_reminder.h"
+#include "frontend/store_link.h"
 
 namespace frontend {
 
@@ -29,6 +30,7 @@ void MobAdsNetwork::fields(eng::Fields<MobAdsNetwork>& f) {
         .add("RewardedVideoId", &MobAdsNetwork::RewardedVideoId)
         .add("InterstitialIds", &MobAdsNetwork::m_interstitialIdsText)
         .add("PackageName", &MobAdsNetwork::PackageName)
+        .add("StorePage", &MobAdsNetwork::StorePage)
         .add("bannerUsed", &MobAdsNetwork::bannerUsed)
         .add("intersitialUsed", &MobAdsNetwork::intersitialUsed)
         .add("rewardedAdUsed", &MobAdsNetwork::rewardedAdUsed);
@@ -99,6 +101,18 @@ void MobAdsNetwork::Update() {
     if (kept(world()) != this) return;
     drainEvents();
     tickRetries(deltaTime());
+    keepBannerUnderPanels();
+}
+
+// The SDK draws its banner over everything the game draws; while a panel that asks something
+// (or its dimmer) shows, the banner is hidden, and it comes back when the panel closes.
+void MobAdsNetwork::keepBannerUnderPanels() {
+    if (!bannerView) return;
+    bool show = m_bannerWanted && world().topModal() == nullptr;
+    if (show == m_bannerShowing) return;
+    m_bannerShowing = show;
+    if (show) sdk().showBanner(bannerView);
+    else sdk().hideBanner(bannerView);
 }
 
 void MobAdsNetwork::drainEvents() {
@@ -149,20 +163,24 @@ void MobAdsNetwork::loadBanner() {
     bannerView = s.createBanner(BannerID);
     m_bannerLoaded = false;
     m_bannerSubscribed = true;
+    m_bannerWanted = m_bannerShowing = true;  // a banner shows by itself once loaded
     s.loadBanner(bannerView, CreateAdRequest());
+    keepBannerUnderPanels();
 }
 
 // Step 7.
 void MobAdsNetwork::showBanner() {
     if (!bannerView) return;
+    m_bannerWanted = true;
+    if (world().topModal()) return;  // it shows when the panel closes
+    m_bannerShowing = true;
     sdk().showBanner(bannerView);
-    m_bannerHidden = false;
 }
 
 void MobAdsNetwork::HideBanner() {
     if (!bannerView) return;
+    m_bannerWanted = m_bannerShowing = false;
     sdk().hideBanner(bannerView);
-    m_bannerHidden = true;
 }
 
 // Step 8. An empty list loads nothing (and says so once), so the rotation cannot spin.
@@ -235,7 +253,11 @@ void MobAdsNetwork::ShowRewardedAdFromData() { ShowRewardedAd({}, {}); }
 void MobAdsNetwork::RemoveRewardedEvents() { m_rewardedSubscribed = false; }
 
 // Step 19.
-void MobAdsNetwork::RateUs() { world().platform().openLink("market://details?id=" + PackageName); }
+std::string MobAdsNetwork::storeLink() { return frontend::storeLink(world(), PackageName, StorePage); }
+
+void MobAdsNetwork::RateUs() {
+    if (std::string link = storeLink(); !link.empty()) world().platform().openLink(link);
+}
 
 // --- SDK events ---
 

@@ -166,6 +166,8 @@ public:
     Platform& platform() const { return *m_services.platform; }
     Preferences& prefs() const { return *m_services.prefs; }
     const BehaviourRegistry& registry() const { return *m_services.registry; }
+    /// Where scenes come from; nullptr in a world that loads none.
+    SceneLibrary* scenes() const { return m_services.scenes; }
     void addFrameStep(FrameStep step) { m_frameSteps.push_back(std::move(step)); }
 
     // --- The game's own services ---

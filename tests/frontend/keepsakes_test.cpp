@@ -12,6 +12,7 @@
 #include "frontend/mob_ads_network.h"
 #include "shell/services/journey.h"
 #include "tests/frontend/frontend_fixture.h"
+#include "tests/frontend/gate_taps.h"
 
 namespace {
 
@@ -106,11 +107,15 @@ TEST_F(KeepsakesTest, TheTitlesStripShowsHowFarTheJourneyHasComeAndNeverOverAPan
     TearDown();
     SetUp();
 
-    // A first run: the privacy notice, then the consent panel, cover the title.
+    // A first run: the privacy notice, then the "For grown-ups" gate and the consent panel,
+    // cover the title.
     title({}, false);
     frames(2);
     EXPECT_FALSE(stripShown());
     tap("NoticeOk");
+    frames(2);
+    EXPECT_FALSE(stripShown());
+    ASSERT_TRUE(answerGate(*t));
     frames(2);
     EXPECT_FALSE(stripShown());
     tap("ConsentDecline");

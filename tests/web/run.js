@@ -121,6 +121,20 @@ class GamePage {
     return r;
   }
 
+  /// Types the answer to the question of the gate NAME, key by key, as a grown-up would.
+  async answer(name, timeout = 30000) {
+    const end = Date.now() + timeout;
+    for (;;) {
+      const keys = await this.evaluate(`Module.ccall("olive_web_answer", "string", ["string"], [${JSON.stringify(name)}])`);
+      if (keys) {
+        for (const key of keys.split(' ')) await this.tap(key);
+        return;
+      }
+      if (Date.now() > end) throw new Error(`${this.device}: ${name} never asked its question`);
+      await sleep(250);
+    }
+  }
+
   /// Waits until NAME takes presses and has stopped moving (buttons spring in), then taps it
   /// with a finger.
   async tap(name, timeout = 30000, how = 'finger') {
@@ -184,22 +198,25 @@ function storedPrefs(g) {
 }
 
 const tests = {
-  /// A first run by finger only: the notice, the consent panel and Play reach the orchard;
-  /// after a reload the notice stays away.
+  /// A first run by finger only: the notice, the "For grown-ups" gate, the consent panel and
+  /// Play reach the orchard; after a reload the notice stays away.
   async firstRunByTouch(browser, base, device) {
     const g = await GamePage.open(browser, base, device, '?trace');
     await g.until('the notice', 'Module.ccall("olive_web_locate", "string", ["string"], ["NoticeOk"]) !== ""');
     await sleep(1200);
     await g.shot('first-run', '1-notice');
     await g.tap('NoticeOk');
+    await sleep(800);
+    await g.shot('first-run', '2-for-grown-ups');
+    await g.answer('ConsentGate');
     await g.tap('ConsentAccept');
     await sleep(800);
-    await g.shot('first-run', '2-title');
+    await g.shot('first-run', '3-title');
     await g.tap('Play');
     await g.untilScene('farming');
     await g.tap('TestAdClose');  // the labelled test advertisement, as on the desktop
     await sleep(2500);
-    await g.shot('first-run', '3-orchard');
+    await g.shot('first-run', '4-orchard');
     if (!g.trace.some((l) => / pref PRIVACY /.test(l))) throw new Error(`${device}: the notice's answer was not stored`);
     g.noErrors();
 
@@ -207,7 +224,7 @@ const tests = {
     await g.untilScene('mainmenu');
     await sleep(3000);
     const notice = await g.locate('NoticeOk');
-    await g.shot('first-run', '4-after-reload');
+    await g.shot('first-run', '5-after-reload');
     if (notice && notice.usable) throw new Error(`${device}: the notice showed again after a reload`);
     await g.tap('Play');
     await g.untilScene('farming');
@@ -300,6 +317,7 @@ const tests = {
     const b = await GamePage.inContext(ctx, base, device, '?trace');
     await b.evaluate('Module.oliveStore.channel.close()');  // b keeps its stale copy
     await a.tap('NoticeOk');
+    await a.answer('ConsentGate');
     await a.tap('ConsentAccept');
     await sleep(1000);
     await a.tap('SoundSwitch');
@@ -342,6 +360,7 @@ const tests = {
         g = await GamePage.inContext(ctx, base, device, '?trace');
       }
       await g.tap('NoticeOk');
+      await g.answer('ConsentGate');
       await g.tap('ConsentAccept');
       await g.until('the note on the title', '!document.getElementById("store-note").hidden', 15000);
       await sleep(800);
@@ -371,6 +390,7 @@ const tests = {
     })()`);
     const g = await GamePage.inContext(ctx, base, device, '?trace');
     await g.tap('NoticeOk');
+    await g.answer('ConsentGate');
     await g.tap('ConsentAccept');
     await sleep(1000);
     await g.shot('no-webgl', '1-title');
@@ -417,6 +437,7 @@ const tests = {
     const g = new GamePage(ctx, page, base, device, '?trace');
     await g.load();
     await g.tap('NoticeOk');
+    await g.answer('ConsentGate');
     await g.tap('ConsentAccept');
     await sleep(1500);
     await page.goBack();
@@ -433,6 +454,7 @@ const tests = {
   async back(browser, base, device) {
     const g = await GamePage.open(browser, base, device, '?trace');
     await g.tap('NoticeOk');
+    await g.answer('ConsentGate');
     await g.tap('ConsentAccept');
     await sleep(2500);
     await g.page.goBack();
