@@ -129,7 +129,9 @@ void Autoplay::startScript(eng::World& world, bool lenient) {
 
 bool Autoplay::answerPopUp(eng::World& world, float dt) {
     if (!m_popUp && asks(world, kConsentGate)) {
-        m_popUp.emplace(parseWalkthrough(std::string("answer ") + kConsentGate + "\n", "autoplay"), "autoplay");
+        std::string answer = "answer ";  // appended: GCC 12 warns wrongly about "answer " + ...
+        answer.append(kConsentGate).append("\n");
+        m_popUp.emplace(parseWalkthrough(answer, "autoplay"), "autoplay");
         m_popUp->setPatience(1, true);
     }
     if (!m_popUp)

@@ -3,7 +3,7 @@
 #include "engine/core/registry.h"
 #include "factory/behaviours.h"
 #include "frontend/breakscene.h"
-#include "frontend/concent_and_policy.h"
+#include "frontend/consent_and_policy.h"
 #include "frontend/exit_dialog.h"
 #include "frontend/keepsakes.h"
 #include "frontend/mainmenu.h"
@@ -26,7 +26,7 @@ void registerBehaviours(eng::BehaviourRegistry& r) {
     r.add<frontend::mainmenu>("mainmenu");
     r.add<frontend::MobAdsNetwork>("MobAdsNetwork");
     r.add<frontend::ExitDialog>("ExitDialog");
-    r.add<frontend::ConcentAndPolicy>("ConcentAndPolicy");
+    r.add<frontend::ConsentAndPolicy>("ConcentAndPolicy");
     r.add<frontend::RateUs>("RateUs");
     r.add<frontend::ParentalGate>("ParentalGate");
     r.add<frontend::SoundSwitch>("SoundSwitch");

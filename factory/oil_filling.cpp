@@ -154,7 +154,7 @@ void oilFilling::LiverBtn() {
     shell::showSprite(stream);
     animatorOf(stream).play();
     // The pieces rise one after another from the bottom: piece k starts at 0.5 k s.
-    for (int k = 1; k <= kOilPieces; ++k) ScalingBottelOil("b" + std::to_string(k), 1, 0.5f, 0.5f * static_cast<float>(k));
+    for (int k = 1; k <= kOilPieces; ++k) ScalingBottelOil(shell::numbered("b", k), 1, 0.5f, 0.5f * static_cast<float>(k));
     invoke("nextBottel", 5);
 }
 
@@ -167,7 +167,7 @@ void oilFilling::nextBottel() {
     else aajaNext();
 }
 
-void oilFilling::aajaNext() { nextButtonEntrance(9.25f); }
+void oilFilling::aajaNext() { nextButtonEntrance(); }
 
 void oilFilling::nextBtn() { world().loadNextScene(); }
 

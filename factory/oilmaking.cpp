@@ -132,7 +132,7 @@ void Oilmaking::downArrow(float pX, float pY) { placeHintArrow(pX, pY); }
 void Oilmaking::aajaNext() {
     shell::playParticles(world(), "3");
     shell::playSound(world(), "goodwork");
-    nextButtonEntrance(13.08f);
+    nextButtonEntrance();
 }
 
 void Oilmaking::nextBtn() { world().loadNextScene(); }

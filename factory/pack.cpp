@@ -53,7 +53,7 @@ void Pack::takeIn(eng::Object& bottle) {
 
 void Pack::showBottel() {
     shell::hideSprite(find(name1));
-    shell::showSprite(find("b" + std::to_string(bcount)));
+    shell::showSprite(find(shell::numbered("b", bcount)));
     behaviourOf<packing>(find("Packing"), "packing").beltcalling();
     shell::praiseCue(world());
 }

@@ -130,7 +130,7 @@ void packing::closeTruckDoor() {
 
 void packing::aajaNext() {
     stopSound(world(), "trucksound");
-    nextButtonEntrance(4);
+    nextButtonEntrance();
 }
 
 void packing::nextBtn() { world().loadNextScene(); }

@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kObjects = 6;
 constexpr int kFirstPanelButtons = 5, kLeafButtons = 10;
-constexpr float kNextX = 4;
 
 /// A panel's slide, in or out, with the elastic settle of every panel in this scene.
 void slidePanel(eng::Object& panel, float y, const eng::Object& script) {
@@ -65,7 +64,7 @@ void separateLeaves::StopObject() {
 void separateLeaves::leavebtn(int n) {
     ++count;
     praiseCue();
-    eng::Object& bunch = find("o" + std::to_string(n));
+    eng::Object& bunch = find(shell::numbered("o", n));
     buttonOf(bunch).setEnabled(false);
     for (int i = 0; i < bunch.childCount(); ++i)
         shell::component<eng::RigidBody>(bunch.child(i), "rigid body").useGravity = true;
@@ -77,7 +76,7 @@ void separateLeaves::leavebtn(int n) {
 }
 
 void separateLeaves::aajaNext() {
-    nextButtonEntrance(kNextX);
+    nextButtonEntrance();
     if (world().prefs().get(eng::settings::rated) != 0) buttonOf(find("Next")).setEnabled(true);
     else showRateUs();
 }

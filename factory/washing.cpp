@@ -126,7 +126,7 @@ void washing::ShowStart() {
 
 void washing::downArrow(float pX, float pY) { placeHintArrow(pX, pY, {.endShown = false}); }
 
-void washing::aajaNext() { nextButtonEntrance(13.08f); }
+void washing::aajaNext() { nextButtonEntrance(); }
 
 void washing::nextBtn() { world().loadNextScene(); }
 

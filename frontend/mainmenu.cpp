@@ -5,7 +5,7 @@
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "engine/core/platform.h"
-#include "frontend/concent_and_policy.h"
+#include "frontend/consent_and_policy.h"
 #include "frontend/exit_dialog.h"
 #include "frontend/mob_ads_network.h"
 #include "frontend/title_state.h"
@@ -55,7 +55,7 @@ void mainmenu::Start() {
         log("Not initialize");
         return;
     }
-    if (!ConcentAndPolicy::answered(world())) return;  // nothing starts before a grown-up's answer
+    if (!ConsentAndPolicy::answered(world())) return;  // nothing starts before a grown-up's answer
     MobAdsNetwork* manager = ads("start");
     if (!manager) return;
     if (world().service<TitleState>().Ads_Intialize) {
@@ -114,7 +114,7 @@ void mainmenu::okBtn() {
 void mainmenu::PrivacyOk() {
     world().prefs().set(eng::settings::privacy, 1);
     start_Privacy->setActive(false);
-    if (!ConcentAndPolicy::answered(world())) {
+    if (!ConsentAndPolicy::answered(world())) {
         world().sendMessage(find("Consent"), "AskGrownUp");
         return;
     }

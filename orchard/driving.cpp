@@ -19,8 +19,6 @@ constexpr float kBasketX = -3.22f, kBasketY = -2.29f;
 constexpr float kCameraEndX = 47.8f;
 constexpr float kTruckEndX = 47.68f, kTruckEndY = -0.33f;
 constexpr float kDriveSeconds = 10;
-/// The Next button's local x, in view of the camera at its final x.
-constexpr float kNextX = 51.19f;
 
 }  // namespace
 
@@ -99,7 +97,7 @@ void driving::StopTire() {
 
 void driving::aajaNext() {
     praiseCue();
-    nextButtonEntrance(kNextX);
+    nextButtonEntrance();
 }
 
 void driving::nextBtn() { world().loadNextScene(); }

@@ -52,6 +52,6 @@ void OliveCollect::check() {
                                     .onComplete("aajaNext", object()));
 }
 
-void OliveCollect::aajaNext() { shell::nextButtonEntrance(world(), 4); }
+void OliveCollect::aajaNext() { shell::nextButtonEntrance(world()); }
 
 }  // namespace orchard

@@ -4,11 +4,11 @@
 #include "shell/drag/drag.h"
 #include "shell/drag/drag_mix_ingredients.h"
 #include "shell/drag/leaves_drag.h"
-#include "shell/effects/bg_scrollling.h"
+#include "shell/effects/bg_scrolling.h"
 #include "shell/effects/blink.h"
 #include "shell/effects/motion_effect.h"
 #include "shell/effects/ready_effect.h"
-#include "shell/effects/rotate_axix.h"
+#include "shell/effects/rotate_axis.h"
 #include "shell/effects/scroll_script.h"
 #include "shell/effects/tap_reaction.h"
 #include "shell/scene/bottle_label.h"
@@ -29,8 +29,9 @@ void registerBehaviours(eng::BehaviourRegistry& r) {
     r.add<ReadyEffect>("ReadyEffect")
         .add<BlinkEffect>("BlinkEffect")
         .add<blink>("blink")
-        .add<RotateAxix>("RotateAxix")
-        .add<bgScrollling>("bgScrollling")
+        // The scene data keeps the names it was written with; the classes are spelled as English.
+        .add<RotateAxis>("RotateAxix")
+        .add<BgScrolling>("bgScrollling")
         .add<ScrollScript>("ScrollScript");
     // Props that answer a tap while the child waits
     r.add<TapReaction>("TapReaction");

@@ -31,7 +31,7 @@
 #include "app/behaviours.h"
 #include "app/game.h"
 #include "engine/core/audio.h"
-#include "engine/audio/ogg_check.h"
+#include "tools/ogg_check.h"
 #include "engine/core/button.h"
 #include "engine/core/components.h"
 #include "engine/core/data_file.h"

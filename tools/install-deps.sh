@@ -6,10 +6,10 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
+  libogg-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   fonts-sil-andika
-  clang libclang-rt-14-dev
-  xvfb
+  clang libclang-rt-14-dev clang-format
+  xvfb xauth
   # tools/contact_sheet.py: PNG reading and writing, labels in the game's font
   python3-pil
   # tools/sounds/check.py --voices: decoding the lines (sox) and a speech recogniser with its

@@ -39,7 +39,6 @@ public:
     /// Sets or clears one reason to be silent. May be called from any thread (the app's
     /// background events arrive on their own).
     void setSilenced(Silence why, bool on);
-    bool silenced(Silence why) const { return (m_silence.load() & static_cast<unsigned>(why)) != 0; }
     /// The game's sound output is on: neither the switch nor the background holds it.
     bool outputOn() const { return outputOn(m_silence.load()); }
     /// The music is heard: the output is on and the music is not silenced on its own.

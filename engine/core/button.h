@@ -27,9 +27,6 @@ public:
     void OnMouseDrag() override;
     void OnMouseUp() override;
 
-    /// True while the pointer holds this button down over it.
-    bool pressedLook() const { return m_inside; }
-
 private:
     bool pointerOver() const;
     void look(const std::string& sprite, const std::string& sound);

@@ -88,7 +88,7 @@ std::string fixed(bool negative, const std::string& digits, int exp, double exac
 std::string scientific(bool negative, const std::string& digits, int exp) {
     std::string out = negative ? "-" : "";
     out += digits[0];
-    if (digits.size() > 1) out += "." + digits.substr(1);
+    if (digits.size() > 1) out.append(".").append(digits, 1);
     int magnitude = exp < 0 ? -exp : exp;
     out += exp < 0 ? "e-" : "e+";
     if (magnitude < 10) out += '0';

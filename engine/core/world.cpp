@@ -441,14 +441,20 @@ void World::destroyDoomed() {
 
 void World::loadScene(std::string name) { m_pendingScene = m_sceneFilter ? m_sceneFilter(*this, name) : std::move(name); }
 
-void World::loadNextScene() {
-    std::string next;
+const SceneChain* World::sceneChain() {
+    if (!m_services.scenes) return nullptr;
     try {
-        if (m_services.scenes) next = m_services.scenes->chain().after(m_scene);
+        return &m_services.scenes->chain();
     } catch (const DataError& e) {
         m_trace.error(e.what());
-        return;
+        return nullptr;
     }
+}
+
+void World::loadNextScene() {
+    const SceneChain* chain = sceneChain();
+    if (!chain && m_services.scenes) return;  // the chain's own error line says why
+    std::string next = chain ? chain->after(m_scene) : std::string();
     if (next.empty()) {
         m_trace.error("no scene comes after \"" + m_scene + "\" in the chain of scenes");
         return;

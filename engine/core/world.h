@@ -45,6 +45,7 @@ class Behaviour;
 class BehaviourRegistry;
 class Platform;
 class Preferences;
+class SceneChain;
 class SceneLibrary;
 
 /// The one name, in every scene, of the object that carries the main camera.
@@ -113,6 +114,8 @@ public:
     /// loadScene does. Writes one error line and loads nothing when the current scene is the
     /// last, is not in the chain, or the chain cannot be read.
     void loadNextScene();
+    /// The chain of scenes; nullptr, with one error line, when it cannot be read.
+    const SceneChain* sceneChain();
     /// Decides, at each scene load a script asks for, which scene comes instead (it returns the
     /// name it is given to let the load through). One filter at a time; an empty one removes it.
     using SceneFilter = std::function<std::string(World&, const std::string& next)>;

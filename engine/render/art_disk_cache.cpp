@@ -174,7 +174,9 @@ void ArtDiskCache::write(const Job& job) const {
     h.tokens = static_cast<std::uint32_t>(tokens.size());
     fs::path file = fileOf(job.digest, job.width, job.bands);
     fs::path part = file;
-    part += "." + std::to_string(getpid()) + ".part";  // two runs may write the same image at once
+    part += ".";  // two runs may write the same image at once
+    part += std::to_string(getpid());
+    part += ".part";
     {
         std::ofstream out(part, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(&h), sizeof h);

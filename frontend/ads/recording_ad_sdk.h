@@ -39,7 +39,6 @@ public:
     void failLast(AdKind kind, const std::string& message);
     /// The advertisement on screen is closed, with or without a reward.
     void close(AdHandle h, bool rewardEarned = false) { finishShow(h, rewardEarned); }
-    void failShow(AdHandle h, const std::string& message) { post({kindOf(h), h, AdEventType::FailedToShow, message}); }
 
 protected:
     void onInitialize(bool consent) override;

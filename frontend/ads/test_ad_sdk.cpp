@@ -103,7 +103,7 @@ eng::Object& TestAdSdk::buildFullScreen(AdHandle h, bool rewarded) {
     button.targetObject = eng::ObjectRef{root.id(), &w, root.name()};
     button.TouchUp = "close";
     // The child is told, and after a while shown, how to close it (the scene's guide).
-    close.add<eng::Prompt>().steps.push_back({kCloseLine, {}, 0, 0});
+    close.add<eng::Prompt>().steps.push_back({kCloseLine, {}, 0, 0, std::nullopt});
     label(w, root, "TestAdCloseLabel", "Close", {4.55f, 1.35f}, 0.3f, kOrder + 3, 0, true);
     m_objects[h] = root.id();
     return root;

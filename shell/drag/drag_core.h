@@ -57,8 +57,6 @@ public:
 
     /// True from the tap that lifts the object until it is sent or set back.
     bool lifted() const { return m_state == State::Lifted; }
-    /// True while the object flies to a tapped target.
-    bool flying() const { return m_state == State::Flying; }
 
     void OnMouseDown() override {
         if (m_state == State::Flying || m_state == State::Lifted) {

@@ -20,7 +20,6 @@ public:
     /// Adds a callback; the ticket takes it off again.
     Ticket subscribe(Callback callback);
     void unsubscribe(Ticket ticket);
-    std::size_t subscribers() const { return m_entries.size(); }
 
 private:
     template <class T>

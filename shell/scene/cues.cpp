@@ -39,14 +39,15 @@ void levelStartCue(eng::World& world) {
     playParticles(world, "4");
 }
 
-void nextButtonEntrance(eng::World& world, float x) {
-    eng::moveTo(world.require("Next"), eng::Tween()
-                                           .setX(x)
-                                           .setY(kNextRestY)
-                                           .local()
-                                           .setDelay(0.5f)
-                                           .setTime(1)
-                                           .setEase(eng::Ease::EaseOutElastic));
+void nextButtonEntrance(eng::World& world) {
+    eng::Object& next = world.require("Next");
+    eng::moveTo(next, eng::Tween()
+                          .setX(next.localPosition().x)
+                          .setY(kNextRestY)
+                          .local()
+                          .setDelay(0.5f)
+                          .setTime(1)
+                          .setEase(eng::Ease::EaseOutElastic));
 }
 
 void placeHintArrow(eng::World& world, float pX, float pY, ArrowPlacement how) {

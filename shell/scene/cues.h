@@ -33,8 +33,9 @@ void levelStartCue(eng::World& world);
 
 /// Local y at which the Next button comes to rest.
 inline constexpr float kNextRestY = -2.48f;
-/// Slides "Next" to local (x, -2.48) after 0.5 s, over 1 s, easeOutElastic; no completion.
-void nextButtonEntrance(eng::World& world, float x);
+/// Slides "Next" up from where it waits to local y -2.48 after 0.5 s, over 1 s,
+/// easeOutElastic; no completion. Its x is the one the scene data places it at.
+void nextButtonEntrance(eng::World& world);
 
 /// How a scene's copy of the hint arrow placement differs from the common one.
 struct ArrowPlacement {

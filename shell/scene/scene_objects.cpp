@@ -33,6 +33,14 @@ void stopSound(eng::World& world, std::string_view name) {
     component<eng::SoundSource>(world.require(name), "sound").stop();
 }
 
+std::string numbered(std::string_view stem, int n) {
+    // Appended, not "stem" + std::to_string(n): GCC 12 warns wrongly about that form
+    // (-Wstringop-overflow) in optimised builds.
+    std::string name(stem);
+    name += std::to_string(n);
+    return name;
+}
+
 void playParticles(eng::World& world, std::string_view name) {
     component<eng::ParticleEffect>(world.require(name), "particles").play();
 }

@@ -4,6 +4,7 @@
 // nothing, or an object without the component, throws eng::MissingObject: the calling step
 // stops there and the engine writes one `miss` line.
 
+#include <string>
 #include <string_view>
 
 #include "engine/core/components.h"
@@ -50,5 +51,8 @@ void playSound(eng::World& world, std::string_view name);
 void stopSound(eng::World& world, std::string_view name);
 /// Plays the particle effect of the active object `name`.
 void playParticles(eng::World& world, std::string_view name);
+
+/// The name of the n-th of a row of objects: numbered("b", 3) is "b3".
+std::string numbered(std::string_view stem, int n);
 
 }  // namespace shell

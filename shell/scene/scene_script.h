@@ -8,7 +8,7 @@
 //           ops.add("aajaNext", &farming::aajaNext).add("nextBtn", &farming::nextBtn);
 //       }
 //       void Start() override { levelStartCue(); ... }
-//       void aajaNext() { praiseCue(); nextButtonEntrance(8.5f); }
+//       void aajaNext() { praiseCue(); nextButtonEntrance(); }
 //       void nextBtn() { world().loadNextScene(); }  // the scene after this one in scenes/chain.json
 //       void downArrow(float pX, float pY) { placeHintArrow(pX, pY); }
 //   };
@@ -36,8 +36,8 @@ protected:
     void praiseCue() { shell::praiseCue(this->world()); }
     void praiseVoice() { shell::praiseVoice(this->world()); }
     void levelStartCue() { shell::levelStartCue(this->world()); }
-    /// Slides "Next" in to local (x, -2.48).
-    void nextButtonEntrance(float x) { shell::nextButtonEntrance(this->world(), x); }
+    /// Slides "Next" up to local y -2.48, at the x the scene data gives it.
+    void nextButtonEntrance() { shell::nextButtonEntrance(this->world()); }
     /// The hint arrow placement; `how` gives this scene's difference, if any.
     void placeHintArrow(float pX, float pY, ArrowPlacement how = {}) {
         shell::placeHintArrow(this->world(), pX, pY, how);

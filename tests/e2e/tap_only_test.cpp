@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <regex>
+#include <sstream>
 
 #include "tests/e2e/e2e_support.h"
 
@@ -56,8 +57,12 @@ TEST_P(TapsAlone, PlaysTheSceneToItsNext) {
 std::vector<std::string> scenesWithDrags() {
     std::vector<std::string> found;
     for (const std::string& scene : e2e::loop()) {
-        std::string play = test::readWhole(std::string(OLIVE_SOURCE_DIR) + "/scenes/walkthroughs/" + scene + ".play");
-        if (play.find("\ndrag ") != std::string::npos || play.rfind("drag ", 0) == 0) found.push_back(scene);
+        std::istringstream play(test::readWhole(test::shippedScenes() / "walkthroughs" / (scene + ".play")));
+        for (std::string line; std::getline(play, line);)
+            if (line.rfind("drag ", 0) == 0) {
+                found.push_back(scene);
+                break;
+            }
     }
     return found;
 }

@@ -115,13 +115,20 @@ TEST_F(SceneDataTest, MissingArtIsOneErrorAndTheLoadGoesOn) {
     EXPECT_NE(errors[0].find("scenes/art/trees/oak.svg"), std::string::npos);
 }
 
-TEST(GameScenes, EverySceneFileLoads) {
-    // Every scene the game ships must build without a data error.
+TEST(GameScenes, EverySceneFileBuildsWithAllItsArtAndSoundsAndNoErrorLine) {
+    // Every scene the game ships builds without a data error, and a missing picture or sound
+    // (which the loader reports as an error line and goes on) is a failure too.
     namespace fs = std::filesystem;
+    std::size_t scenes = 0;
     for (auto& entry : fs::directory_iterator(OLIVE_SOURCE_DIR "/scenes")) {
         if (entry.path().extension() != ".json" || entry.path().stem() == "chain") continue;
         TestWorld w(OLIVE_SOURCE_DIR "/scenes");
         std::string name = entry.path().stem().string();
-        EXPECT_NO_THROW(w.world.loadSceneNow(name)) << name;
+        SCOPED_TRACE(name);
+        ++scenes;
+        ASSERT_NO_THROW(w.world.loadSceneNow(name));
+        EXPECT_GT(w.world.objectCount(), 1u);
+        EXPECT_EQ(w.of("error"), std::vector<std::string>{});
     }
+    EXPECT_GE(scenes, 11u) << "ten scenes of the chain and the break screen";
 }

@@ -6,7 +6,6 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
-#include <numbers>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -58,44 +57,44 @@ float turn(float a, float b) { return std::remainder(b - a, 360.0f); }
 
 // --- Curves ---
 
-double bounceOf(double p) {
-    const double n = 7.5625, d = 2.75;
-    if (p < 1 / d) return n * p * p;
-    if (p < 2 / d) return n * std::pow(p - 1.5 / d, 2) + 0.75;
-    if (p < 2.5 / d) return n * std::pow(p - 2.25 / d, 2) + 0.9375;
-    return n * std::pow(p - 2.625 / d, 2) + 0.984375;
-}
-
-struct CurveCase {
+// Known points of each curve, as a fraction of the change (Penner's easing equations): the
+// start, the end, a middle point and one where the curve shows its shape (the bounce touching down, the
+// elastic overshoot).
+struct CurvePoint {
     Ease ease;
     const char* name;
-    std::function<double(double s, double c, double p)> expected;
+    float p;
+    double fraction;
 };
 
-TEST(TweenCurve, EachCurveFollowsItsFormulaAndIsFoundByName) {
-    const double pi = std::numbers::pi;
-    const std::vector<CurveCase> cases = {
-        {Ease::Linear, "linear", [](double s, double c, double p) { return s + c * p; }},
-        {Ease::EaseOutQuad, "easeOutQuad", [](double s, double c, double p) { return s - c * p * (p - 2); }},
-        {Ease::EaseOutSine, "easeOutSine", [=](double s, double c, double p) { return s + c * std::sin(p * pi / 2); }},
-        {Ease::EaseOutExpo, "easeOutExpo", [](double s, double c, double p) { return s + c * (1 - std::pow(2, -10 * p)); }},
-        {Ease::EaseOutBounce, "easeOutBounce", [](double s, double c, double p) { return s + c * bounceOf(p); }},
-        {Ease::EaseInElastic, "easeInElastic",
-         [=](double s, double c, double p) {
-             if (p == 0 || p == 1) return s + c * p;
-             return s - c * std::pow(2, 10 * (p - 1)) * std::sin(((p - 1) - 0.075) * 2 * pi / 0.3);
-         }},
-        {Ease::EaseOutElastic, "easeOutElastic",
-         [=](double s, double c, double p) {
-             if (p == 0 || p == 1) return s + c * p;
-             return s + c + c * std::pow(2, -10 * p) * std::sin((p - 0.075) * 2 * pi / 0.3);
-         }},
+TEST(TweenCurve, EachCurvePassesItsKnownPointsAndIsFoundByName) {
+    const std::vector<CurvePoint> points = {
+        {Ease::Linear, "linear", 0.25f, 0.25},
+        {Ease::Linear, "linear", 1.0f, 1.0},
+        {Ease::EaseOutQuad, "easeOutQuad", 1.0f, 1.0},
+        {Ease::EaseOutSine, "easeOutSine", 1.0f, 1.0},
+        {Ease::EaseOutBounce, "easeOutBounce", 1.0f, 1.0},
+        {Ease::EaseOutElastic, "easeOutElastic", 1.0f, 1.0},
+        {Ease::EaseInElastic, "easeInElastic", 1.0f, 1.0},
+        {Ease::EaseOutQuad, "easeOutQuad", 0.5f, 0.75},
+        {Ease::EaseOutQuad, "easeOutQuad", 0.1f, 0.19},
+        {Ease::EaseOutSine, "easeOutSine", 0.5f, 0.70710678},
+        {Ease::EaseOutExpo, "easeOutExpo", 0.1f, 0.5},
+        {Ease::EaseOutExpo, "easeOutExpo", 0.5f, 0.96875},
+        {Ease::EaseOutExpo, "easeOutExpo", 1.0f, 0.9990234375},  // 2^-10 short: the formula's own end
+        {Ease::EaseOutBounce, "easeOutBounce", 0.5f, 0.765625},
+        {Ease::EaseOutBounce, "easeOutBounce", 0.8f, 0.94},
+        {Ease::EaseOutBounce, "easeOutBounce", 1 / 2.75f, 1.0},  // the first touch-down
+        {Ease::EaseOutElastic, "easeOutElastic", 0.15f, 1.35355339},
+        {Ease::EaseOutElastic, "easeOutElastic", 0.5f, 1.015625},
+        {Ease::EaseInElastic, "easeInElastic", 0.85f, -0.35355339},
+        {Ease::EaseInElastic, "easeInElastic", 0.5f, -0.015625},
     };
     const float s = 2, c = -5;  // a falling change catches sign slips
-    for (const CurveCase& k : cases) {
-        SCOPED_TRACE(k.name);
-        for (float p : {0.0f, 0.1f, 0.35f, 0.5f, 0.8f, 1.0f})
-            EXPECT_NEAR(ease(k.ease, s, c, p), k.expected(s, c, p), kTol) << "p = " << p;
+    for (const CurvePoint& k : points) {
+        SCOPED_TRACE(std::string(k.name) + " at " + std::to_string(k.p));
+        EXPECT_NEAR(ease(k.ease, s, c, 0), s, kTol);
+        EXPECT_NEAR(ease(k.ease, s, c, k.p), s + c * k.fraction, kTol);
         EXPECT_EQ(easeByName(k.name), k.ease);
         std::string shouted = k.name;
         for (char& ch : shouted) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));

@@ -59,7 +59,9 @@ TEST_F(RateUsTest, AWrongAnswerAsksAnewAndThreeCloseTheGate) {
         std::string typo = answer;
         typo.back() = typo.back() == '9' ? '0' : static_cast<char>(typo.back() + 1);
         typeOnGate(*t, typo);
-        if (wrong < tries) EXPECT_NE(openGate(*t)->question().answer, answer);
+        if (wrong < tries) {
+            EXPECT_NE(openGate(*t)->question().answer, answer);
+        }
     }
     EXPECT_FALSE(gateOpen());
     EXPECT_TRUE(t->platform.openedLinks().empty());
@@ -141,7 +143,7 @@ TEST(GateQuestions, EveryQuestionIsNewReadsItsAnswerAndIsNoChildsRun) {
             ++words;
             static const char* names[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
             std::string said = "Type ";
-            for (std::size_t i = 0; i < 4; ++i) said += std::string(i ? ", " : "") + names[q.answer[i] - '0'];
+            for (std::size_t k = 0; k < 4; ++k) said += std::string(k ? ", " : "") + names[q.answer[k] - '0'];
             EXPECT_EQ(q.text, said);
             EXPECT_EQ(q.text.find_first_of("0123456789"), std::string::npos) << "digits a child could copy: " << q.text;
         }

@@ -272,10 +272,23 @@ TEST_F(MobAdsNetworkTest, RewardedAdWithoutCallbacksOnlyWritesAnError) {
     EXPECT_EQ(t->of("error").size(), 2u);
 }
 
-TEST_F(MobAdsNetworkTest, RateUsOpensTheStorePage) {
-    MobAdsNetwork& m = manager();
-    m.RateUs();
-    EXPECT_EQ(t->platform.openedLinks(), std::vector<std::string>{"market://details?id=com.olivegrove.oilfactory"});
+TEST_F(MobAdsNetworkTest, RateUsOpensTheStorePageOfThePackageTheDataNamesThroughTheLinkRules) {
+    struct Case {
+        const char* package;
+        std::vector<std::string> opened;
+        std::size_t errors;
+    };
+    for (const Case& c : {Case{"org.example.press", {"market://details?id=org.example.press"}, 0},
+                          Case{"two words", {}, 1}, Case{"tab\tin", {}, 1}}) {
+        SCOPED_TRACE(c.package);
+        makeWorld();
+        t->build({{{"name", "Ads"}, {"behaviours", {{{"class", "MobAdsNetwork"}, {"PackageName", c.package}}}}}});
+        t->frame(kDt);
+        MobAdsNetwork::kept(t->world)->RateUs();
+        EXPECT_EQ(t->platform.openedLinks(), c.opened);
+        EXPECT_EQ(t->of("link"), c.opened);
+        EXPECT_EQ(t->of("error").size(), c.errors);
+    }
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ public:
             const std::filesystem::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
             std::error_code ec;
             if (std::filesystem::exists(socket, ec)) continue;  // another server's
-            std::string display = ":" + std::to_string(n);
+            std::string display = ":";  // appended: GCC 12 warns wrongly about ":" + std::to_string(n)
+            display += std::to_string(n);
             pid_t pid = ::fork();
             if (pid == 0) {
                 std::freopen("/dev/null", "w", stderr);

@@ -9,7 +9,7 @@
 
 #include "app/walkthrough.h"
 #include "engine/core/button.h"
-#include "factory/bottelcover.h"
+#include "factory/bottle_cover.h"
 #include "factory/factory_state.h"
 #include "tests/support/scene_files.h"
 #include "tests/support/scene_run.h"
@@ -24,7 +24,7 @@ struct CappingScene : test::WalkthroughScene {
         t.world.loadSceneNow("BottelCover");
         t.lines.clear();
     }
-    factory::bottelcover& script() { return *t.get("BottelCover").behaviour<factory::bottelcover>(); }
+    factory::BottleCover& script() { return *t.get("BottelCover").behaviour<factory::BottleCover>(); }
     bool enabled(const std::string& name) { return t.get(name).behaviour<eng::Button>()->enabled(); }
     float alpha(const std::string& name) { return t.get(name).get<eng::Sprite>()->color.a; }
 

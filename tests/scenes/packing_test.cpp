@@ -13,6 +13,7 @@
 #include "shell/drag/leaves_drag.h"
 #include "shell/effects/motion_effect.h"
 #include "shell/scene/cues.h"
+#include "shell/scene/scene_objects.h"
 #include "tests/support/scene_run.h"
 
 namespace test {
@@ -128,7 +129,7 @@ TEST_F(PackingScene, EveryBottleLandsInTheBoxAndItsSlotShowsAndTheTruckLeavesWit
         EXPECT_EQ(alpha(bottle.name()), 0);
         EXPECT_FALSE(colliderOn(bottle.name()));
         EXPECT_EQ(bottle.behaviour<shell::leaves_Drag>(), nullptr);
-        EXPECT_EQ(alpha("b" + std::to_string(k)), 1);
+        EXPECT_EQ(alpha(shell::numbered("b", k)), 1);
     }
     EXPECT_EQ(t.get("Packing").behaviour<factory::packing>()->count, 7);
     EXPECT_EQ(any("Boxf").behaviour<factory::Pack>()->bcount, 6);

@@ -103,7 +103,7 @@ struct Stage : shell::SceneScript<Stage> {
     static inline int nextCalls = 0;
     static void operations(eng::Operations<Stage>& ops) { ops.add("nextBtn", &Stage::nextBtn); }
     void nextBtn() { ++nextCalls; }
-    void enter(float x) { nextButtonEntrance(x); }
+    void enter() { nextButtonEntrance(); }
 };
 
 }  // namespace
@@ -113,12 +113,12 @@ TEST(NextButton, SlidesInAndCallsTheSceneScriptEvenWhileStillSliding) {
     t.registry.add<Stage>("Stage");
     t.addCamera();
     // The scene script comes after the button in the data, as it may in any scene.
-    t.build(R"([{"include": "shared/next", "position": [4, -4.4]},
+    t.build(R"([{"include": "shared/next", "position": [2.5, -4.4]},
                 {"name": "Farming", "behaviours": [{"class": "Stage"}]}])"_json);
     Stage::nextCalls = 0;
     t.frame();
     eng::Object& next = t.get("Next");
-    t.get("Farming").behaviour<Stage>()->enter(4);
+    t.get("Farming").behaviour<Stage>()->enter();
     t.advance(0.45f);
     EXPECT_FLOAT_EQ(next.position().y, -4.4f) << "the entrance waits 0.5 s";
 
@@ -131,7 +131,7 @@ TEST(NextButton, SlidesInAndCallsTheSceneScriptEvenWhileStillSliding) {
     EXPECT_EQ(Stage::nextCalls, 1) << "pressing Next while it slides calls nextBtn at once";
 
     t.advance(1);
-    EXPECT_NEAR(next.localPosition().x, 4, 1e-4);
+    EXPECT_NEAR(next.localPosition().x, 2.5, 1e-4) << "it rises where the scene data places it";
     EXPECT_NEAR(next.localPosition().y, -2.48, 1e-4);
     EXPECT_TRUE(t.of("miss").empty());
 }

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "shell/effects/bg_scrollling.h"
+#include "shell/effects/bg_scrolling.h"
 #include "shell/effects/blink.h"
 #include "shell/effects/motion_effect.h"
 #include "tests/shell/shell_world.h"
@@ -123,7 +123,7 @@ TEST(ButtonEffect, RocksBetweenFiveDegreesEitherSide) {
 
 // --- Turning by dragging ---
 
-TEST(RotateAxix, ASmallDragOffCentreTurnsByTheSameSmallAmount) {
+TEST(RotateAxis, ASmallDragOffCentreTurnsByTheSameSmallAmount) {
     EffectScene t("RotateAxix", {1, 0.5f, 0}, 30);
     t.frame();
     eng::Object& wheel = t.thing();
@@ -208,7 +208,7 @@ TEST(BgScrollling, ScrollsWithTheClockLogsTheOffsetAndRestoresItWhenDisabled) {
     EXPECT_EQ(renderer.textureOffset, (eng::Vec2{0.3125f, 0}));
     for (int i = 0; i < 11; ++i) t.frame(0.25f);  // four seconds: a whole repeat
     EXPECT_EQ(t.of("log").back(), "X1 :0");
-    t.get("Sky").behaviour<shell::bgScrollling>()->setEnabled(false);
+    t.get("Sky").behaviour<shell::BgScrolling>()->setEnabled(false);
     EXPECT_EQ(renderer.textureOffset, (eng::Vec2{0.3f, 0.1f}));
 }
 

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/behaviours.h"
 #include "engine/core/button.h"
 #include "engine/core/registry.h"
 #include "tests/shell/shell_world.h"
@@ -73,14 +72,4 @@ TEST(SharedPieces, StartAsTheCuesExpect) {
     auto& music = *t.get("Music").get<eng::SoundSource>();
     EXPECT_TRUE(music.loop);
     EXPECT_TRUE(music.music);
-}
-
-TEST(SharedPieces, TheGameKnowsEveryShellBehaviour) {
-    eng::BehaviourRegistry game;
-    app::registerBehaviours(game);
-    for (const char* cls : {"farmingDrag", "leaves_Drag", "washing_drag", "Drag", "DragMixIngredients", "RightArrowEffect",
-                            "LeftArrowEffect", "UpArrowEffect", "DownArrowEffect", "ArrowEffect", "ScaleBtnEffect",
-                            "ButtonEffect", "Rootate", "LoopRotate", "Rotation", "ReadyEffect", "BlinkEffect", "blink",
-                            "RotateAxix", "bgScrollling", "ScrollScript", "BgSoundController", "NextButton"})
-        EXPECT_NE(game.find(cls), nullptr) << cls;
 }

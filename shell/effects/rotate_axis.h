@@ -8,7 +8,7 @@ namespace shell {
 /// Lets the child turn its object about its centre with a finger. The object keeps, while
 /// dragged, the angle it had to the finger at the press: it never jumps to face the finger.
 /// The object needs a collider to be pressed.
-class RotateAxix : public eng::Script<RotateAxix> {
+class RotateAxis : public eng::Script<RotateAxis> {
 public:
     /// Degrees between the pointer, seen from the object's centre, and the object's own x
     /// axis at the press.

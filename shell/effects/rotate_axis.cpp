@@ -1,4 +1,4 @@
-#include "shell/effects/rotate_axix.h"
+#include "shell/effects/rotate_axis.h"
 
 #include <cmath>
 
@@ -10,7 +10,7 @@ namespace {
 constexpr float kRadToDeg = 57.29578f;
 }
 
-float RotateAxix::pointerAngle() const {
+float RotateAxis::pointerAngle() const {
     eng::Vec2 centre = world().worldToScreen(object().position());
     eng::Vec2 pointer = world().input().pointer();
     // Screen pixels grow downwards; the angles are taken with y up, as the world's are.
@@ -19,12 +19,12 @@ float RotateAxix::pointerAngle() const {
     return std::atan2(dy, dx) * kRadToDeg;
 }
 
-void RotateAxix::OnMouseDown() {
+void RotateAxis::OnMouseDown() {
     log("123");
     eng::Vec3 axis = object().localToWorld().applyLinear({1, 0, 0});
     baseAngle = pointerAngle() - std::atan2(axis.y, axis.x) * kRadToDeg;
 }
 
-void RotateAxix::OnMouseDrag() { object().setEulerAngles({0, 0, pointerAngle() - baseAngle}); }
+void RotateAxis::OnMouseDrag() { object().setEulerAngles({0, 0, pointerAngle() - baseAngle}); }
 
 }  // namespace shell

@@ -1,4 +1,4 @@
-#include "factory/bottelcover.h"
+#include "factory/bottle_cover.h"
 
 #include <array>
 #include <string>
@@ -34,22 +34,22 @@ constexpr int kPulls = 10;
 
 }  // namespace
 
-void bottelcover::operations(eng::Operations<bottelcover>& ops) {
-    ops.add("CapLiver", &bottelcover::CapLiver)
-        .add("CoverLiver", &bottelcover::CoverLiver)
-        .add("nextBtn", &bottelcover::nextBtn)
-        .add("OilValve", &bottelcover::OilValve)
-        .add("ShowBottelCap", &bottelcover::ShowBottelCap)
-        .add("nextBottel", &bottelcover::nextBottel)
-        .add("StartBelt", &bottelcover::StartBelt)
-        .add("aajaNext", &bottelcover::aajaNext);
+void BottleCover::operations(eng::Operations<BottleCover>& ops) {
+    ops.add("CapLiver", &BottleCover::CapLiver)
+        .add("CoverLiver", &BottleCover::CoverLiver)
+        .add("nextBtn", &BottleCover::nextBtn)
+        .add("OilValve", &BottleCover::OilValve)
+        .add("ShowBottelCap", &BottleCover::ShowBottelCap)
+        .add("nextBottel", &BottleCover::nextBottel)
+        .add("StartBelt", &BottleCover::StartBelt)
+        .add("aajaNext", &BottleCover::aajaNext);
 }
 
-void bottelcover::fields(eng::Fields<bottelcover>& f) {
-    f.add("count", &bottelcover::count).add("covercount", &bottelcover::covercount);
+void BottleCover::fields(eng::Fields<BottleCover>& f) {
+    f.add("count", &BottleCover::count).add("covercount", &BottleCover::covercount);
 }
 
-void bottelcover::Start() {
+void BottleCover::Start() {
     levelStartCue();
     shell::playSound(world(), "conveyersound");
     world().service<FactoryState>().LiverBtnz = false;
@@ -59,9 +59,9 @@ void bottelcover::Start() {
     MoveBottel(-0.61f, 0, 2, 1);
 }
 
-void bottelcover::MoveBottel(float x, float y, float tim, float dela) { rideBottles(object(), x, y, tim, dela, "OilValve"); }
+void BottleCover::MoveBottel(float x, float y, float tim, float dela) { rideBottles(object(), x, y, tim, dela, "OilValve"); }
 
-void bottelcover::OilValve() {
+void BottleCover::OilValve() {
     stopConveyor(world());
     if (!world().service<FactoryState>().LiverBtnz) {
         eng::Object& lever = find("liver1");
@@ -78,7 +78,7 @@ void bottelcover::OilValve() {
     shell::showSprite(find("Arrow"));
 }
 
-void bottelcover::CapLiver() {
+void BottleCover::CapLiver() {
     shell::playSound(world(), "machinesound");
     turnTo(find("needl1"), -180, 2);
     turnTo(find("needl3"), -270, 2);
@@ -97,14 +97,14 @@ void bottelcover::CapLiver() {
                           .setEase(eng::Ease::Linear).onComplete("nextBottel", object()));
 }
 
-void bottelcover::ShowBottelCap() {
+void BottleCover::ShowBottelCap() {
     shell::hideSprite(find(finish(count, 1)));
     shell::showSprite(find(finish(count, 2)));
     shell::playParticles(world(), "1");
     praiseVoice();
 }
 
-void bottelcover::CoverLiver() {
+void BottleCover::CoverLiver() {
     ++count;
     turnTo(find("needl2"), -270, 2);
     turnTo(find("g2"), 720, 2);
@@ -124,13 +124,13 @@ void bottelcover::CoverLiver() {
 
 // The label press pushes in against the bottle and springs back, so the child sees the pull
 // put the label on. Last in the step: the chain never waits on it.
-void bottelcover::pressLabel() {
+void BottleCover::pressLabel() {
     eng::Object& press = find("LabelPress");
     eng::moveTo(press, eng::Tween().setX(0.62f).local().setTime(0.15f).setEase(eng::Ease::EaseOutQuad));
     eng::moveTo(press, eng::Tween().setX(0.75f).local().setDelay(0.35f).setTime(0.3f).setEase(eng::Ease::EaseOutQuad));
 }
 
-void bottelcover::nextBottel() {
+void BottleCover::nextBottel() {
     for (const char* needle : {"needl1", "needl3", "needl2"}) turnTo(find(needle), 250, 1);
     shell::stopSound(world(), "machinesound");
 
@@ -152,17 +152,17 @@ void bottelcover::nextBottel() {
     }
 }
 
-void bottelcover::StartBelt() { startConveyor(world()); }
+void BottleCover::StartBelt() { startConveyor(world()); }
 
-void bottelcover::MoveCamera(float x) {
+void BottleCover::MoveCamera(float x) {
     eng::moveTo(find(eng::kCameraName),
                 eng::Tween().setX(x).setY(0).local().setDelay(1).setTime(2).setEase(eng::Ease::Linear));
 }
 
-void bottelcover::downArrow(float pX, float pY) { placeHintArrow(pX, pY, {.endShown = false}); }
+void BottleCover::downArrow(float pX, float pY) { placeHintArrow(pX, pY, {.endShown = false}); }
 
-void bottelcover::aajaNext() { nextButtonEntrance(13.08f); }
+void BottleCover::aajaNext() { nextButtonEntrance(); }
 
-void bottelcover::nextBtn() { world().loadNextScene(); }
+void BottleCover::nextBtn() { world().loadNextScene(); }
 
 }  // namespace factory

@@ -10,14 +10,14 @@ namespace shell {
 /// Scrolls the texture of its object's renderer sideways, `speed` repeats a second, and plays
 /// the scene's "collision" and "partical1" effects above the background. Each frame logs the
 /// offset as "X1 :" followed by it. Disabling puts the texture back as it was loaded.
-class bgScrollling : public eng::Script<bgScrollling> {
+class BgScrolling : public eng::Script<BgScrolling> {
 public:
     /// Texture repeats per second; set in the scene data.
     float speed = 0;
     /// The texture offset at scene start.
     eng::Vec2 savedOffset;
 
-    static void fields(eng::Fields<bgScrollling>& f);
+    static void fields(eng::Fields<BgScrolling>& f);
 
     void Start() override;
     void Update() override;

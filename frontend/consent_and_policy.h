@@ -12,7 +12,7 @@
 
 namespace frontend {
 
-class ConcentAndPolicy : public eng::Script<ConcentAndPolicy> {
+class ConsentAndPolicy : public eng::Script<ConsentAndPolicy> {
 public:
     eng::ObjectRef consentPanel;
     eng::ObjectRef privacyPanel;
@@ -22,8 +22,8 @@ public:
     /// True once a grown-up has answered (here or in the parents' corner).
     static bool answered(eng::World& world);
 
-    static void operations(eng::Operations<ConcentAndPolicy>& ops);
-    static void fields(eng::Fields<ConcentAndPolicy>& f);
+    static void operations(eng::Operations<ConsentAndPolicy>& ops);
+    static void fields(eng::Fields<ConsentAndPolicy>& f);
 
     void Start() override;
     /// The "For grown-ups" step: opens the gate in front of the consent panel.

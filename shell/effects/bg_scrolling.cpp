@@ -1,4 +1,4 @@
-#include "shell/effects/bg_scrollling.h"
+#include "shell/effects/bg_scrolling.h"
 
 #include <cmath>
 
@@ -12,9 +12,9 @@ std::string shortestText(float value) {
     return eng::shortestText(value);
 }
 
-void bgScrollling::fields(eng::Fields<bgScrollling>& f) { f.add("speed", &bgScrollling::speed); }
+void BgScrolling::fields(eng::Fields<BgScrolling>& f) { f.add("speed", &BgScrolling::speed); }
 
-void bgScrollling::Start() {
+void BgScrolling::Start() {
     savedOffset = component<eng::Renderer>(object(), "renderer").textureOffset;
     for (const char* name : {"collision", "partical1"}) {
         auto& effect = component<eng::ParticleEffect>(find(name), "particles");
@@ -23,7 +23,7 @@ void bgScrollling::Start() {
     }
 }
 
-void bgScrollling::Update() {
+void BgScrolling::Update() {
     // Running time, not summed frame times, so the scroll never drifts from the clock.
     double turns = std::fmod(world().time() * static_cast<double>(speed), 1.0);
     if (turns < 0) turns += 1.0;
@@ -33,7 +33,7 @@ void bgScrollling::Update() {
     component<eng::Renderer>(object(), "renderer").textureOffset = {x, 0};
 }
 
-void bgScrollling::OnDisable() {
+void BgScrolling::OnDisable() {
     if (auto* r = object().get<eng::Renderer>()) r->textureOffset = savedOffset;
 }
 

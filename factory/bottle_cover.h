@@ -8,15 +8,15 @@
 
 namespace factory {
 
-class bottelcover : public shell::SceneScript<bottelcover> {
+class BottleCover : public shell::SceneScript<BottleCover> {
 public:
     /// Lever pulls so far, 0 to 10: pulls 1 to 5 cap bottles 1 to 5, pulls 6 to 10 stamp them.
     int count = 0;
     /// Stamps so far, 0 to 5.
     int covercount = 0;
 
-    static void operations(eng::Operations<bottelcover>& ops);
-    static void fields(eng::Fields<bottelcover>& f);
+    static void operations(eng::Operations<BottleCover>& ops);
+    static void fields(eng::Fields<BottleCover>& f);
 
     /// The conveyor runs from the start and brings the first bottle under the capping head.
     void Start() override;
