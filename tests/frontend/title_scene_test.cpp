@@ -295,7 +295,9 @@ TEST_F(TitleSceneTest, EveryButtonIsLargeEnoughAndClearOfTheBanner) {
         EXPECT_GE(c->size.y * o->localScale().y, 0.9f);
         // Where the button rests once shown; the exit dialog's rest is at x 0.
         float y = o->name() == "Play" ? -1.47f : o->position().y;
-        if (!inPanel(o)) EXPECT_LT(y + c->size.y / 2, 3.2f - 0.7f);  // the banner hides under panels
+        if (!inPanel(o)) {  // the banner hides under panels
+            EXPECT_LT(y + c->size.y / 2, 3.2f - 0.7f);
+        }
     }
 }
 
