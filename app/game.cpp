@@ -12,7 +12,7 @@
 #include "app/autoplay.h"
 #include "app/behaviours.h"
 #include "app/walkthrough.h"
-#include "engine/audio/audio.h"
+#include "engine/core/audio.h"
 #include "engine/audio/sdl_audio.h"
 #include "engine/core/errors.h"
 #include "engine/core/preferences.h"
@@ -22,7 +22,8 @@
 #include "engine/platform/desktop.h"
 #include "engine/platform/frame_clock.h"
 #include "engine/platform/lifecycle.h"
-#include "engine/platform/platform.h"
+#include "engine/platform/sdl_data_file.h"
+#include "engine/core/platform.h"
 #include "engine/platform/web.h"
 #include "engine/platform/window.h"
 #include "engine/render/animation.h"
@@ -286,6 +287,7 @@ eng::World& Session::world() { return *m->world; }
 
 std::optional<int> Session::start(const Options& o, const fs::path& prefsFile) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    eng::useSdlDataFiles();
     Parts& p = *m;
     p.o = o;
     if (!o.play.empty()) {

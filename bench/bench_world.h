@@ -6,12 +6,12 @@
 #include <filesystem>
 
 #include "app/behaviours.h"
-#include "engine/audio/audio.h"
+#include "engine/core/audio.h"
 #include "engine/core/preferences.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/world.h"
-#include "engine/platform/platform.h"
+#include "engine/core/platform.h"
 #include "engine/render/animation.h"
 #include "frontend/ads/ad_install.h"
 

@@ -13,6 +13,7 @@
 
 #include "app/autoplay.h"
 #include "bench/bench_world.h"
+#include "engine/core/scene_chain.h"
 #include "engine/render/scene_renderer.h"
 
 namespace {
@@ -20,8 +21,12 @@ namespace {
 using bench::fontFile;
 using bench::scenesDir;
 
-const char* const kScenes[] = {"mainmenu", "farming", "drivig", "separatleaves", "washing", "oilextraction",
-                               "fillingbottel", "BottelCover", "packing", "final"};
+/// The scenes in the order a child plays them (scenes/chain.json).
+const std::vector<std::string>& chain() {
+    static const std::vector<std::string> scenes = eng::SceneChain::read(scenesDir()).scenes();
+    return scenes;
+}
+const int kLastScene = static_cast<int>(chain().size()) - 1;
 
 /// One game as app::run wires it headless, counting its scene starts.
 struct Game : bench::BenchWorld {
@@ -32,7 +37,7 @@ struct Game : bench::BenchWorld {
 };
 
 void sceneLoad(benchmark::State& state, bool cold) {
-    const std::string scene = kScenes[state.range(0)];
+    const std::string scene = chain()[static_cast<std::size_t>(state.range(0))];
     eng::OffscreenCanvas canvas(1280, 720);
     auto view = std::make_unique<eng::SceneRenderer>(canvas.renderer(), scenesDir() / "art", fontFile(), nullptr);
     for (auto _ : state) {
@@ -64,7 +69,7 @@ std::unique_ptr<Game> midScene(const std::string& scene, app::Autoplay& play) {
 }
 
 void BM_GameFrame(benchmark::State& state) {
-    const std::string scene = kScenes[state.range(0)];
+    const std::string scene = chain()[static_cast<std::size_t>(state.range(0))];
     app::Autoplay play({scenesDir() / "walkthroughs", 0, 1, {}});
     auto game = midScene(scene, play);
     for (auto _ : state) {
@@ -78,7 +83,7 @@ void BM_GameFrame(benchmark::State& state) {
 /// hints; the world's step is not timed). `layer`: frames start from what the frame before drew
 /// alike; without it every call is drawn every frame.
 void gameDraw(benchmark::State& state, bool layer) {
-    const std::string scene = kScenes[state.range(0)];
+    const std::string scene = chain()[static_cast<std::size_t>(state.range(0))];
     app::Autoplay play({scenesDir() / "walkthroughs", 0, 1, {}});
     auto game = midScene(scene, play);
     eng::OffscreenCanvas canvas(1280, 720);
@@ -99,8 +104,8 @@ void BM_GameDrawEveryCall(benchmark::State& state) { gameDraw(state, false); }
 
 }  // namespace
 
-BENCHMARK(BM_GameSceneLoadCold)->DenseRange(0, 9)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_GameSceneLoadWarm)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameFrame)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GameDraw)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameDrawEveryCall)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameSceneLoadCold)->DenseRange(0, kLastScene)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GameSceneLoadWarm)->DenseRange(0, kLastScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrame)->DenseRange(0, kLastScene)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameDraw)->DenseRange(0, kLastScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameDrawEveryCall)->DenseRange(0, kLastScene)->Unit(benchmark::kMillisecond);

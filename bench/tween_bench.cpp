@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio.h"
+#include "engine/core/audio.h"
 #include "engine/core/preferences.h"
 #include "engine/core/registry.h"
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
-#include "engine/platform/platform.h"
+#include "engine/core/platform.h"
 #include "engine/render/animation.h"
 
 namespace {

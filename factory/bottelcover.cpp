@@ -8,7 +8,7 @@
 #include "engine/core/world.h"
 #include "factory/conveyor.h"
 #include "shell/scene/scene_objects.h"
-#include "shell/services/game_manager.h"
+#include "factory/factory_state.h"
 
 namespace factory {
 
@@ -52,7 +52,7 @@ void bottelcover::fields(eng::Fields<bottelcover>& f) {
 void bottelcover::Start() {
     levelStartCue();
     shell::playSound(world(), "conveyersound");
-    shell::GameManager::Instance(world()).LiverBtnz = false;
+    world().service<FactoryState>().LiverBtnz = false;
     count = 0;
     covercount = 0;
     runBelts(world(), true);
@@ -63,7 +63,7 @@ void bottelcover::MoveBottel(float x, float y, float tim, float dela) { rideBott
 
 void bottelcover::OilValve() {
     stopConveyor(world());
-    if (!shell::GameManager::Instance(world()).LiverBtnz) {
+    if (!world().service<FactoryState>().LiverBtnz) {
         eng::Object& lever = find("liver1");
         buttonOf(lever).setEnabled(true);
         shell::showSprite(lever);
@@ -137,7 +137,7 @@ void bottelcover::nextBottel() {
     if (count == kChangeOver) {
         MoveCamera(9.4f);
         downArrow(9.88f, -1.35f);
-        shell::GameManager::Instance(world()).LiverBtnz = true;
+        world().service<FactoryState>().LiverBtnz = true;
         MoveBottel(kStops[kChangeOver - 1], 0, 1, 4);
     } else if (count >= 1 && count < kPulls) {
         MoveBottel(kStops[static_cast<std::size_t>(count - 1)], 0, 1, 1);
@@ -163,6 +163,6 @@ void bottelcover::downArrow(float pX, float pY) { placeHintArrow(pX, pY, {.endSh
 
 void bottelcover::aajaNext() { nextButtonEntrance(13.08f); }
 
-void bottelcover::nextBtn() { world().loadScene("packing"); }
+void bottelcover::nextBtn() { world().loadNextScene(); }
 
 }  // namespace factory

@@ -169,7 +169,7 @@ void oilFilling::nextBottel() {
 
 void oilFilling::aajaNext() { nextButtonEntrance(9.25f); }
 
-void oilFilling::nextBtn() { world().loadScene("BottelCover"); }
+void oilFilling::nextBtn() { world().loadNextScene(); }
 
 void oilFilling::MoveCamera(float x) {
     eng::moveTo(find(eng::kCameraName),

@@ -29,7 +29,7 @@ public:
     void ValveBtnz(int n);
     /// From "Liver": fills the bottle under the spout.
     void LiverBtn();
-    /// From "Next": loads "BottelCover".
+    /// From "Next": loads the next scene of the chain.
     void nextBtn();
 
     // --- Completion messages and delayed calls ---

@@ -6,11 +6,10 @@
 #include "factory/conveyor.h"
 #include "factory/washing_drag.h"
 #include "shell/scene/scene_objects.h"
-#include "shell/services/game_manager.h"
+#include "factory/factory_state.h"
 
 namespace factory {
 
-using shell::GameManager;
 
 namespace {
 
@@ -34,7 +33,7 @@ void Oilmaking::operations(eng::Operations<Oilmaking>& ops) {
 void Oilmaking::Start() {
     levelStartCue();
     shell::playSound(world(), "conveyersound");
-    GameManager::Instance(world()).mudcount = 3;
+    world().service<FactoryState>().mudcount = 3;
     aajaOlives();
 }
 
@@ -45,7 +44,7 @@ void Oilmaking::aajaOlives() {
 
 void Oilmaking::add_drag() {
     shell::stopSound(world(), "conveyersound");
-    for (int i = 1; i <= GameManager::Instance(world()).mudcount; ++i) {
+    for (int i = 1; i <= world().service<FactoryState>().mudcount; ++i) {
         eng::Object& olive = find("olive" + std::to_string(i));
         olive.addBehaviour<factory::washing_drag>();
         enableCollider(olive, true);
@@ -136,6 +135,6 @@ void Oilmaking::aajaNext() {
     nextButtonEntrance(13.08f);
 }
 
-void Oilmaking::nextBtn() { world().loadScene("fillingbottel"); }
+void Oilmaking::nextBtn() { world().loadNextScene(); }
 
 }  // namespace factory

@@ -2,7 +2,7 @@
 // The oil-extraction scene "oilextraction": three olives ride in and go into the hopper of
 // the press (PuttingOlive, factory/putting_olive.h); the press starts, and the child opens four
 // valves in turn, each enabled by the step before: the oil runs into the tanks, the pressure
-// builds, and the Next button slides in ("fillingbottel").
+// builds, and the Next button slides in (to the next scene of the chain).
 
 #include <string>
 

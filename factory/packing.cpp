@@ -133,7 +133,7 @@ void packing::aajaNext() {
     nextButtonEntrance(4);
 }
 
-void packing::nextBtn() { world().loadScene("final"); }
+void packing::nextBtn() { world().loadNextScene(); }
 
 void packing::downArrow(float pX, float pY) { placeHintArrow(pX, pY, {.endShown = true, .removeLeftEffect = false}); }
 

@@ -2,7 +2,7 @@
 // "packing", the scene script of the packing scene: the truck backs up to the dock, the belt
 // brings six bottles one at a time, the child drops each into the box (the box's trigger,
 // Pack, takes it over), presses the full box to close it, watches it slide into the truck,
-// presses the truck's door shut and sends the truck off; Next loads "final".
+// presses the truck's door shut and sends the truck off; Next loads the next scene of the chain.
 //
 // Start state the scene data gives: "door" hidden, the buttons of "Box" and "door" disabled,
 // "boxClose" and "b1" to "b6" hidden, "Arrow" at the box, the wheels spinning with Rootate,
@@ -46,7 +46,7 @@ public:
     void closeTruckDoor();
     /// Completion of the truck's departure.
     void aajaNext();
-    /// Button of "Next": loads "final".
+    /// Button of "Next": loads the next scene of the chain.
     void nextBtn();
 
     void BeltWork(float x, float y, float tim, float dela);

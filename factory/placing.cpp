@@ -11,11 +11,10 @@
 #include "shell/effects/motion_effect.h"
 #include "shell/scene/cues.h"
 #include "shell/scene/scene_objects.h"
-#include "shell/services/game_manager.h"
+#include "factory/factory_state.h"
 
 namespace factory {
 
-using shell::GameManager;
 using washingLine::linearLocal;
 
 void Placing::operations(eng::Operations<Placing>& ops) {
@@ -66,7 +65,7 @@ void Placing::intoDryer(eng::Object& olive) {
 }
 
 void Placing::showwapis() {
-    for (int i = 1; i <= GameManager::Instance(world()).mudcount; ++i) {
+    for (int i = 1; i <= world().service<FactoryState>().mudcount; ++i) {
         enableCollider(find("Box"), false);
         eng::Object& olive = find(washingLine::olive(i));
         enableCollider(olive, true);
@@ -83,7 +82,7 @@ void Placing::add_drag() {
     eng::moveTo(find(eng::kCameraName), linearLocal(0, 1).setX(4.03f).setY(0).onComplete("", object()));
     enableCollider(find("Box1"), true);
     scene().downArrow(6.27f, -0.69f);
-    for (int i = 1; i <= GameManager::Instance(world()).mudcount; ++i)
+    for (int i = 1; i <= world().service<FactoryState>().mudcount; ++i)
         find(washingLine::olive(i)).addBehaviour<factory::washing_drag>();
 }
 

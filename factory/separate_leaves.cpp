@@ -8,7 +8,7 @@
 #include "factory/conveyor.h"
 #include "shell/drag/leaves_drag.h"
 #include "shell/scene/scene_objects.h"
-#include "shell/services/game_manager.h"
+#include "factory/factory_state.h"
 
 namespace factory {
 
@@ -45,7 +45,7 @@ void separateLeaves::Start() {
     eng::moveTo(find("Olives"),
                 eng::Tween().setX(0).setY(0).setTime(3).setEase(eng::Ease::Linear).onComplete("StopObject", object()));
     count = 0;
-    shell::GameManager::Instance(world()).currentaddnumber = world().prefs().getInt("rateUsCheck");
+    world().service<FactoryState>().currentaddnumber = world().prefs().getInt("rateUsCheck");
 }
 
 void separateLeaves::StopObject() {
@@ -85,7 +85,7 @@ void separateLeaves::aajaNext() {
 // The counter grows once per completed scene while unrated, online or not; the box asks on
 // every odd value, and only when the store can be reached.
 void separateLeaves::showRateUs() {
-    auto& game = shell::GameManager::Instance(world());
+    auto& game = world().service<FactoryState>();
     eng::Preferences& prefs = world().prefs();
     game.currentaddnumber += 1;
     prefs.setInt("rateUsCheck", game.currentaddnumber);
@@ -108,6 +108,6 @@ void separateLeaves::showRateUs() {
     log("Network is ok!");
 }
 
-void separateLeaves::nextBtn() { world().loadScene("washing"); }
+void separateLeaves::nextBtn() { world().loadNextScene(); }
 
 }  // namespace factory

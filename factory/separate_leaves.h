@@ -3,7 +3,7 @@
 // batch of six objects; the child drags the three pieces of trash into the can (TrashCan on
 // "basketf"), then taps ten bunches of olives on two panels to shake their leaves off. The
 // Next button slides in, held back behind the rate-us box on every other completion while the
-// game is unrated and the device online; Next loads "washing".
+// game is unrated and the device online; Next loads the next scene of the chain.
 
 #include "shell/scene/scene_script.h"
 

@@ -8,11 +8,10 @@
 #include "factory/conveyor.h"
 #include "factory/washing_drag.h"
 #include "shell/scene/scene_objects.h"
-#include "shell/services/game_manager.h"
+#include "factory/factory_state.h"
 
 namespace factory {
 
-using shell::GameManager;
 
 namespace washingLine {
 
@@ -42,7 +41,7 @@ void washing::fields(eng::Fields<washing>& f) { f.add("count", &washing::count);
 
 void washing::Start() {
     levelStartCue();
-    GameManager& gm = GameManager::Instance(world());
+    FactoryState& gm = world().service<FactoryState>();
     gm.CheckProcess = false;
     gm.mudcount = 3;
     invoke("StopGear", 0.3f);
@@ -67,14 +66,14 @@ void washing::aajaOlives() {
     count = 1;
     eng::moveTo(find("Olives"), linearLocal(1, 2).setX(-5.06f).setY(0).onComplete("add_drag", object()));
     runBelts(world(), true);
-    for (int i = 1; i <= GameManager::Instance(world()).mudcount; ++i) shell::showSprite(find("dust" + std::to_string(i)));
+    for (int i = 1; i <= world().service<FactoryState>().mudcount; ++i) shell::showSprite(find("dust" + std::to_string(i)));
 }
 
 void washing::add_drag() {
     shell::stopSound(world(), "showersound");
     shell::component<eng::ParticleEffect>(find("water"), "particles").stop();
     shell::stopSound(world(), "conveyersound");
-    for (int i = count; i <= GameManager::Instance(world()).mudcount; ++i) {
+    for (int i = count; i <= world().service<FactoryState>().mudcount; ++i) {
         eng::Object& olive = find(washingLine::olive(i));
         olive.addBehaviour<factory::washing_drag>();
         enableCollider(olive, true);
@@ -100,7 +99,7 @@ void washing::Onbtn() {
 void washing::DryWater() {
     shell::stopSound(world(), "dryersound");
     shell::component<eng::ParticleEffect>(find("Steam"), "particles").stop();
-    for (int i = 1; i <= GameManager::Instance(world()).mudcount; ++i) shell::hideSprite(find("water" + std::to_string(i)));
+    for (int i = 1; i <= world().service<FactoryState>().mudcount; ++i) shell::hideSprite(find("water" + std::to_string(i)));
     runBelts(world(), true);
     turnGears(world(), true);
     eng::moveTo(find("Olives"), linearLocal(1, 2).setX(5.72f).setY(0).onComplete("ShowStart", object()));
@@ -109,7 +108,7 @@ void washing::DryWater() {
 void washing::ShowStart() {
     runBelts(world(), false);
     turnGears(world(), false);
-    GameManager& gm = GameManager::Instance(world());
+    FactoryState& gm = world().service<FactoryState>();
     if (gm.CheckProcess) {
         aajaNext();
         return;
@@ -129,6 +128,6 @@ void washing::downArrow(float pX, float pY) { placeHintArrow(pX, pY, {.endShown 
 
 void washing::aajaNext() { nextButtonEntrance(13.08f); }
 
-void washing::nextBtn() { world().loadScene("oilextraction"); }
+void washing::nextBtn() { world().loadNextScene(); }
 
 }  // namespace factory

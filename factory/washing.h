@@ -2,7 +2,7 @@
 // The washing scene "washing": the child opens the water valve, a batch of three dusty olives
 // rides in under the shower, goes into the washer (dust off, drops on), then into the dryer,
 // rides to the dryer switch and is dried in steam. The first batch is put back and a second
-// one follows, without the shower; after it the Next button slides in ("oilextraction").
+// one follows, without the shower; after it the Next button slides in (to the next scene of the chain).
 //
 // The washer "Box" and the dryer "Box1" each carry a Placing (factory/placing.h), which takes
 // the olives over and runs the middle of each batch; the scene script runs the rest.

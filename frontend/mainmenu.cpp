@@ -4,14 +4,13 @@
 #include "engine/core/preferences.h"
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
-#include "engine/platform/platform.h"
+#include "engine/core/platform.h"
 #include "frontend/exit_dialog.h"
 #include "frontend/mob_ads_network.h"
-#include "shell/services/game_manager.h"
+#include "frontend/title_state.h"
 
 namespace frontend {
 
-using shell::GameManager;
 
 void mainmenu::operations(eng::Operations<mainmenu>& ops) {
     ops.add("Stopani", &mainmenu::Stopani)
@@ -57,9 +56,9 @@ void mainmenu::Start() {
     }
     MobAdsNetwork* manager = ads("start");
     if (!manager) return;
-    if (GameManager::Instance(world()).Ads_Intialize) {
+    if (world().service<TitleState>().Ads_Intialize) {
         manager->InitializeAds();
-        GameManager::Instance(world()).Ads_Intialize = false;
+        world().service<TitleState>().Ads_Intialize = false;
         prefs.setInt(PRIVACY, 1);
         log("initialize");
     }
@@ -69,7 +68,7 @@ void mainmenu::Start() {
 void mainmenu::Update() {
     SceneScript::Update();
     if (!stepLoadingBar(deltaTime())) return;
-    world().loadScene("farming");
+    world().loadNextScene();
     if (MobAdsNetwork* manager = ads("loading done")) {
         manager->HideBanner();
         manager->ShowInterstitial();
@@ -110,12 +109,12 @@ void mainmenu::okBtn() {
 // is the parent's answer on the consent panel, which comes next; until then every request
 // asks for non-personalised advertisements.
 void mainmenu::PrivacyOk() {
-    if (GameManager::Instance(world()).Ads_Intialize) {
+    if (world().service<TitleState>().Ads_Intialize) {
         world().prefs().setInt(PRIVACY, 1);
         if (MobAdsNetwork* manager = ads("PrivacyOk")) {
             manager->InitializeAds();
             log("initialize");
-            GameManager::Instance(world()).Ads_Intialize = false;
+            world().service<TitleState>().Ads_Intialize = false;
             manager->showBanner();
         }
     }

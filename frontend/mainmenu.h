@@ -1,7 +1,8 @@
 #pragma once
 // The title screen "mainmenu": the title and the Play button slide in, the privacy notice
 // shows on the first run, the advertising manager and its banner start once per run, and
-// Play runs the loading bar into "farming" with a full-screen advertisement.
+// Play runs the loading bar into the next scene of the chain ("farming") with a full-screen
+// advertisement.
 
 #include <utility>
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/preferences.h"
 #include "engine/core/world.h"
-#include "engine/platform/platform.h"
+#include "engine/core/platform.h"
 #include "frontend/ads/ad_install.h"
 #include "frontend/ads/ad_sdk.h"
 #include "frontend/break_reminder.h"

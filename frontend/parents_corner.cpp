@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <iterator>
 
-#include "engine/audio/audio.h"
+#include "engine/core/audio.h"
 #include "engine/core/preferences.h"
 #include "engine/core/world.h"
 #include "frontend/break_reminder.h"
 #include "frontend/exit_dialog.h"
 #include "frontend/sound_switch.h"
+#include "shell/services/journey.h"
 
 namespace frontend {
 
@@ -24,7 +25,8 @@ void ParentsCorner::operations(eng::Operations<ParentsCorner>& ops) {
         .add("SoundBtn", &ParentsCorner::SoundBtn)
         .add("MusicBtn", &ParentsCorner::MusicBtn)
         .add("AdsBtn", &ParentsCorner::AdsBtn)
-        .add("ReminderBtn", &ParentsCorner::ReminderBtn);
+        .add("ReminderBtn", &ParentsCorner::ReminderBtn)
+        .add("AfreshBtn", &ParentsCorner::AfreshBtn);
 }
 
 void ParentsCorner::fields(eng::Fields<ParentsCorner>& f) {
@@ -32,7 +34,8 @@ void ParentsCorner::fields(eng::Fields<ParentsCorner>& f) {
         .add("soundValue", &ParentsCorner::soundValue)
         .add("musicValue", &ParentsCorner::musicValue)
         .add("adsValue", &ParentsCorner::adsValue)
-        .add("reminderValue", &ParentsCorner::reminderValue);
+        .add("reminderValue", &ParentsCorner::reminderValue)
+        .add("afreshValue", &ParentsCorner::afreshValue);
 }
 
 bool ParentsCorner::musicOn(eng::World& world) {
@@ -54,6 +57,7 @@ void ParentsCorner::Update() {
 
 void ParentsCorner::Open() {
     panel->setActive(true);
+    m_afresh = Afresh::Offered;
     showValues();
 }
 
@@ -88,6 +92,16 @@ void ParentsCorner::ReminderBtn() {
     showValues();
 }
 
+void ParentsCorner::AfreshBtn() {
+    if (m_afresh == Afresh::Asked) {
+        shell::Journey::startAfresh(world());
+        m_afresh = Afresh::Done;
+    } else if (m_afresh == Afresh::Offered) {
+        m_afresh = Afresh::Asked;
+    }
+    showValues();
+}
+
 void ParentsCorner::showValues() {
     eng::Preferences& p = world().prefs();
     setText(*soundValue, SoundSwitch::soundOn(world()) ? "On" : "Off");
@@ -95,6 +109,8 @@ void ParentsCorner::showValues() {
     setText(*adsValue, p.hasKey("ConsentSet") && p.getInt("ConsentSet") == 1 ? "Allowed" : "Not allowed");
     int m = BreakReminder::minutes(world());
     setText(*reminderValue, m == 0 ? "Off" : std::to_string(m) + " minutes");
+    const char* afresh[] = {"Start afresh", "Tap again to clear", "Cleared"};
+    setText(*afreshValue, afresh[static_cast<int>(m_afresh)]);
 }
 
 }  // namespace frontend

@@ -3,7 +3,7 @@
 #include "engine/core/button.h"
 #include "engine/core/preferences.h"
 #include "engine/core/world.h"
-#include "engine/platform/platform.h"
+#include "engine/core/platform.h"
 
 namespace frontend {
 

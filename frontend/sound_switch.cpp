@@ -1,6 +1,6 @@
 #include "frontend/sound_switch.h"
 
-#include "engine/audio/audio.h"
+#include "engine/core/audio.h"
 #include "engine/core/preferences.h"
 #include "engine/core/world.h"
 

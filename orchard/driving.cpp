@@ -102,6 +102,6 @@ void driving::aajaNext() {
     nextButtonEntrance(kNextX);
 }
 
-void driving::nextBtn() { world().loadScene("separatleaves"); }
+void driving::nextBtn() { world().loadNextScene(); }
 
 }  // namespace orchard

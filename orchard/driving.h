@@ -2,7 +2,7 @@
 // The truck scene "drivig", on "DrivingFactory": the loading bar, then three baskets that slide
 // in one by one for the child to drag into the truck's door ("door", truckLoad), the tap that
 // closes the door, the ten-second drive to the factory with the camera following, the praise
-// and the Next button, which loads "separatleaves".
+// and the Next button, which loads the next scene of the chain.
 
 #include <string>
 

@@ -5,14 +5,13 @@
 #include "orchard/farming_drag.h"
 #include "shell/effects/motion_effect.h"
 #include "shell/scene/scene_objects.h"
-#include "shell/services/game_manager.h"
+#include "orchard/orchard_state.h"
 
 namespace orchard {
 
 using shell::buttonOf;
 using eng::Ease;
 using eng::Tween;
-using shell::GameManager;
 
 namespace {
 
@@ -43,7 +42,7 @@ void farming::operations(eng::Operations<farming>& ops) {
 
 void farming::Start() {
     levelStartCue();
-    GameManager& state = GameManager::Instance(world());
+    OrchardState& state = world().service<OrchardState>();
     state.mudcount = 0;
     state.tree1 = state.tree2 = state.tree3 = false;
     aajaDager(kDigSpots[0].x, kDigSpots[0].y);
@@ -54,7 +53,7 @@ void farming::Start() {
 void farming::aajaDager(float x, float y) { eng::moveTo(find("Duger"), arrivalAt(x, y).onComplete("btnOn", object())); }
 
 void farming::btnOn() {
-    ++GameManager::Instance(world()).mudcount;
+    ++world().service<OrchardState>().mudcount;
     eng::Object& duger = find("Duger");
     buttonOf(duger).setEnabled(true);
     shell::addMotion(duger, "ScaleBtnEffect");
@@ -71,14 +70,14 @@ void farming::RambiBtn() {
 
 void farming::awayDager() {
     eng::moveTo(find("Duger"), leaveOffScreen().onComplete("seedcalling", object()));
-    GameManager::Instance(world()).mudcount = 0;
+    world().service<OrchardState>().mudcount = 0;
 }
 
 // --- Sowing ---
 
 void farming::seedcalling() {
     praiseCue();
-    switch (GameManager::Instance(world()).mudcount) {
+    switch (world().service<OrchardState>().mudcount) {
         case 0:
             shell::showSprite(find("Arrow1"));
             aajaPack(kPackStops[0].x, kPackStops[0].y);
@@ -96,7 +95,7 @@ void farming::Packbtn() { buttonOf(find("pack")).setEnabled(true); }
 
 void farming::SeedBtn() {
     shell::hideSprite(find("Arrow1"));
-    ++GameManager::Instance(world()).mudcount;
+    ++world().service<OrchardState>().mudcount;
     shell::showSprite(find("seed"));
     shell::showSprite(find("sed"));
     buttonOf(find("pack")).setEnabled(false);
@@ -110,7 +109,7 @@ void farming::movesed() {
 }
 
 void farming::showseed() {
-    const std::string n = std::to_string(GameManager::Instance(world()).mudcount);
+    const std::string n = std::to_string(world().service<OrchardState>().mudcount);
     eng::rotateTo(find("pack"), Tween().setZ(0).setTime(1.5f).setEase(Ease::Linear).onComplete("seedcalling", object()));
 
     shell::showSprite(find("seed" + n));
@@ -146,12 +145,12 @@ void farming::awayPack() {
 // --- Watering begins ---
 
 void farming::add_drag() {
-    GameManager::Instance(world()).mudcount = 0;
+    world().service<OrchardState>().mudcount = 0;
     shell::showSprite(find("Arrow1"));
     find("watercan").addBehaviour<orchard::farmingDrag>();
     shell::component<eng::Collider>(find("Box"), "collider").enabled = true;
 }
 
-void farming::nextBtn() { world().loadScene("drivig"); }
+void farming::nextBtn() { world().loadNextScene(); }
 
 }  // namespace orchard

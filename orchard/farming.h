@@ -3,7 +3,7 @@
 // each of the three planting spots and waits to be tapped; "Rambi" digs a hole there (MudOn
 // turns its animation events into earth). Then the seed pack "pack" stops over each hole and
 // pours two seeds into it when tapped, and the watering can "watercan" comes in to be dragged
-// (TreeGrow takes over). GameManager::mudcount numbers the spot being dug or sown.
+// (TreeGrow takes over). OrchardState::mudcount numbers the spot being dug or sown.
 
 #include <array>
 

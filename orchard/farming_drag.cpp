@@ -1,10 +1,9 @@
 #include "orchard/farming_drag.h"
 
-#include "shell/services/game_manager.h"
+#include "orchard/orchard_state.h"
 
 namespace orchard {
 
-using shell::GameManager;
 using shell::hideSprite;
 using shell::showSprite;
 
@@ -15,7 +14,7 @@ void farmingDrag::pressStep() {
     grab();
     lift();
     if (isWateringCan()) {
-        const GameManager& state = GameManager::Instance(world());
+        const OrchardState& state = world().service<OrchardState>();
         hideSprite(find("Arrow1"));
         if (!state.tree1) showSprite(find("Arrow2"));
         if (!state.tree2) showSprite(find("Arrow3"));
@@ -29,7 +28,7 @@ void farmingDrag::releaseStep() {
     letGo();
     springBack();
     if (isWateringCan()) {
-        const GameManager& state = GameManager::Instance(world());
+        const OrchardState& state = world().service<OrchardState>();
         showSprite(find("Arrow1"));
         if (!state.tree1) hideSprite(find("Arrow2"));
         if (!state.tree2) hideSprite(find("Arrow3"));

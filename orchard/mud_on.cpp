@@ -5,18 +5,17 @@
 #include "orchard/farming.h"
 #include "shell/scene/cues.h"
 #include "shell/scene/scene_objects.h"
-#include "shell/services/game_manager.h"
+#include "orchard/orchard_state.h"
 
 namespace orchard {
 
 using shell::behaviourOf;
 using eng::Ease;
 using eng::Tween;
-using shell::GameManager;
 
 namespace {
 
-std::string spot(eng::World& world) { return std::to_string(GameManager::Instance(world).mudcount); }
+std::string spot(eng::World& world) { return std::to_string(world.service<OrchardState>().mudcount); }
 
 }  // namespace
 
@@ -60,7 +59,7 @@ void MudOn::newcall() {
     digging.reset();
 
     farming& script = behaviourOf<farming>(find("Farming"), "farming");
-    switch (GameManager::Instance(world()).mudcount) {
+    switch (world().service<OrchardState>().mudcount) {
         case 1: script.aajaDager(kDigSpots[1].x, kDigSpots[1].y); break;
         case 2: script.aajaDager(kDigSpots[2].x, kDigSpots[2].y); break;
         case 3: script.awayDager(); break;

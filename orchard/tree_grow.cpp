@@ -11,29 +11,28 @@
 #include "shell/effects/motion_effect.h"
 #include "shell/scene/cues.h"
 #include "shell/scene/scene_objects.h"
-#include "shell/services/game_manager.h"
+#include "orchard/orchard_state.h"
 
 namespace orchard {
 
 using eng::Ease;
 using eng::Tween;
-using shell::GameManager;
 
 namespace {
 
 /// One planting spot as the watering sees it.
 struct Bed {
     std::string_view seed;        ///< the watering target
-    bool GameManager::*watered;   ///< the flag the can's hint arrows follow
+    bool OrchardState::*watered;   ///< the flag the can's hint arrows follow
     eng::Vec2 canAt;              ///< where the can snaps to pour on it (local)
     std::string_view tree;
     std::string_view secondSeed;
 };
 
 constexpr std::array<Bed, 3> kBeds{{
-    {"seed1", &GameManager::tree1, {-3.54f, -0.35f}, "tree1", "seed11"},
-    {"seed2", &GameManager::tree2, {-1.21489f, 0.5219163f}, "tree2", "seed22"},
-    {"seed3", &GameManager::tree3, {1.488051f, -0.4662559f}, "tree3", "seed33"},
+    {"seed1", &OrchardState::tree1, {-3.54f, -0.35f}, "tree1", "seed11"},
+    {"seed2", &OrchardState::tree2, {-1.21489f, 0.5219163f}, "tree2", "seed22"},
+    {"seed3", &OrchardState::tree3, {1.488051f, -0.4662559f}, "tree3", "seed33"},
 }};
 
 const Bed* bedOf(std::string_view seed) {
@@ -59,7 +58,7 @@ void TreeGrow::operations(eng::Operations<TreeGrow>& ops) {
 void TreeGrow::OnTriggerEnter(eng::Object& other) {
     if (object().name() != "Box" || other.tag() != "Growth") return;
     for (const char* arrow : {"Arrow1", "Arrow2", "Arrow3", "Arrow4"}) shell::hideSprite(find(arrow));
-    GameManager& state = GameManager::Instance(world());
+    OrchardState& state = world().service<OrchardState>();
     ++state.mudcount;
 
     eng::Object& can = find("watercan");
@@ -90,7 +89,7 @@ void TreeGrow::aajacan() {
     shell::stopSound(world(), "showersound");
     shell::component<eng::ParticleEffect>(find("water"), "particles").stop();
     eng::Object& can = find("watercan");
-    int watered = GameManager::Instance(world()).mudcount;
+    int watered = world().service<OrchardState>().mudcount;
     if (watered <= 2) {
         eng::moveTo(can, Tween().setX(kCanRest.x).setY(kCanRest.y).local().setDelay(0.5f).setTime(1).setEase(Ease::EaseOutElastic));
         eng::rotateTo(can, Tween().setZ(0).setDelay(0.6f).setTime(1).setEase(Ease::Linear).onComplete("add_drag", object()));

@@ -3,7 +3,7 @@
 // "Growth") the can snaps above that spot, tilts and showers while the tree grows; then it
 // comes back to be dragged again. After the third tree the can leaves, the trees sway and take
 // their final pictures, the olives grow on them and become draggable, and the basket comes in.
-// GameManager::mudcount counts the trees watered; tree1 to tree3 say which.
+// OrchardState::mudcount counts the trees watered; tree1 to tree3 say which.
 
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"

@@ -11,7 +11,9 @@
 #include "shell/effects/rotate_axix.h"
 #include "shell/effects/scroll_script.h"
 #include "shell/effects/tap_reaction.h"
+#include "shell/scene/bottle_label.h"
 #include "shell/scene/guide.h"
+#include "shell/scene/journey_strip.h"
 #include "shell/scene/next_button.h"
 #include "shell/services/bg_sound_controller.h"
 
@@ -34,6 +36,8 @@ void registerBehaviours(eng::BehaviourRegistry& r) {
     r.add<TapReaction>("TapReaction");
     // Keepers and shared objects
     r.add<BgSoundController>("BgSoundController").add<NextButton>("NextButton").add<Guide>("Guide");
+    // The child's own journey
+    r.add<JourneyStrip>("JourneyStrip").add<BottleLabel>("BottleLabel");
 }
 
 }  // namespace shell

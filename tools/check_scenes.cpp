@@ -30,16 +30,17 @@
 
 #include "app/behaviours.h"
 #include "app/game.h"
-#include "engine/audio/audio.h"
+#include "engine/core/audio.h"
 #include "engine/audio/ogg_check.h"
 #include "engine/core/button.h"
 #include "engine/core/components.h"
 #include "engine/core/errors.h"
 #include "engine/core/preferences.h"
 #include "engine/core/registry.h"
+#include "engine/core/scene_chain.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/world.h"
-#include "engine/platform/platform.h"
+#include "engine/core/platform.h"
 #include "engine/render/art_check.h"
 #include "frontend/break_reminder.h"
 
@@ -48,8 +49,7 @@ namespace fs = std::filesystem;
 namespace {
 
 /// The scenes the game plays in order; the title screen's loading bar leads into the second.
-const char* const kChain[] = {"mainmenu", "farming", "drivig", "separatleaves", "washing", "oilextraction",
-                              "fillingbottel", "BottelCover", "packing", "final"};
+
 
 /// The buttons' operations that load another scene.
 const char* const kLeavingOperations[] = {"nextBtn", "HomeBtn", "ReplayBtn"};
@@ -123,6 +123,7 @@ public:
         });
         try {
             library.instantiate(world, scene);
+            world.setSceneName(scene);
         } catch (const eng::DataError& e) {
             faults.emplace_back(e.what());
             return;
@@ -192,7 +193,12 @@ private:
 /// One line for each scene that is named but has no file.
 void checkNamedScenes(const fs::path& root, const SceneChecker& checker, std::vector<std::string>& faults) {
     std::vector<std::pair<std::string, std::string>> named;
-    for (const char* scene : kChain) named.emplace_back(scene, "it is in the chain of scenes");
+    try {
+        const eng::SceneChain chain = eng::SceneChain::read(root);
+        for (const std::string& scene : chain.scenes()) named.emplace_back(scene, "it is in the chain of scenes");
+    } catch (const eng::DataError& e) {
+        faults.push_back(e.what());
+    }
     named.emplace_back(frontend::BreakReminder::kScene, "the play-time reminder shows it");
     for (const auto& n : checker.loaded()) named.push_back(n);
     for (const auto& n : scenesWaitedFor(root)) named.push_back(n);
@@ -219,7 +225,8 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> scenes;
     for (auto& entry : fs::directory_iterator(root))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") scenes.push_back(entry.path().stem().string());
+        if (entry.is_regular_file() && entry.path().extension() == ".json" && entry.path().stem() != "chain")
+            scenes.push_back(entry.path().stem().string());
     std::sort(scenes.begin(), scenes.end());
 
     SceneChecker checker(root);

@@ -1,12 +1,21 @@
 #!/usr/bin/python3
 """Contact sheet of a scene: screenshots at several game times, side by side with labels.
 
-    tools/contact_sheet.py SCENE OUT.png T [T ...] [--size WxH] [--columns N] [--olive PATH]
-                           [--seed N] [--keep DIR] [--font TTF]
+    tools/contact_sheet.py SCENE OUT.png T [T ...] [--size WxH ...] [--play FILE | --walkthrough]
+                           [--scale F] [--columns N] [--olive PATH] [--seed N] [--keep DIR] [--font TTF]
 
-Runs the game headless once (`olive --headless --scene SCENE --screenshot T:FILE ...`) and lays
-the shots out in a grid on one PNG, each under a label with its time, written in the game's
-Andika font. Needs Debian's python3-pil (tools/install-deps.sh installs it).
+Runs the game headless once per size (`olive --headless --scene SCENE --screenshot T:FILE ...`,
+driven by a walkthrough when one is given, so that a pan or a drive can be caught halfway) and
+lays the shots out in a grid on one PNG, each under a label with its time and size, written in
+the game's Andika font. With several sizes each size is a row. `--scale` shrinks every shot
+(a 2400x1080 frame at 0.25 is 600x270). Needs Debian's python3-pil (tools/install-deps.sh
+installs it).
+
+Every scene at the phone, desktop and tablet shapes, at the start, mid-way and the end of its
+walkthrough:
+
+    tools/contact_sheet.py drivig drivig.png 1 13 26 --walkthrough --size 2400x1080 \
+        --size 1920x1080 --size 1024x768 --scale 0.3
 """
 
 import argparse
@@ -44,6 +53,12 @@ def read_shot(path):
     return flat
 
 
+def shrink(img, scale):
+    if scale == 1:
+        return img
+    return img.resize((max(1, round(img.width * scale)), max(1, round(img.height * scale))), Image.LANCZOS)
+
+
 # --- The sheet ---
 
 def sheet(title, shots, columns, font):
@@ -70,7 +85,10 @@ def main():
     parser.add_argument("scene")
     parser.add_argument("out")
     parser.add_argument("times", nargs="+", type=float, help="game times in seconds")
-    parser.add_argument("--size", default="640x360", help="size of each shot (default 640x360)")
+    parser.add_argument("--size", action="append", help="size of the shots (default 640x360); may repeat, a row each")
+    parser.add_argument("--play", help="walkthrough that drives the scene (olive --play)")
+    parser.add_argument("--walkthrough", action="store_true", help="drive it with the scene's own scenes/walkthroughs/SCENE.play")
+    parser.add_argument("--scale", type=float, default=1.0, help="shrink each shot by this factor (default 1)")
     parser.add_argument("--columns", type=int, default=0, help="shots per row (default: up to 4)")
     parser.add_argument("--olive", default=os.environ.get("OLIVE", os.path.join(here, "..", "build", "olive")))
     parser.add_argument("--seed", default="1", help="random seed, so sheets can be compared (default 1)")
@@ -83,25 +101,40 @@ def main():
     font = load_font(args.font)
     if not os.access(args.olive, os.X_OK):
         sys.exit(f"contact_sheet: no game at {args.olive} (build it, or pass --olive)")
+    play = args.play
+    if args.walkthrough:
+        play = os.path.join(here, "..", "scenes", "walkthroughs", f"{args.scene}.play")
+    if play and not os.path.isfile(play):
+        sys.exit(f"contact_sheet: no walkthrough {play}")
+    if not 0 < args.scale <= 1:
+        parser.error("--scale must be above 0 and at most 1")
+    sizes = args.size or ["640x360"]
     folder = args.keep or tempfile.mkdtemp(prefix="contact_sheet_")
     os.makedirs(folder, exist_ok=True)
-    files = [os.path.join(folder, f"{args.scene.replace('/', '_')}_{i:02d}_{t:.2f}.png") for i, t in enumerate(args.times)]
-    command = [args.olive, "--headless", "--scene", args.scene, "--size", args.size, "--seed", args.seed,
-               "--seconds", f"{max(args.times) + 0.05:.3f}"]
-    for t, f in zip(args.times, files):
-        command += ["--screenshot", f"{t:g}:{f}"]
-    run = subprocess.run(command, capture_output=True, text=True)
-    if run.returncode != 0:
-        sys.exit(f"contact_sheet: the game stopped with status {run.returncode}:\n{run.stderr.strip()}")
-    missing = [f for f in files if not os.path.exists(f)]
-    if missing:
-        sys.exit("contact_sheet: the game wrote no screenshot " + ", ".join(missing))
+    labelled = []
+    for size in sizes:
+        stem = f"{args.scene.replace('/', '_')}_{size}"
+        files = [os.path.join(folder, f"{stem}_{i:02d}_{t:.2f}.png") for i, t in enumerate(args.times)]
+        command = [args.olive, "--headless", "--scene", args.scene, "--size", size, "--seed", args.seed,
+                   "--seconds", f"{max(args.times) + 0.05:.3f}"]
+        if play:
+            command += ["--play", play]
+        for t, f in zip(args.times, files):
+            command += ["--screenshot", f"{t:g}:{f}"]
+        run = subprocess.run(command, capture_output=True, text=True)
+        # A walkthrough that moves on to the next scene ends the run there: status 0 all the same.
+        if run.returncode != 0:
+            sys.exit(f"contact_sheet: the game stopped with status {run.returncode}:\n{run.stderr.strip()}")
+        missing = [f for f in files if not os.path.exists(f)]
+        if missing:
+            sys.exit("contact_sheet: the game wrote no screenshot " + ", ".join(missing))
+        labelled += [(f"{t:g} s  {size}", f) for t, f in zip(args.times, files)]
 
-    shots = [(f"{t:g} s", read_shot(f)) for t, f in zip(args.times, files)]
-    columns = args.columns if args.columns > 0 else min(4, len(shots))
+    shots = [(label, shrink(read_shot(f), args.scale)) for label, f in labelled]
+    columns = args.columns if args.columns > 0 else (len(args.times) if len(sizes) > 1 else min(4, len(shots)))
     sheet(args.scene, shots, columns, font).save(args.out, "PNG")
     if not args.keep:
-        for f in files:
+        for _, f in labelled:
             os.remove(f)
         os.rmdir(folder)
     print(f"{args.out}: {len(shots)} shots of {args.scene}")

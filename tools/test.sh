@@ -10,6 +10,8 @@ jobs=${OLIVE_JOBS:-$(nproc)}  # OLIVE_JOBS: fewer on a shared machine
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+# The soaks (fifty loops headless, three in a window) are left out of a plain ctest.
+ctest --test-dir build --output-on-failure -C soak -L soak -j"$jobs"
 
 # The sanitizer build, with Clang: AddressSanitizer and UndefinedBehaviorSanitizer, and the
 # libFuzzer targets of tests/fuzz in the same build (every file instrumented for coverage), so

@@ -135,6 +135,8 @@ int SdlAudio::claimChannel(const SoundSource& source) {
 
 // --- Playing ---
 
+float SdlAudio::gainOf(const SoundSource& source) const { return source.voice ? source.volume : source.volume * m_duck; }
+
 void SdlAudio::play(SoundSource& source) {
     if (!m_open) return;
     if (source.music) {
@@ -147,7 +149,7 @@ void SdlAudio::play(SoundSource& source) {
     // Restarts the clip from its beginning; also ends a one-shot left on a channel that
     // became a source's when the channels grew.
     Mix_HaltChannel(channel);
-    Mix_Volume(channel, mixerVolume(source.volume));
+    Mix_Volume(channel, mixerVolume(gainOf(source)));
     if (Mix_PlayChannel(channel, c, source.loop ? -1 : 0) < 0) report(source.clip, Mix_GetError());
     else if (m_soundOff) Mix_Pause(channel);
 }
@@ -157,7 +159,7 @@ void SdlAudio::playMusic(SoundSource& source) {
     if (!m) return;
     Mix_HaltMusic();
     m_musicOwner = nullptr;
-    Mix_VolumeMusic(mixerVolume(source.volume * m_musicGain));
+    Mix_VolumeMusic(mixerVolume(gainOf(source)));
     if (Mix_PlayMusic(m, source.loop ? -1 : 1) != 0) {
         report(source.clip, Mix_GetError());
         return;
@@ -189,15 +191,29 @@ void SdlAudio::playClip(const std::string& clip) {
     // With every one-shot channel busy the clip is skipped: it is a click among many.
     int channel = Mix_PlayChannel(-1, c, 0);
     if (channel < 0) return;
-    Mix_Volume(channel, MIX_MAX_VOLUME);
+    Mix_Volume(channel, mixerVolume(m_duck));
     if (m_soundOff) Mix_Pause(channel);
+}
+
+void SdlAudio::fadeOut(SoundSource& source, float seconds) {
+    if (!m_open) return;
+    if (m_musicOwner == &source || source.music) {
+        stop(source);
+        return;
+    }
+    int c = channelOf(source);
+    if (c >= 0 && Mix_Playing(c) && !Mix_Paused(c)) Mix_FadeOutChannel(c, std::max(1, static_cast<int>(std::lround(seconds * 1000))));
+    else if (c >= 0) Mix_HaltChannel(c);
 }
 
 void SdlAudio::forget(SoundSource& source) {
     if (!m_open) return;
-    stop(source);
+    int c = channelOf(source);
+    bool fading = c >= 0 && Mix_FadingChannel(c) == MIX_FADING_OUT && Mix_Playing(c);
+    if (!fading) stop(source);
+    else if (m_musicOwner == &source) Mix_HaltMusic(), m_musicOwner = nullptr;
     if (auto it = m_channels.find(&source); it != m_channels.end()) {
-        m_freeChannels.push_back(it->second);
+        (fading ? m_fading : m_freeChannels).push_back(it->second);
         m_channels.erase(it);
     }
 }
@@ -215,16 +231,24 @@ void SdlAudio::applySilence(bool sound, bool music) {
     }
 }
 
-void SdlAudio::setMusicGain(float gain) {
-    m_musicGain = std::clamp(gain, 0.0f, 1.0f);
-    if (m_open && m_musicOwner) Mix_VolumeMusic(mixerVolume(m_musicOwner->volume * m_musicGain));
+void SdlAudio::setDuckGain(float gain) {
+    m_duck = std::clamp(gain, 0.0f, 1.0f);
+    if (m_open) update();
 }
 
 void SdlAudio::update() {
     if (!m_open) return;
     for (auto& [source, channel] : m_channels)
-        if (Mix_Playing(channel)) Mix_Volume(channel, mixerVolume(source->volume));
-    if (m_musicOwner) Mix_VolumeMusic(mixerVolume(m_musicOwner->volume * m_musicGain));
+        if (Mix_Playing(channel)) Mix_Volume(channel, mixerVolume(gainOf(*source)));
+    for (int c = m_sourceChannels; c < m_sourceChannels + kOneShotChannels; ++c)
+        if (Mix_Playing(c)) Mix_Volume(c, mixerVolume(m_duck));
+    if (m_musicOwner) Mix_VolumeMusic(mixerVolume(gainOf(*m_musicOwner)));
+    // A forgotten voice's channel comes back once its fade is over.
+    std::erase_if(m_fading, [this](int c) {
+        if (Mix_Playing(c)) return false;
+        m_freeChannels.push_back(c);
+        return true;
+    });
 }
 
 }  // namespace eng

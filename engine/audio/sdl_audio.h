@@ -3,7 +3,9 @@
 // Each sound source owns one mixer channel from its first play until it is forgotten, so
 // playing one source never cuts another; one-shot clips (the button's sounds) share a few
 // channels of their own. A source marked `music` streams instead, and only one music plays at
-// a time. Where no sound device can be opened the game plays on SDL's silent "dummy" device.
+// a time. Everything but the voices is scaled by the duck gain (it dips under a voice). A voice
+// forgotten while it fades out keeps its channel until the fade ends. Where no sound device can
+// be opened the game plays on SDL's silent "dummy" device.
 
 #include <atomic>
 #include <filesystem>
@@ -12,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio.h"
+#include "engine/core/audio.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -42,7 +44,8 @@ public:
     bool isPlaying(const SoundSource& source) const override;
     void playClip(const std::string& clip) override;
     void forget(SoundSource& source) override;
-    void setMusicGain(float gain) override;
+    void setDuckGain(float gain) override;
+    void fadeOut(SoundSource& source, float seconds) override;
 
     /// Applies changed volumes of sources that hold a channel or the music; once per frame.
     void update();
@@ -62,6 +65,8 @@ private:
     int claimChannel(const SoundSource& source);
     void addChannels();
     void playMusic(SoundSource& source);
+    /// The source's volume, dipped under a voice unless it is one.
+    float gainOf(const SoundSource& source) const;
 
     std::filesystem::path m_dir;
     const Trace* m_trace = nullptr;
@@ -73,7 +78,8 @@ private:
     std::vector<int> m_freeChannels;
     int m_sourceChannels = 0;  // channels 0 .. m_sourceChannels-1 belong to sources
     const SoundSource* m_musicOwner = nullptr;
-    float m_musicGain = 1;  // the dip under a voice
+    std::vector<int> m_fading;  // channels of forgotten voices still fading out
+    float m_duck = 1;  // the dip under a voice
     std::atomic<bool> m_soundOff{false}, m_musicOff{false};
 };
 

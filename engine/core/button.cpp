@@ -1,6 +1,6 @@
 #include "engine/core/button.h"
 
-#include "engine/audio/audio.h"
+#include "engine/core/audio.h"
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
 

@@ -1,6 +1,6 @@
 #include "engine/core/components.h"
 
-#include "engine/audio/audio.h"
+#include "engine/core/audio.h"
 #include "engine/core/object.h"
 #include "engine/core/voice_queue.h"
 #include "engine/core/world.h"
@@ -19,8 +19,8 @@ void SoundSource::play() {
 
 void SoundSource::stop() {
     World& w = object().world();
-    if (voice) w.voices().cancel(*this);
-    w.audio().stop(*this);
+    if (voice) w.voices().cancel(*this);  // fades it out if it speaks
+    else w.audio().stop(*this);
 }
 
 bool SoundSource::isPlaying() const {

@@ -188,6 +188,8 @@ public:
     bool music = false;  ///< streamed as music (the background loop)
     /// A spoken line: it waits its turn in the World's VoiceQueue, one voice at a time.
     bool voice = false;
+    /// A spoken praise: one that comes within 2 s of the last praise is left out.
+    bool praise = false;
     float seconds = 0;  ///< the clip's length, read at load for voice lines
 
     void play();

@@ -1,19 +1,32 @@
 #include "engine/core/data_file.h"
 
-#include <SDL.h>
+#include <atomic>
+#include <fstream>
+#include <sstream>
 
 namespace eng {
 
-std::optional<std::string> readDataFile(const std::filesystem::path& path) {
-    SDL_RWops* rw = SDL_RWFromFile(path.string().c_str(), "rb");
-    if (!rw) return std::nullopt;
-    std::string bytes;
-    char buf[16384];
-    // SDL tells the end of a file and a failed read apart by neither: both end the text, and
-    // a file cut short fails to parse where it is used.
-    for (size_t n; (n = SDL_RWread(rw, buf, 1, sizeof buf)) > 0;) bytes.append(buf, n);
-    SDL_RWclose(rw);
-    return bytes;
+namespace {
+
+std::optional<std::string> readPlainFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return std::move(bytes).str();
 }
+
+std::atomic<DataFileReader> g_reader{nullptr};
+
+}  // namespace
+
+std::optional<std::string> readDataFile(const std::filesystem::path& path) {
+    DataFileReader reader = g_reader.load(std::memory_order_acquire);
+    return reader ? reader(path) : readPlainFile(path);
+}
+
+void setDataFileReader(DataFileReader reader) { g_reader.store(reader, std::memory_order_release); }
 
 }  // namespace eng

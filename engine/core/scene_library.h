@@ -3,6 +3,7 @@
 
 namespace eng {
 
+class SceneChain;
 class World;
 
 /// Where scenes come from: builds the named scene's objects into the world. Throws DataError
@@ -11,6 +12,8 @@ class SceneLibrary {
 public:
     virtual ~SceneLibrary() = default;
     virtual void instantiate(World& world, const std::string& scene) = 0;
+    /// The order the scenes are played in. Throws DataError when it cannot be read.
+    virtual const SceneChain& chain() = 0;
 };
 
 }  // namespace eng

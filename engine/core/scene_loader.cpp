@@ -298,10 +298,16 @@ private:
 void FileSceneLibrary::instantiate(World& world, const std::string& scene) {
     std::string shown = "scenes/" + scene + ".json";
     if (!safeRelative(scene)) throw DataError(shown + ": not a scene name");
+    if (scene == "chain") throw DataError(shown + ": the chain of scenes, not a scene");
     fs::path file = m_root / (scene + ".json");
     std::error_code ec;
     if (!fs::exists(file, ec)) throw DataError(shown + ": no such scene");
     instantiateJson(world, readJsonFile(file, shown), shown);
+}
+
+const SceneChain& FileSceneLibrary::chain() {
+    if (!m_chain) m_chain = SceneChain::read(m_root);
+    return *m_chain;
 }
 
 void FileSceneLibrary::instantiateJson(World& world, const json& data, const std::string& file) {

@@ -22,8 +22,10 @@
 
 #include <filesystem>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 
+#include "engine/core/scene_chain.h"
 #include "engine/core/scene_library.h"
 
 namespace eng {
@@ -33,6 +35,8 @@ public:
     /// `root` is the scenes folder (holding NAME.json, shared/, art/, sounds/).
     explicit FileSceneLibrary(std::filesystem::path root) : m_root(std::move(root)) {}
     void instantiate(World& world, const std::string& scene) override;
+    /// `root`/chain.json, read on first use.
+    const SceneChain& chain() override;
     const std::filesystem::path& root() const { return m_root; }
 
     /// Builds objects from already-parsed data; `file` names the source in messages.
@@ -40,6 +44,7 @@ public:
 
 private:
     std::filesystem::path m_root;
+    std::optional<SceneChain> m_chain;
 };
 
 }  // namespace eng

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/audio/audio.h"
+#include "engine/core/audio.h"
 #include "engine/core/components.h"
 #include "engine/core/world.h"
 
@@ -17,33 +17,49 @@ SoundSource* lineOf(World& world, ObjectId id) {
 
 }  // namespace
 
-bool VoiceQueue::speaking() const { return m_world.get(m_current) && m_world.time() < m_endsAt; }
+bool VoiceQueue::speaking() const { return m_world.time() < m_endsAt; }
+
+bool VoiceQueue::speaking(const SoundSource& line) const { return speaking() && m_current == line.object().id(); }
 
 bool VoiceQueue::holds(const SoundSource& line) const {
-    ObjectId id = line.object().id();
-    if (speaking() && m_current == id) return true;
-    return std::find(m_waiting.begin(), m_waiting.end(), id) != m_waiting.end();
+    return speaking(line) || waiting(line);
 }
 
 bool VoiceQueue::waiting(const SoundSource& line) const {
     return std::find(m_waiting.begin(), m_waiting.end(), line.object().id()) != m_waiting.end();
 }
 
+bool VoiceQueue::praiseTooSoon() const {
+    if (m_world.time() - m_lastPraiseAt < kPraiseSpacing) return true;
+    for (ObjectId id : m_waiting)
+        if (SoundSource* s = lineOf(m_world, id); s && s->praise) return true;
+    return false;
+}
+
 void VoiceQueue::say(SoundSource& line) {
+    if (line.praise && praiseTooSoon()) return;
     if (!speaking() && m_waiting.empty()) start(line);
     else m_waiting.push_back(line.object().id());
 }
 
-void VoiceQueue::cancel(const SoundSource& line) {
+void VoiceQueue::cancel(SoundSource& line) {
     ObjectId id = line.object().id();
     std::erase(m_waiting, id);
-    if (m_current == id) m_current = {}, m_endsAt = 0;
+    if (!speaking(line) || m_cut) return;
+    // Cut short: a quick fade, and the next line waits for its end.
+    m_cut = true;
+    m_endsAt = std::min(m_endsAt, m_world.time() + kFadeSeconds + kGap);
+    m_world.trace().write("hush", m_currentName);
+    m_world.audio().fadeOut(line, static_cast<float>(kFadeSeconds));
 }
 
 void VoiceQueue::start(SoundSource& line) {
     m_current = line.object().id();
+    m_currentName = line.object().name();
+    m_cut = false;
     m_endsAt = m_world.time() + line.seconds + kGap;
-    m_world.trace().write("sound", line.object().name());
+    if (line.praise) m_lastPraiseAt = m_world.time();
+    m_world.trace().write("sound", m_currentName);
     m_world.audio().play(line);
 }
 
@@ -54,11 +70,12 @@ void VoiceQueue::advance(float dt) {
         // A line whose object went away with its scene is not spoken any more.
         if (SoundSource* line = lineOf(m_world, next); line && line->object().activeInHierarchy()) start(*line);
     }
+    // Everything else dips under a voice: quickly, so the first word is clear; back smoothly.
     float target = speaking() ? kDuckedGain : 1.0f;
     float before = m_gain;
     if (m_gain > target) m_gain = std::max(target, m_gain - kDuckSpeed * dt);
     else m_gain = std::min(target, m_gain + kUnduckSpeed * dt);
-    if (m_gain != before) m_world.audio().setMusicGain(m_gain);
+    if (m_gain != before) m_world.audio().setDuckGain(m_gain);
 }
 
 }  // namespace eng

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/audio.h"
+#include "engine/core/audio.h"
 #include "engine/core/behaviour.h"
+#include "engine/core/scene_chain.h"
 #include "engine/core/scene_library.h"
-#include "engine/platform/platform.h"
+#include "engine/core/platform.h"
 
 namespace eng {
 
@@ -401,7 +402,10 @@ void World::destroyNow(Object& obj) {
         if (Object* c = get(cid)) destroyNow(*c);
     for (auto& b : obj.m_behaviours)
         if (b->m_enabled && !b->m_doomed && obj.activeInHierarchy()) guard([&] { b->OnDisable(); });
-    if (auto* s = obj.get<SoundSource>()) audio().forget(*s);
+    if (auto* s = obj.get<SoundSource>()) {
+        if (s->voice) m_voices.cancel(*s);  // a line speaking as its scene goes fades out
+        audio().forget(*s);
+    }
     if (Object* p = obj.parent()) std::erase(p->m_children, obj.m_id);
     auto& named = m_byName[obj.m_name];
     std::erase(named, obj.m_id);
@@ -436,6 +440,21 @@ void World::destroyDoomed() {
 // --- Scenes ---
 
 void World::loadScene(std::string name) { m_pendingScene = m_sceneFilter ? m_sceneFilter(*this, name) : std::move(name); }
+
+void World::loadNextScene() {
+    std::string next;
+    try {
+        if (m_services.scenes) next = m_services.scenes->chain().after(m_scene);
+    } catch (const DataError& e) {
+        m_trace.error(e.what());
+        return;
+    }
+    if (next.empty()) {
+        m_trace.error("no scene comes after \"" + m_scene + "\" in the chain of scenes");
+        return;
+    }
+    loadScene(std::move(next));
+}
 
 void World::switchScene() {
     if (m_pendingScene.empty()) return;

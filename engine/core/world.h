@@ -109,6 +109,10 @@ public:
     // --- Scenes ---
     /// Replaces the scene at the end of this frame; the rest of the calling step still runs.
     void loadScene(std::string name);
+    /// Loads the scene after the current one in the chain of scenes (scenes/chain.json) as
+    /// loadScene does. Writes one error line and loads nothing when the current scene is the
+    /// last, is not in the chain, or the chain cannot be read.
+    void loadNextScene();
     /// Decides, at each scene load a script asks for, which scene comes instead (it returns the
     /// name it is given to let the load through). One filter at a time; an empty one removes it.
     using SceneFilter = std::function<std::string(World&, const std::string& next)>;
@@ -116,6 +120,9 @@ public:
     /// Replaces the scene at once (start-up and tests). Throws DataError on bad data.
     void loadSceneNow(const std::string& name);
     const std::string& sceneName() const { return m_scene; }
+    /// Names the current scene without loading one, for tools that build a scene's objects
+    /// through the library themselves (and so run none of its hooks).
+    void setSceneName(std::string name) { m_scene = std::move(name); }
     /// The scene `loadScene` asked for, loaded at the end of this frame; empty when none.
     const std::string& pendingScene() const { return m_pendingScene; }
 

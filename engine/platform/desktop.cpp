@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "engine/core/world.h"
-#include "engine/platform/link.h"
+#include "engine/core/link.h"
 
 namespace eng {
 

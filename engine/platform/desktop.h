@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/platform/platform.h"
+#include "engine/core/platform.h"
 
 namespace eng {
 

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "engine/audio/audio.h"
+#include "engine/core/audio.h"
 
 namespace eng {
 

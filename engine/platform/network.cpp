@@ -2,7 +2,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/platform/platform.h"
+#include "engine/core/platform.h"
 
 namespace eng {
 

@@ -9,7 +9,7 @@
 #include "engine/core/preferences.h"
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
-#include "engine/platform/link.h"
+#include "engine/core/link.h"
 
 namespace eng {
 

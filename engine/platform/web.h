@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/platform/platform.h"
+#include "engine/core/platform.h"
 
 namespace eng {
 

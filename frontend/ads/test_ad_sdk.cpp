@@ -1,7 +1,7 @@
 #include "frontend/ads/test_ad_sdk.h"
 
 #include "engine/core/button.h"
-#include "engine/platform/platform.h"
+#include "engine/core/platform.h"
 #include "engine/core/world.h"
 #include "frontend/ads/test_ad_overlay.h"
 

@@ -25,7 +25,7 @@
 #include "engine/core/physics.h"
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
-#include "engine/platform/platform.h"
+#include "engine/core/platform.h"
 #include "shell/drag/notification.h"
 
 namespace shell {

@@ -156,9 +156,14 @@ const std::string& Guide::sayOf(const Step& step) const {
 
 // --- The lines ---
 
+std::string Guide::lineName(const std::string& text) {
+    std::string clip = eng::Prompt::clipOf(text);
+    return clip.substr(4, clip.size() - 8);  // say/NAME.ogg
+}
+
 eng::SoundSource& Guide::lineFor(const std::string& text, float seconds) {
     std::string clip = eng::Prompt::clipOf(text);
-    std::string name = clip.substr(4, clip.size() - 8);  // say/NAME.ogg
+    std::string name = lineName(text);
     for (eng::ObjectId id : object().children())
         if (eng::Object* c = world().get(id); c && c->name() == name)
             if (auto* s = c->get<eng::SoundSource>()) return *s;
@@ -183,13 +188,19 @@ void Guide::say(const Step& step) {
 
 // --- The frame ---
 
+void Guide::hushLines(const std::string& keep) {
+    for (eng::ObjectId id : object().children())
+        if (eng::Object* c = world().get(id))
+            if (auto* s = c->get<eng::SoundSource>(); s && world().voices().holds(*s) && c->name() != keep) world().voices().cancel(*s);
+}
+
 void Guide::begin(const Step& step) {
-    // A line still waiting for a step that is over would only confuse.
-    if (step.valid() && sayOf(step) != m_lastSaid)
-        for (eng::ObjectId id : object().children())
-            if (eng::Object* c = world().get(id))
-                if (auto* s = c->get<eng::SoundSource>(); s && world().voices().waiting(*s)) world().voices().cancel(*s);
+    // The instruction of a step that is over would only confuse: one still waiting is not
+    // spoken, one speaking fades out, unless the new step says the same (the next olive).
+    std::string keep = step.valid() && sayOf(step) == m_lastSaid ? lineName(m_lastSaid) : std::string();
+    hushLines(keep);
     stopHint();
+    m_touched = false;
     m_step = step;
     m_begun = false;
     m_count = 0;
@@ -217,6 +228,13 @@ void Guide::Update() {
         // lifted by a tap presses nothing, and the thing stays the one held.
         if (!tapCarries(w))
             m_held = pressed && m_step.to && pressed->id() == m_step.target ? pressed->id() : eng::ObjectId{};
+        // The child has begun the step: its instruction, if it still waits, comes too late.
+        if (pressed && pressed->id() == m_step.target) {
+            m_touched = true;
+            for (eng::ObjectId id : object().children())
+                if (eng::Object* c = w.get(id))
+                    if (auto* s = c->get<eng::SoundSource>(); s && w.voices().waiting(*s)) w.voices().cancel(*s);
+        }
     }
     // Let go: at the release, or for a thing moved by taps once it has arrived.
     bool carried = !down && tapCarries(w);
@@ -249,7 +267,7 @@ void Guide::Update() {
     if (!m_begun && still) {
         m_begun = true;
         m_sinceTouch = 0;  // the wait starts once the step can be seen at rest
-        if (sayOf(m_step) != m_lastSaid) say(m_step);
+        if (sayOf(m_step) != m_lastSaid && !m_touched) say(m_step);
     }
     if (m_show.on) {
         animate(dt);

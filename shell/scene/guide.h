@@ -11,7 +11,9 @@
 //
 //   - When a step becomes current and its target has come to rest (entrance movements done),
 //     its instruction is spoken, unless it is the line spoken last (the next olive of "Pick the
-//     olives!" is the same step again). The line waits its turn behind praise (eng::VoiceQueue).
+//     olives!" is the same step again). The line waits its turn behind praise (eng::VoiceQueue),
+//     but only while the step is still to be done: once the child presses its target, a line
+//     still waiting is dropped, and when the step is over its line, still speaking, fades out.
 //   - After `idle` seconds without a touch, the hand shows the gesture on the target: a tap
 //     presses it twice, a drag carries a faint copy of the thing to the destination along the
 //     straight path a drag takes, and the instruction is spoken again; trace `hint NAME`, NAME
@@ -85,6 +87,9 @@ private:
     void copyLook(const eng::Object& thing, eng::Object& ghost);
     void stopHint();
     void say(const Step& step);
+    /// Drops every instruction of this guide that waits or speaks, but the one named `keep`.
+    void hushLines(const std::string& keep);
+    static std::string lineName(const std::string& text);
     eng::SoundSource& lineFor(const std::string& text, float seconds);
     const std::string& sayOf(const Step& step) const;
     eng::Object* hand() const;
@@ -92,6 +97,7 @@ private:
 
     Step m_step;
     bool m_begun = false;      ///< the current step's target has come to rest once
+    bool m_touched = false;    ///< the child pressed the current step's target
     std::string m_lastSaid;
     float m_sinceTouch = 0, m_sinceHint = 0;
     float m_sinceChoice = kChooseEvery;  // the first frame looks at once

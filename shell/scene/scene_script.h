@@ -9,7 +9,7 @@
 //       }
 //       void Start() override { levelStartCue(); ... }
 //       void aajaNext() { praiseCue(); nextButtonEntrance(8.5f); }
-//       void nextBtn() { world().loadScene("drivig"); }
+//       void nextBtn() { world().loadNextScene(); }  // the scene after this one in scenes/chain.json
 //       void downArrow(float pX, float pY) { placeHintArrow(pX, pY); }
 //   };
 //
@@ -20,7 +20,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/world.h"
-#include "engine/platform/platform.h"
+#include "engine/core/platform.h"
 #include "shell/scene/cues.h"
 
 namespace shell {

@@ -12,7 +12,7 @@ using e2e::traceOf;
 
 /// A scene change a child can make: the next scene of the loop, or from "final" Home or Replay.
 bool possibleStep(const std::string& from, const std::string& to) {
-    const auto& loop = e2e::kLoop;
+    const auto& loop = e2e::loop();
     auto at = std::find(loop.begin(), loop.end(), from);
     if (at == loop.end()) return false;
     if (from == "final") return to == "mainmenu" || to == "farming";
@@ -22,7 +22,7 @@ bool possibleStep(const std::string& from, const std::string& to) {
 class AbuseRun : public ::testing::TestWithParam<int> {};
 
 TEST_P(AbuseRun, TheAutoplayFinishesEverySceneAfterTheRandomPlayer) {
-    ASSERT_TRUE(test::sceneFilesExist(e2e::kLoop));
+    ASSERT_TRUE(test::sceneFilesExist(e2e::loop()));
     test::TempDir prefs;
     std::string seed = std::to_string(GetParam());
     test::OliveRun run = test::runOlive({"--headless", "--autoplay", "--abuse", "150", "--trace", "--seed", seed, "--network", "on",

@@ -21,7 +21,7 @@ void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 class AutoplayRun : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(AutoplayRun, VisitsEverySceneInOrderAndLoopsWithoutAMissOrAnError) {
-    ASSERT_TRUE(test::sceneFilesExist(e2e::kLoop));
+    ASSERT_TRUE(test::sceneFilesExist(e2e::loop()));
     test::TempDir prefs;
     std::vector<std::string> args{"--headless", "--autoplay", "--trace", "--seed", "7", "--prefs", prefs.path().string(),
                                   "--seconds", "1100"};
@@ -30,7 +30,7 @@ TEST_P(AutoplayRun, VisitsEverySceneInOrderAndLoopsWithoutAMissOrAnError) {
     ASSERT_EQ(run.status, 0) << run.err;
 
     std::vector<std::string> scenes = traceOf(run.out, "scene");
-    ASSERT_GE(scenes.size(), 2 * e2e::kLoop.size() + 2) << "the run did not get round twice";
+    ASSERT_GE(scenes.size(), 2 * e2e::loop().size() + 2) << "the run did not get round twice";
     EXPECT_EQ(scenes, e2e::expectedVisits(scenes.size()));
     EXPECT_EQ(traceOf(run.out, "miss"), std::vector<std::string>{});
     EXPECT_EQ(traceOf(run.out, "error"), std::vector<std::string>{});
@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(E2E, AutoplayRun,
                          [](const auto& run) { return std::string(run.param.name); });
 
 TEST(Autoplay, AFirstRunAnswersTheNoticeAndTheConsentAndClosesTheAdvertisement) {
-    ASSERT_TRUE(test::sceneFilesExist(e2e::kLoop));
+    ASSERT_TRUE(test::sceneFilesExist(e2e::loop()));
     test::TempDir prefs;
     test::OliveRun run = test::runOlive({"--headless", "--autoplay", "--trace", "--seed", "3", "--network", "on", "--prefs",
                                          prefs.path().string(), "--seconds", "20"});

@@ -9,19 +9,19 @@
 
 namespace {
 
-TEST(SceneFiles, EverySceneOfTheLoopShipsItsData) { EXPECT_TRUE(test::sceneFilesExist(e2e::kLoop)); }
+TEST(SceneFiles, EverySceneOfTheLoopShipsItsData) { EXPECT_TRUE(test::sceneFilesExist(e2e::loop())); }
 
 TEST(SceneFiles, AMissingSceneFailsAndNamesItsFile) {
     test::TempDir dir;
-    for (const std::string& s : e2e::kLoop)
+    for (const std::string& s : e2e::loop())
         if (s != "packing") std::ofstream(dir.file(s + ".json")) << "{}";
-    ::testing::AssertionResult r = test::sceneFilesExist(e2e::kLoop, dir.path());
+    ::testing::AssertionResult r = test::sceneFilesExist(e2e::loop(), dir.path());
     EXPECT_FALSE(r);
     EXPECT_NE(std::string(r.message()).find(dir.file("packing.json")), std::string::npos) << r.message();
     EXPECT_EQ(std::string(r.message()).find("farming.json"), std::string::npos) << r.message();
 
     std::ofstream(dir.file("packing.json")) << "{}";
-    EXPECT_TRUE(test::sceneFilesExist(e2e::kLoop, dir.path()));
+    EXPECT_TRUE(test::sceneFilesExist(e2e::loop(), dir.path()));
 }
 
 TEST(SceneFiles, AFolderInPlaceOfTheFileIsMissingData) {

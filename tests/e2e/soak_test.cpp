@@ -42,7 +42,7 @@ void expectFlat(const std::vector<std::pair<std::string, std::string>>& starts) 
 }
 
 TEST(Soak, FiftyLoopsStartEverySceneWithTheSameCounts) {
-    ASSERT_TRUE(test::sceneFilesExist(e2e::kLoop));
+    ASSERT_TRUE(test::sceneFilesExist(e2e::loop()));
     test::TempDir prefs;
     // One loop is about 350 s of game time.
     test::OliveRun run = test::runOlive({"--headless", "--autoplay", "--trace", "--seed", "11", "--network", "on", "--prefs",
@@ -69,14 +69,14 @@ long field(const std::string& counts, const std::string& name) {
 // keeps changing is drawn from the nearest texture already made, which depends on what came
 // before), but never pile up: no start holds more than a tenth above the same start before.
 TEST(Soak, LoopsInAWindowStartEverySceneWithNoMoreTextures) {
-    ASSERT_TRUE(test::sceneFilesExist(e2e::kLoop));
+    ASSERT_TRUE(test::sceneFilesExist(e2e::loop()));
     test::TempDir prefs;
     test::OliveRun run = test::runOlive({"--autoplay", "--trace", "--seed", "11", "--network", "on", "--dt", "0.1", "--prefs",
                                          prefs.path().string(), "--art-cache", "off", "--seconds", "1450"},
                                         {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
     ASSERT_EQ(run.status, 0) << run.err;
     auto starts = keyedStarts(run.out, " rss_kb=", 1);
-    ASSERT_GE(starts.size(), 2 * e2e::kLoop.size()) << "three loops";
+    ASSERT_GE(starts.size(), 2 * e2e::loop().size()) << "three loops";
     std::vector<std::pair<std::string, std::string>> objects;
     std::map<std::string, std::pair<long, long>> first;
     for (const auto& [key, counts] : starts) {

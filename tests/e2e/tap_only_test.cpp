@@ -31,8 +31,8 @@ class TapsAlone : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(TapsAlone, PlaysTheSceneToItsNext) {
     const std::string& scene = GetParam();
-    auto at = std::find(e2e::kLoop.begin(), e2e::kLoop.end(), scene);
-    ASSERT_NE(at, e2e::kLoop.end());
+    auto at = std::find(e2e::loop().begin(), e2e::loop().end(), scene);
+    ASSERT_NE(at, e2e::loop().end());
     const std::string next = *(at + 1);
     std::string shipped = test::readWhole(std::string(OLIVE_SOURCE_DIR) + "/scenes/walkthroughs/" + scene + ".play");
     ASSERT_FALSE(shipped.empty()) << "no walkthrough for " << scene;
@@ -52,10 +52,17 @@ TEST_P(TapsAlone, PlaysTheSceneToItsNext) {
     EXPECT_EQ(run.err, "");
 }
 
-// The scenes whose walkthroughs drag something.
-INSTANTIATE_TEST_SUITE_P(E2E, TapsAlone,
-                         ::testing::Values("farming", "drivig", "separatleaves", "washing", "oilextraction", "packing"),
-                         [](const auto& p) { return p.param; });
+/// The scenes of the chain whose walkthroughs drag something.
+std::vector<std::string> scenesWithDrags() {
+    std::vector<std::string> found;
+    for (const std::string& scene : e2e::loop()) {
+        std::string play = test::readWhole(std::string(OLIVE_SOURCE_DIR) + "/scenes/walkthroughs/" + scene + ".play");
+        if (play.find("\ndrag ") != std::string::npos || play.rfind("drag ", 0) == 0) found.push_back(scene);
+    }
+    return found;
+}
+
+INSTANTIATE_TEST_SUITE_P(E2E, TapsAlone, ::testing::ValuesIn(scenesWithDrags()), [](const auto& p) { return p.param; });
 
 TEST(TapsAlone, TurnsEveryDragIntoTwoTaps) {
     int drags = 0;

@@ -59,26 +59,26 @@ TEST(OggLength, IsTheLastGranuleOverTheSampleRate) {
 
 TEST(VoiceQueue, LinesPlayedTogetherSpeakOneAfterAnotherAndAllOfThem) {
     VoiceWorld v;
-    float amazing = v.line("amazing").seconds, hurrah = v.line("hurrah").seconds;
-    ASSERT_GT(amazing, 0.2f) << "the length is read at load";
+    float letsplay = v.line("letsplay").seconds, amazing = v.line("amazing").seconds;
+    ASSERT_GT(letsplay, 0.2f) << "the length is read at load";
     v.frame();
+    v.line("letsplay").play();
     v.line("amazing").play();
-    v.line("hurrah").play();
-    v.line("amazing").play();  // the same praise twice is spoken twice
-    v.line("thud").play();     // not a voice: plays at once, over the voice
-    EXPECT_TRUE(v.line("hurrah").isPlaying()) << "waiting counts as playing for a script that asks";
-    v.advance(4);
+    v.line("letsplay").play();  // the same line twice is spoken twice
+    v.line("thud").play();      // not a voice: plays at once, under the voice
+    EXPECT_TRUE(v.line("amazing").isPlaying()) << "waiting counts as playing for a script that asks";
+    v.advance(5);
     ASSERT_EQ(v.times.size(), 4u);
-    EXPECT_EQ(v.times[0].first, "amazing");
+    EXPECT_EQ(v.times[0].first, "letsplay");
     EXPECT_EQ(v.times[1].first, "thud");
     EXPECT_EQ(v.times[1].second, v.times[0].second);
-    EXPECT_EQ(v.times[2].first, "hurrah");
-    EXPECT_EQ(v.times[3].first, "amazing");
+    EXPECT_EQ(v.times[2].first, "amazing");
+    EXPECT_EQ(v.times[3].first, "letsplay");
     double gap = eng::VoiceQueue::kGap + 1.0 / 60 + 1e-6;
-    EXPECT_GE(v.times[2].second - v.times[0].second, amazing);
-    EXPECT_LE(v.times[2].second - v.times[0].second, amazing + gap);
-    EXPECT_GE(v.times[3].second - v.times[2].second, hurrah);
-    EXPECT_LE(v.times[3].second - v.times[2].second, hurrah + gap);
+    EXPECT_GE(v.times[2].second - v.times[0].second, letsplay);
+    EXPECT_LE(v.times[2].second - v.times[0].second, letsplay + gap);
+    EXPECT_GE(v.times[3].second - v.times[2].second, amazing);
+    EXPECT_LE(v.times[3].second - v.times[2].second, amazing + gap);
     EXPECT_FALSE(v.world.voices().busy());
 }
 
@@ -87,24 +87,95 @@ TEST(VoiceQueue, AStoppedOrVanishedLineIsNotSpokenAndTheNextMovesUp) {
     v.frame();
     v.line("letsplay").play();
     v.line("didit").play();
-    v.line("rbest").play();
-    v.line("goodwork").play();
     v.line("didit").stop();
+    v.line("rbest").play();
     v.world.destroy(v.get("rbest"));
-    v.advance(3);
+    v.frame();
+    v.line("goodwork").play();
+    v.advance(4);
     std::vector<std::string> spoken;
     for (auto& [name, t] : v.times) spoken.push_back(name);
     EXPECT_EQ(spoken, (std::vector<std::string>{"letsplay", "goodwork"}));
 }
 
-TEST(VoiceQueue, TheMusicDipsUnderAVoiceAndComesBack) {
+// One spoken praise per burst: a praise within 2 s of the start of the last, or while one
+// waits, is left out; the other lines are not.
+TEST(VoiceQueue, APraiseTooSoonAfterTheLastIsLeftOut) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<float, const char*>> played;  // seconds from the first, line
+        std::vector<std::string> spoken;
+    };
+    const Case cases[] = {
+        {"two at once", {{0, "amazing"}, {0, "hurrah"}}, {"amazing"}},
+        {"one a second later", {{0, "amazing"}, {1.0f, "hurrah"}}, {"amazing"}},
+        {"one after 2 s", {{0, "amazing"}, {2.1f, "hurrah"}}, {"amazing", "hurrah"}},
+        {"a praise waiting behind a line", {{0, "letsplay"}, {0, "didit"}, {0.3f, "rbest"}}, {"letsplay", "didit"}},
+        {"the count starts when it speaks", {{0, "letsplay"}, {0, "didit"}, {2.2f, "rbest"}}, {"letsplay", "didit"}},
+        {"other lines are never left out", {{0, "amazing"}, {0.1f, "letsplay"}, {0.2f, "letsplay"}}, {"amazing", "letsplay", "letsplay"}},
+    };
+    for (const Case& c : cases) {
+        VoiceWorld v;
+        v.frame();
+        float at = 0;
+        for (auto& [t, line] : c.played) {
+            v.advance(t - at);
+            at = t;
+            v.line(line).play();
+        }
+        v.advance(6);
+        std::vector<std::string> spoken;
+        for (auto& [name, t] : v.times) spoken.push_back(name);
+        EXPECT_EQ(spoken, c.spoken) << c.name;
+        for (std::size_t i = 1; i < v.times.size(); ++i)
+            if (v.line(v.times[i].first.c_str()).praise && v.line(v.times[i - 1].first.c_str()).praise) {
+                EXPECT_GE(v.times[i].second - v.times[i - 1].second, eng::VoiceQueue::kPraiseSpacing) << c.name;
+            }
+    }
+}
+
+// A line cut short (stopped, or its object gone with its scene) fades out, says so in the
+// trace, and the next line waits for the fade: two lines never overlap.
+TEST(VoiceQueue, ALineCutShortFadesOutBeforeTheNextSpeaks) {
+    for (bool vanish : {false, true}) {
+        VoiceWorld v;
+        std::vector<std::pair<std::string, double>> hushed;
+        v.world.trace().setSink([&](double t, std::string_view kind, std::string_view text) {
+            if (kind == "sound") v.times.emplace_back(std::string(text), t);
+            if (kind == "hush") hushed.emplace_back(std::string(text), t);
+        });
+        v.frame();
+        v.line("letsplay").play();
+        v.line("amazing").play();
+        v.advance(0.2f);
+        if (vanish) {
+            v.world.destroy(v.get("letsplay"));
+            v.frame();
+        } else {
+            v.line("letsplay").stop();
+        }
+        ASSERT_EQ(hushed.size(), 1u) << vanish;
+        EXPECT_EQ(hushed[0].first, "letsplay");
+        EXPECT_TRUE(v.world.voices().busy()) << "the fade still speaks";
+        v.advance(2);
+        ASSERT_EQ(v.times.size(), 2u) << vanish;
+        EXPECT_EQ(v.times[1].first, "amazing");
+        EXPECT_GE(v.times[1].second, hushed[0].second + eng::VoiceQueue::kFadeSeconds) << vanish;
+        EXPECT_LE(v.times[1].second, hushed[0].second + eng::VoiceQueue::kFadeSeconds + eng::VoiceQueue::kGap + 0.02) << vanish;
+    }
+}
+
+TEST(VoiceQueue, EverythingElseDipsUnderAVoiceAndComesBack) {
     VoiceWorld v;
     v.frame();
-    EXPECT_FLOAT_EQ(v.world.voices().musicGain(), 1);
+    EXPECT_FLOAT_EQ(v.world.voices().duckGain(), 1);
     v.line("letsplay").play();
-    v.advance(0.4f);
-    EXPECT_FLOAT_EQ(v.world.voices().musicGain(), eng::VoiceQueue::kDuckedGain);
+    v.advance(0.1f);
+    EXPECT_FLOAT_EQ(v.world.voices().duckGain(), eng::VoiceQueue::kDuckedGain) << "down within 0.1 s";
     v.advance(v.line("letsplay").seconds);
+    v.advance(0.3f);
+    EXPECT_GT(v.world.voices().duckGain(), eng::VoiceQueue::kDuckedGain) << "coming back";
+    EXPECT_LT(v.world.voices().duckGain(), 1) << "smoothly, not at once";
     v.advance(1 / eng::VoiceQueue::kUnduckSpeed);
-    EXPECT_FLOAT_EQ(v.world.voices().musicGain(), 1);
+    EXPECT_FLOAT_EQ(v.world.voices().duckGain(), 1);
 }

@@ -16,7 +16,7 @@
 #include "frontend/ads/ad_install.h"
 #include "frontend/ads/recording_ad_sdk.h"
 #include "frontend/exit_dialog.h"
-#include "shell/services/game_manager.h"
+#include "frontend/title_state.h"
 #include "tests/support/test_world.h"
 
 namespace test {

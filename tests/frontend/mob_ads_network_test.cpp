@@ -62,8 +62,8 @@ TEST_F(MobAdsNetworkTest, TwoWorldsKeepTheirOwnManagerSdkAndGameState) {
     EXPECT_NE(MobAdsNetwork::kept(other.world), &first);
     EXPECT_EQ(MobAdsNetwork::kept(t->world), &first);
     EXPECT_EQ(frontend::ads::current(other.world), nullptr) << "the recording SDK belongs to the first world only";
-    shell::GameManager::Instance(t->world).mudcount = 7;
-    EXPECT_EQ(shell::GameManager::Instance(other.world).mudcount, 0);
+    t->world.service<frontend::TitleState>().Ads_Intialize = false;
+    EXPECT_TRUE(other.world.service<frontend::TitleState>().Ads_Intialize);
     EXPECT_EQ(shell::interstitialsFor(t->world, ""), &first);
     EXPECT_EQ(shell::interstitialsFor(other.world, ""), MobAdsNetwork::kept(other.world));
 }

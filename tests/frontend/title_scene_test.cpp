@@ -59,7 +59,7 @@ TEST_F(TitleSceneTest, FirstRunShowsTheNoticeAndOkStartsAdvertisingEvenOffline) 
         EXPECT_EQ(sdk->initializeCalls, 1);
         EXPECT_FALSE(sdk->lastConsent) << "until the parent answers, advertising is not personalised";
         EXPECT_EQ(count("log", "initialize"), 1);
-        EXPECT_FALSE(shell::GameManager::Instance(t->world).Ads_Intialize);
+        EXPECT_FALSE(t->world.service<frontend::TitleState>().Ads_Intialize);
         TearDown();
         SetUp();
     }

@@ -6,13 +6,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/behaviours.h"
-#include "engine/audio/audio.h"
+#include "engine/core/audio.h"
 #include "engine/core/errors.h"
 #include "engine/core/preferences.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/world.h"
-#include "engine/platform/platform.h"
+#include "engine/core/platform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     nlohmann::json doc = nlohmann::json::parse(data, data + size, nullptr, false);

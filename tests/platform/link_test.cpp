@@ -1,6 +1,6 @@
 // Links handed to the browser or store: which ones open, and the trace they leave.
 
-#include "engine/platform/link.h"
+#include "engine/core/link.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/audio/audio.h"
+#include "engine/core/audio.h"
 #include "engine/platform/frame_clock.h"
 #include "engine/platform/lifecycle.h"
 

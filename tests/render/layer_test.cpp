@@ -62,6 +62,6 @@ TEST_P(Layer, EveryFrameOfAPlayedSceneIsWhatDrawingEveryCallGives) {
     EXPECT_GT(fromLayer, frames / 4) << "the layer was seldom used: " << fromLayer << " of " << frames << " frames";
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, Layer, ::testing::ValuesIn(e2e::kLoop), [](const auto& p) { return p.param; });
+INSTANTIATE_TEST_SUITE_P(Scenes, Layer, ::testing::ValuesIn(e2e::loop()), [](const auto& p) { return p.param; });
 
 }  // namespace

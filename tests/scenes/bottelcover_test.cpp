@@ -10,7 +10,7 @@
 #include "app/walkthrough.h"
 #include "engine/core/button.h"
 #include "factory/bottelcover.h"
-#include "shell/services/game_manager.h"
+#include "factory/factory_state.h"
 #include "tests/support/scene_files.h"
 #include "tests/support/scene_run.h"
 
@@ -86,7 +86,7 @@ TEST(BottelCoverScene, EveryPullChangesExactlyOneBottleToItsNextFinish) {
         EXPECT_EQ(s.alpha("Arrow"), 1) << "pull " << p;
         EXPECT_EQ(s.script().count, p - 1);
         EXPECT_EQ(s.script().covercount, capping ? 0 : p - 6);
-        EXPECT_EQ(shell::GameManager::Instance(s.t.world).LiverBtnz, !capping);
+        EXPECT_EQ(s.t.world.service<factory::FactoryState>().LiverBtnz, !capping);
         for (int b = 1; b <= 5; ++b) {
             int want = b <= p - 6 ? 3 : b <= p - 1 ? 2 : 1;
             EXPECT_EQ(s.finishShown(b), want) << "bottle " << b << " before pull " << p;
@@ -125,7 +125,7 @@ TEST(BottelCoverScene, ChangeOverMovesTheViewAndTheArrowStaysHiddenUntilTheBottl
     CappingScene s;
     s.playTo(s.tap("liver1", 5) + 1);
     s.t.advance(4.0f);  // the head is back up, the camera slides, the row waits
-    EXPECT_TRUE(shell::GameManager::Instance(s.t.world).LiverBtnz);
+    EXPECT_TRUE(s.t.world.service<factory::FactoryState>().LiverBtnz);
     eng::Object& arrow = s.t.get("Arrow");
     EXPECT_EQ(s.alpha("Arrow"), 0);
     EXPECT_NEAR(arrow.position().x, 9.88f, 1e-3f);
@@ -139,9 +139,9 @@ TEST(BottelCoverScene, ChangeOverMovesTheViewAndTheArrowStaysHiddenUntilTheBottl
 
 TEST(BottelCoverScene, ASceneStartedAgainBeginsWithTheCappingLever) {
     CappingScene s;
-    shell::GameManager::Instance(s.t.world).LiverBtnz = true;  // as a finished earlier visit leaves it
+    s.t.world.service<factory::FactoryState>().LiverBtnz = true;  // as a finished earlier visit leaves it
     s.t.advance(3.2f);
-    EXPECT_FALSE(shell::GameManager::Instance(s.t.world).LiverBtnz);
+    EXPECT_FALSE(s.t.world.service<factory::FactoryState>().LiverBtnz);
     EXPECT_TRUE(s.enabled("liver1"));
     EXPECT_FALSE(s.enabled("liver2"));
     for (const std::string& sound : s.t.of("sound")) EXPECT_FALSE(kVoices.count(sound)) << "the first arrival is not praised";

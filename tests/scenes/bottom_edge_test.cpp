@@ -58,6 +58,6 @@ TEST_P(BottomEdge, EveryPressedThingKeepsFivePercentOfTheScreenClearBelowIt) {
         EXPECT_GE(room, 0.05f - 1e-3f) << scene << ": " << name << " has " << room * 100 << "% of the screen below it";
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, BottomEdge, ::testing::ValuesIn(e2e::kLoop), [](const auto& p) { return p.param; });
+INSTANTIATE_TEST_SUITE_P(Scenes, BottomEdge, ::testing::ValuesIn(e2e::loop()), [](const auto& p) { return p.param; });
 
 }  // namespace

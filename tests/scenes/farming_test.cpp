@@ -10,17 +10,17 @@
 
 #include "app/walkthrough.h"
 #include "engine/core/button.h"
+#include "engine/core/voice_queue.h"
 #include "orchard/farming_drag.h"
 #include "orchard/olive_collect.h"
 #include "shell/scene/cues.h"
-#include "shell/services/game_manager.h"
+#include "orchard/orchard_state.h"
 #include "tests/support/scene_files.h"
 #include "tests/support/scene_run.h"
 #include "tests/support/voice_lines.h"
 
 namespace {
 
-using shell::GameManager;
 using test::TraceLine;
 
 constexpr float kDt = 1.0f / 60;
@@ -29,6 +29,8 @@ const std::string kWalkthrough = test::walkthroughOf("farming");
 /// The sounds and particles of a run as cues: a burst followed at once by the voice that the
 /// praise table pairs with it becomes "praise"; the pick-up sounds of drags and the music are
 /// left out. A burst with the wrong voice stays as two separate entries and so fails the match.
+/// A praise burst alone is "praise" too when a praise was spoken less than 2 s before: its
+/// voice was left out on purpose, one spoken praise per burst of stars.
 std::vector<std::string> cues(const std::vector<TraceLine>& lines) {
     std::vector<TraceLine> played;
     for (const TraceLine& l : lines)
@@ -36,14 +38,19 @@ std::vector<std::string> cues(const std::vector<TraceLine>& lines) {
             !(l.kind == "sound" && test::isInstruction(l.text)))
             played.push_back(l);
     std::vector<std::string> out;
+    double lastPraise = -1e9;
     for (std::size_t i = 0; i < played.size(); ++i) {
         bool paired = false;
         if (played[i].kind == "particle" && i + 1 < played.size() && played[i + 1].kind == "sound")
             for (int r = 1; r <= 6; ++r)
                 if (shell::praisePair(r) == shell::PraisePair{played[i].text, played[i + 1].text}) paired = true;
+        bool burst = played[i].kind == "particle" && (played[i].text == "1" || played[i].text == "2" || played[i].text == "3");
         if (paired) {
             out.push_back("praise");
+            lastPraise = played[i].time;
             ++i;
+        } else if (burst && played[i].time - lastPraise < eng::VoiceQueue::kPraiseSpacing) {
+            out.push_back("praise");
         } else {
             out.push_back(played[i].text);
         }
@@ -117,7 +124,7 @@ void expectAt(const eng::Vec3& p, float x, float y, const std::string& what) {
 
 TEST(FarmingScene, AStartFromAnotherRoundClearsTheCountersAndNothingWaitsToBeTapped) {
     Orchard o;  // loaded, not yet started: the counters as an earlier round left them
-    GameManager& state = GameManager::Instance(o.t.world);
+    orchard::OrchardState& state = o.t.world.service<orchard::OrchardState>();
     state.mudcount = 3;
     state.tree1 = state.tree2 = state.tree3 = true;
     o.t.frame(kDt);
@@ -137,7 +144,7 @@ TEST(FarmingScene, FullPlayEndsWithTheCanGoneTheBasketAwayWithSixteenOlivesAndNe
     o.playTo(o.find(app::Action::Kind::Tap, "Next"));
     EXPECT_TRUE(o.t.of("miss").empty());
 
-    GameManager& state = GameManager::Instance(o.t.world);
+    orchard::OrchardState& state = o.t.world.service<orchard::OrchardState>();
     EXPECT_EQ(state.mudcount, 3);
     EXPECT_TRUE(state.tree1 && state.tree2 && state.tree3);
 
@@ -170,7 +177,7 @@ TEST(FarmingScene, FullPlayEndsWithTheCanGoneTheBasketAwayWithSixteenOlivesAndNe
 TEST(FarmingScene, TheCanGoingHomeOverSeedsNotYetWateredLeavesThemForTheChild) {
     Orchard o;
     o.playTo(o.find(app::Action::Kind::Drag, "watercan"));  // the can has just become draggable
-    GameManager& state = GameManager::Instance(o.t.world);
+    orchard::OrchardState& state = o.t.world.service<orchard::OrchardState>();
     ASSERT_EQ(state.mudcount, 0);
     ASSERT_TRUE(o.colliderOn("Box"));
 

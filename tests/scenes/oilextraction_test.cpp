@@ -159,14 +159,25 @@ TEST(OilPlay, TheWalkthroughPlaysToNextWithTheVoicesInOrder) {
     EXPECT_EQ(std::count(own.begin(), own.end(), "press Next"), 1);
     EXPECT_EQ(std::count(own.begin(), own.end(), "sound valvesound"), 4);
 
-    std::vector<std::string> voices;
-    for (auto& l : own)
+    // Three random praise cues for the hopper, then valve 1, the pressure, valve 4 (one burst,
+    // two voices) and Next: every burst plays; of the eight voices, one that comes within 2 s
+    // of the praise before is left out.
+    std::vector<const TraceLine*> bursts, voices;
+    for (const TraceLine& l : run.trace) {
+        if (l.kind == "scene" && l.text == "fillingbottel") break;
+        if (l.kind == "particle" && (l.text == "1" || l.text == "2" || l.text == "3")) bursts.push_back(&l);
         for (const char* v : {"amazing", "hurrah", "rbest", "goodwork", "nicework", "didit"})
-            if (l == std::string("sound ") + v) voices.push_back(v);
-    // Three random voices for the hopper, then valve 1, the pressure, valve 4's pair, Next.
-    ASSERT_EQ(voices.size(), 8u);
-    EXPECT_EQ(std::vector<std::string>(voices.begin() + 3, voices.end()),
-              (std::vector<std::string>{"amazing", "rbest", "didit", "rbest", "goodwork"}));
+            if (l.kind == "sound" && l.text == v) voices.push_back(&l);
+    }
+    EXPECT_EQ(bursts.size(), 7u);
+    ASSERT_GE(voices.size(), 4u);
+    for (std::size_t i = 0; i < voices.size(); ++i) {
+        EXPECT_TRUE(std::any_of(bursts.begin(), bursts.end(), [&](auto* b) { return b->time == voices[i]->time; }))
+            << voices[i]->text << " at " << voices[i]->time << " comes with its burst";
+        if (i > 0) {
+            EXPECT_GE(voices[i]->time - voices[i - 1]->time, 2.0 - 1e-3) << voices[i]->text;
+        }
+    }
 }
 
 }  // namespace

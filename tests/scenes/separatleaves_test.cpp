@@ -15,7 +15,7 @@
 #include "factory/separate_leaves.h"
 #include "factory/trash_can.h"
 #include "shell/drag/leaves_drag.h"
-#include "shell/services/game_manager.h"
+#include "factory/factory_state.h"
 #include "tests/frontend/frontend_fixture.h"
 #include "tests/support/scene_run.h"
 
@@ -124,7 +124,7 @@ TEST_F(LeavesScene, TheRateUsBoxHoldsNextBackOnOddCountsWhileUnratedAndOnline) {
         SCOPED_TRACE(c.what);
         open(c.stored, c.online);
         EXPECT_FALSE(buttonOn("Next"));
-        EXPECT_EQ(shell::GameManager::Instance(t->world).currentaddnumber, c.stored.count("rateUsCheck") ? c.stored.at("rateUsCheck") : 0);
+        EXPECT_EQ(t->world.service<factory::FactoryState>().currentaddnumber, c.stored.count("rateUsCheck") ? c.stored.at("rateUsCheck") : 0);
         script().aajaNext();
         EXPECT_EQ(t->prefs.getInt("rateUsCheck"), c.countAfter);
         EXPECT_EQ(count("pref", "rateUsCheck " + std::to_string(c.countAfter)), c.stored.count("rated") ? 0 : 1);
@@ -167,7 +167,11 @@ TEST(LeavesWalkthrough, RunsSharingOnePreferencesFolderAskOnEveryOtherCompletion
         ASSERT_EQ(run.status, 0);
         EXPECT_TRUE(run.of("miss").empty());
         EXPECT_EQ(run.of("scene"), (std::vector<std::string>{"separatleaves", "washing"}));
-        EXPECT_EQ(run.of("pref"), std::vector<std::string>{"rateUsCheck " + std::to_string(s.counter)});
+        // Besides the counter only the child's journey is stored (its step past the sorting).
+        std::vector<std::string> stored;
+        for (const std::string& p : run.of("pref"))
+            if (p.rfind("journey", 0) != 0 && p.rfind("shelf", 0) != 0) stored.push_back(p);
+        EXPECT_EQ(stored, std::vector<std::string>{"rateUsCheck " + std::to_string(s.counter)});
         EXPECT_TRUE(run.has(std::string("log ") + s.log));
         EXPECT_EQ(run.has("log " + std::to_string(s.counter)), s.box);  // the counter is logged when asking
         EXPECT_EQ(run.has("press RateUsNo"), s.box);

@@ -13,7 +13,7 @@
 #include "factory/washing_drag.h"
 #include "shell/effects/motion_effect.h"
 #include "shell/scene/scene_objects.h"
-#include "shell/services/game_manager.h"
+#include "factory/factory_state.h"
 #include "tests/support/scene_files.h"
 #include "tests/support/scene_run.h"
 
@@ -75,8 +75,8 @@ TEST_F(WashingScene, StartsWithOnlyTheValveOnAndEverythingHidden) {
         EXPECT_EQ(alpha("water" + n), 0);
     }
     EXPECT_LT(t.get("Next").position().y, -3.2f) << "Next waits below the view";
-    EXPECT_EQ(shell::GameManager::Instance(t.world).mudcount, 3);
-    EXPECT_FALSE(shell::GameManager::Instance(t.world).CheckProcess);
+    EXPECT_EQ(t.world.service<factory::FactoryState>().mudcount, 3);
+    EXPECT_FALSE(t.world.service<factory::FactoryState>().CheckProcess);
 }
 
 // Each olive lands in the next free slot, in the order it was dropped, not by its number.
@@ -161,7 +161,7 @@ TEST_F(WashingScene, TheSecondBatchRidesInDustyWithoutTheShowerAndEndsWithNext) 
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(alpha("water" + std::to_string(i)), 0);
 
     play("wait 3.1\n");  // ridden out: the reset
-    EXPECT_TRUE(shell::GameManager::Instance(t.world).CheckProcess);
+    EXPECT_TRUE(t.world.service<factory::FactoryState>().CheckProcess);
     EXPECT_EQ(alpha("Onbtn"), 1);
     EXPECT_EQ(alpha("Offbtn"), 0);
     EXPECT_NEAR(local("olive1").x, 4, 1e-3);
@@ -207,8 +207,8 @@ TEST(WashingPlay, TheWalkthroughPlaysBothBatchesToNextWithoutAMiss) {
 
     // Every olive placed: its box's burst, then one praise voice; the switch: steam, the dryer,
     // burst "3" and a voice. Twelve placements and two switches in all. The voices speak one at
-    // a time, so a voice may come after the next burst, but every one is spoken and never
-    // before its burst.
+    // a time and a praise within 2 s of the last is left out, so fewer voices than bursts are
+    // heard, never one before its burst.
     std::vector<std::string> bursts;
     std::size_t voices = 0;
     for (auto& l : own) {
@@ -217,7 +217,8 @@ TEST(WashingPlay, TheWalkthroughPlaysBothBatchesToNextWithoutAMiss) {
             EXPECT_LE(++voices, bursts.size()) << "a praise voice before its burst";
         }
     }
-    EXPECT_EQ(voices, 14u);
+    EXPECT_GE(voices, 5u);
+    EXPECT_LT(voices, 14u);
     std::vector<std::string> batch{"particle 1", "particle 1", "particle 1", "particle 2", "particle 2", "particle 2", "particle 3"};
     std::vector<std::string> both = batch;
     both.insert(both.end(), batch.begin(), batch.end());

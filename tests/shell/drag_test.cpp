@@ -8,7 +8,7 @@
 #include "shell/drag/drag.h"
 #include "shell/drag/drag_mix_ingredients.h"
 #include "shell/drag/leaves_drag.h"
-#include "shell/services/game_manager.h"
+#include "orchard/orchard_state.h"
 #include "tests/shell/shell_world.h"
 
 using shelltest::ShellWorld;
@@ -161,7 +161,7 @@ class WateringCan : public ::testing::TestWithParam<Trees> {};
 TEST_P(WateringCan, ShowsTheArrowsOfTheSeedsStillToWater) {
     const Trees& c = GetParam();
     DragScene t("watercan", R"([{"class": "farmingDrag"}])"_json);
-    auto& state = shell::GameManager::Instance(t.world);
+    auto& state = t.world.service<orchard::OrchardState>();
     state.tree1 = c.tree1, state.tree2 = c.tree2, state.tree3 = c.tree3;
     t.get("Arrow1").get<eng::Sprite>()->color.a = 1;
     const bool watered[] = {c.tree1, c.tree2, c.tree3};

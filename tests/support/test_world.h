@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "app/behaviours.h"
-#include "engine/audio/audio.h"
+#include "engine/core/audio.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/preferences.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/world.h"
-#include "engine/platform/platform.h"
+#include "engine/core/platform.h"
 #include "engine/render/animation.h"
 
 namespace test {

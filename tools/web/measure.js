@@ -66,7 +66,7 @@ async function main() {
   console.log(`web: transfer (gzip) ${(transfer / 1048576).toFixed(2)} MB; navigation to first frame ${starts.map((s) => s.toFixed(0)).join(' / ')} ms (3 visits)`);
 
   // Every scene at 1280x720, left to itself (tweens, animations, hints), after its art is made.
-  const scenes = ['mainmenu', 'farming', 'drivig', 'separatleaves', 'washing', 'oilextraction', 'fillingbottel', 'BottelCover', 'packing', 'final'];
+  const scenes = JSON.parse(fs.readFileSync(path.join(__dirname, '..', '..', 'scenes', 'chain.json'), 'utf8')).chain;
   const perScene = [];
   for (const scene of scenes) {
     const v = await visit(browser, base, `?scene=${scene}&network=off`, { viewport: { width: 1280, height: 720 } });

@@ -12,8 +12,10 @@ void sound(SoundSource& s, const json& v, const Where& w, const SceneFiles& file
         {"volume", [&](const json& x, const std::string& f) { s.volume = number(x, w, f); }},
         {"music", [&](const json& x, const std::string& f) { s.music = boolean(x, w, f); }},
         {"voice", [&](const json& x, const std::string& f) { s.voice = boolean(x, w, f); }},
+        {"praise", [&](const json& x, const std::string& f) { s.praise = boolean(x, w, f); }},
     });
     if (s.voice && (s.music || s.loop)) w.fail("sound.voice", "a spoken line neither loops nor streams as music");
+    if (s.praise && !s.voice) w.fail("sound.praise", "a praise is a spoken line (\"voice\": true)");
     if (!files.sound(s.clip, w) || !s.voice) return;
     // The voice queue knows when a line ends from its length.
     std::optional<double> secs = oggVorbisFileSeconds(files.root / "sounds" / s.clip);

@@ -31,8 +31,10 @@ public:
     /// The source is going away: release whatever plays it.
     virtual void forget(SoundSource& source) = 0;
 
-    /// Scales the music's own volume, 0..1: the music dips under a voice. Default: no music.
-    virtual void setMusicGain(float /*gain*/) {}
+    /// Scales every sound but the voices (music, loops, effects), 0..1: they dip under a voice.
+    virtual void setDuckGain(float /*gain*/) {}
+    /// Fades the source out over `seconds`; a source forgotten while it fades fades to its end.
+    virtual void fadeOut(SoundSource& source, float /*seconds*/) { stop(source); }
 
     /// Sets or clears one reason to be silent. May be called from any thread (the app's
     /// background events arrive on their own).

@@ -1,4 +1,4 @@
-#include "engine/platform/link.h"
+#include "engine/core/link.h"
 
 #include <array>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "engine/audio/audio.h"
+#include "engine/core/audio.h"
 
 #include "engine/core/trace.h"
 

@@ -1,7 +1,7 @@
-#include "engine/platform/platform.h"
+#include "engine/core/platform.h"
 
 #include "engine/core/world.h"
-#include "engine/platform/link.h"
+#include "engine/core/link.h"
 
 namespace eng {
 
