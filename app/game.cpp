@@ -16,6 +16,7 @@
 #include "engine/audio/sdl_audio.h"
 #include "engine/core/errors.h"
 #include "engine/core/preferences.h"
+#include "engine/core/quote.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/world.h"
@@ -111,7 +112,7 @@ public:
             const auto& [t, file] = m_shots[m_next++];
             std::string why;
             if (!take(world, file, &why)) {
-                std::cerr << "olive: --screenshot " << formatTime(t) << ":" << file << ": cannot write it: " << why << "\n";
+                std::cerr << "olive: --screenshot " << eng::quoted(formatTime(t) + ":" + file, 200) << ": cannot write it: " << why << "\n";
                 return false;
             }
         }
@@ -122,7 +123,7 @@ public:
     bool reportMissed(double endTime) const {
         if (allTaken()) return false;
         const auto& [t, file] = m_shots[m_next];
-        std::cerr << "olive: --screenshot " << formatTime(t) << ":" << file << ": the run ended at " << formatTime(endTime)
+        std::cerr << "olive: --screenshot " << eng::quoted(formatTime(t) + ":" + file, 200) << ": the run ended at " << formatTime(endTime)
                   << " s, before that time\n";
         return true;
     }
@@ -161,12 +162,12 @@ struct SceneStarts {
     std::uint64_t count = 0;
 };
 
-/// Whether the run has reached its end: --seconds, the walkthrough's last action (and then
-/// --seconds), or with neither the last screenshot. A run with none of them goes on.
+/// Whether the run has reached its end: --seconds when given (a walkthrough stops there, done
+/// or not, and one done earlier lets the game run on to it), else the walkthrough's last action,
+/// else the last screenshot. A run with none of them goes on.
 bool reachedEnd(const Options& o, const eng::World& world, const WalkthroughPlayer* player, const Screenshots& shots) {
-    bool timeUp = o.seconds && world.time() + kTimeSlack >= *o.seconds;
-    if (player) return player->finished() && (!o.seconds || timeUp);
-    if (o.seconds) return timeUp;
+    if (o.seconds) return world.time() + kTimeSlack >= *o.seconds;
+    if (player) return player->finished();
     return shots.any() && shots.allTaken();
 }
 
@@ -355,6 +356,12 @@ std::optional<int> Session::frame() {
     Display* display = p.display ? &*p.display : nullptr;
 
     const float fixedDt = o.dt ? static_cast<float>(*o.dt) : 1.0f / 60;
+    // A trip to the background since the last frame (SDL's app events, the browser's page
+    // hidden, a walkthrough's `background`) ends what is held, with no click.
+    if (p.lifecycle->takeLeaving()) {
+        if (display) display->window->endEveryPress(world);
+        else world.input().push({eng::PointerEvent::Type::Cancel, {}, 0});
+    }
     bool backHeld = false, closed = false;
     if (display && !pumpWindow(*display, *p.lifecycle, player ? 16 : 100, world, p.clock, &backHeld, &closed)) {
         if (closed) {

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <optional>
 
@@ -25,13 +26,24 @@ const char* usageText() {
            "  --abuse SECONDS       with --autoplay: play at random for SECONDS in every scene first\n"
            "  --trace               print one line per engine event on standard output\n"
            "  --screenshot T:FILE   write a PNG of the frame at game time T (may repeat)\n"
-           "  --size WxH            window or render size\n"
+           "  --size WxH            window or render size, 64 to 8192 a side, at most 16 megapixels\n"
            "  --seed N              seed of the random numbers (default: from the clock)\n"
            "  --help                show this text\n";
 }
 
 /// The longest run, screenshot time or random play the command line takes: 115 days.
 constexpr double kMostSeconds = 1e7;
+
+/// The largest picture `--size` takes: a frame of it is 64 MB, and the art is rasterised for it.
+constexpr long long kMostPixels = 16LL * 1024 * 1024;
+
+/// What a scene name is made of; anything else cannot name a file under scenes/.
+static bool sceneName(const std::string& s) {
+    if (s.empty() || s.size() > 200) return false;
+    for (char c : s)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.' && c != '/') return false;
+    return true;
+}
 
 /// A finite number within `lo` .. `hi`; else a UsageError naming the option and its range.
 static double number(const std::string& opt, const std::string& v, double lo, double hi, const std::string& range) {
@@ -61,23 +73,29 @@ Options parseOptions(const std::vector<std::string>& args) {
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--scene") {
             o.scene = value();
-            if (o.scene.empty()) throw UsageError("--scene: expected a scene name");
-        } else if (a == "--prefs") o.prefsDir = value();
+            if (!sceneName(o.scene)) throw UsageError("--scene: expected a scene name (letters, digits, _ - . /), got " + eng::quoted(o.scene));
+        } else if (a == "--prefs") {
+            o.prefsDir = value();
+            if (o.prefsDir.empty()) throw UsageError("--prefs: expected a folder, got \"\"");
+        }
         else if (a == "--art-cache") {
             o.artCache = value();
             if (o.artCache.empty()) throw UsageError("--art-cache: expected a folder or off");
         }
-        else if (a == "--play") o.play = value();
+        else if (a == "--play") {
+            o.play = value();
+            if (o.play.empty()) throw UsageError("--play: expected a walkthrough file, got \"\"");
+        }
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--abuse") o.abuse = seconds(a, value(), false);
         else if (a == "--network") {
             const std::string& v = value();
-            if (v != "on" && v != "off") throw UsageError("--network: expected on or off, got '" + v + "'");
+            if (v != "on" && v != "off") throw UsageError("--network: expected on or off, got " + eng::quoted(v));
             o.network = v == "on";
         } else if (a == "--ads") {
             o.ads = value();
             if (o.ads != "test" && o.ads != "off" && o.ads != "fail")
-                throw UsageError("--ads: expected test, off or fail, got '" + o.ads + "'");
+                throw UsageError("--ads: expected test, off or fail, got " + eng::quoted(o.ads));
         } else if (a == "--dt") {
             // Shorter frames would take the run forever; longer ones than the real clock's cap
             // would jump the game.
@@ -98,7 +116,9 @@ Options parseOptions(const std::vector<std::string>& args) {
                 auto r2 = std::from_chars(v.data() + x + 1, v.data() + v.size(), h);
                 ok = r1.ec == std::errc{} && r1.ptr == v.data() + x && r2.ec == std::errc{} && r2.ptr == v.data() + v.size();
             }
-            if (!ok || w < 64 || h < 64 || w > 8192 || h > 8192) throw UsageError("--size: expected WxH between 64 and 8192, got '" + v + "'");
+            if (!ok || w < 64 || h < 64 || w > 8192 || h > 8192) throw UsageError("--size: expected WxH between 64 and 8192, got " + eng::quoted(v));
+            if (static_cast<long long>(w) * h > kMostPixels)
+                throw UsageError("--size: expected at most 16 megapixels (such as 4096x4096 or 8192x2048), got " + eng::quoted(v));
             o.width = w;
             o.height = h;
             o.sizeGiven = true;
@@ -106,10 +126,10 @@ Options parseOptions(const std::vector<std::string>& args) {
             const std::string& v = value();
             std::uint64_t s = 0;
             auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), s);
-            if (ec != std::errc{} || end != v.data() + v.size()) throw UsageError("--seed: expected a whole number, got '" + v + "'");
+            if (ec != std::errc{} || end != v.data() + v.size()) throw UsageError("--seed: expected a whole number, got " + eng::quoted(v));
             o.seed = s;
         } else {
-            throw UsageError("unknown option '" + a + "' (see --help)");
+            throw UsageError("unknown option " + eng::quoted(a) + " (see --help)");
         }
     }
     if (o.autoplay && !o.play.empty()) throw UsageError("--autoplay and --play each drive the game; give one of them");

@@ -13,6 +13,7 @@
 #include "engine/core/button.h"
 #include "engine/core/errors.h"
 #include "engine/core/numbers.h"
+#include "engine/core/object.h"
 #include "engine/core/physics.h"
 #include "engine/core/quote.h"
 #include "engine/core/world.h"
@@ -24,6 +25,8 @@ using eng::DataError;
 
 /// The largest walkthrough read; a script of the whole game is a few kilobytes.
 constexpr std::uintmax_t kMostBytes = 1 << 20;
+/// The longest wait, as the longest run `--seconds` takes.
+constexpr float kMostWaitSeconds = 1e7f;
 
 static float number(const std::string& s, const std::string& where) {
     std::optional<float> v = eng::parseFloat(s);
@@ -46,6 +49,10 @@ std::vector<Action> parseWalkthrough(const std::string& text, const std::string&
         std::string where = file + ":" + std::to_string(n);
         auto want = [&](std::size_t count, const char* form) {
             if (w.size() != count) throw DataError(where + ": expected '" + form + "'");
+            for (std::size_t i = 1; i < w.size(); ++i)
+                if (w[i].size() > eng::kMostNameBytes)
+                    throw DataError(where + ": " + eng::quoted(w[i]) + " is longer than any object's name (" +
+                                    std::to_string(eng::kMostNameBytes) + " bytes)");
         };
         Action a{Action::Kind::Wait, {}, {}, 0, 0, 0, n};
         const std::string& verb = w[0];
@@ -63,9 +70,10 @@ std::vector<Action> parseWalkthrough(const std::string& text, const std::string&
         else if (verb == "wait") {
             want(2, "wait S");
             a.seconds = number(w[1], where);
-            if (a.seconds < 0) throw DataError(where + ": wait needs a non-negative number of seconds");
-        } else if (verb == "until" && w.size() == 3 && w[1] == "scene") a.kind = Action::Kind::UntilScene, a.name = w[2];
-        else if (verb == "until" && w.size() == 3 && w[1] == "enabled") a.kind = Action::Kind::UntilEnabled, a.name = w[2];
+            if (a.seconds < 0 || a.seconds > kMostWaitSeconds)
+                throw DataError(where + ": wait needs a number of seconds from 0 to 10000000, got " + eng::quoted(w[1]));
+        } else if (verb == "until" && w.size() == 3 && w[1] == "scene") want(3, "until scene NAME"), a.kind = Action::Kind::UntilScene, a.name = w[2];
+        else if (verb == "until" && w.size() == 3 && w[1] == "enabled") want(3, "until enabled NAME"), a.kind = Action::Kind::UntilEnabled, a.name = w[2];
         else throw DataError(where + ": unknown action " + eng::quoted(line));
         out.push_back(a);
     }

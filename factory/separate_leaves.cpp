@@ -45,7 +45,7 @@ void separateLeaves::Start() {
     eng::moveTo(find("Olives"),
                 eng::Tween().setX(0).setY(0).setTime(3).setEase(eng::Ease::Linear).onComplete("StopObject", object()));
     count = 0;
-    world().service<FactoryState>().currentaddnumber = world().prefs().getInt("rateUsCheck");
+    world().service<FactoryState>().currentaddnumber = world().prefs().get(eng::settings::rateUsCheck);
 }
 
 void separateLeaves::StopObject() {
@@ -78,7 +78,7 @@ void separateLeaves::leavebtn(int n) {
 
 void separateLeaves::aajaNext() {
     nextButtonEntrance(kNextX);
-    if (world().prefs().getInt("rated") != 0) buttonOf(find("Next")).setEnabled(true);
+    if (world().prefs().get(eng::settings::rated) != 0) buttonOf(find("Next")).setEnabled(true);
     else showRateUs();
 }
 
@@ -87,8 +87,8 @@ void separateLeaves::aajaNext() {
 void separateLeaves::showRateUs() {
     auto& game = world().service<FactoryState>();
     eng::Preferences& prefs = world().prefs();
-    game.currentaddnumber += 1;
-    prefs.setInt("rateUsCheck", game.currentaddnumber);
+    if (game.currentaddnumber < eng::settings::rateUsCheck.most) game.currentaddnumber += 1;
+    prefs.set(eng::settings::rateUsCheck, game.currentaddnumber);
     if (!world().platform().networkReachable()) {
         log("Error. Check internet connection!");
         rateUsBox->setActive(false);
@@ -96,7 +96,7 @@ void separateLeaves::showRateUs() {
         buttonOf(find("Next")).setEnabled(true);
         return;
     }
-    int plays = prefs.getInt("rateUsCheck");
+    int plays = prefs.get(eng::settings::rateUsCheck);
     if (plays % 2 != 0) {
         log(std::to_string(plays));
         buttonOf(find("Next")).setEnabled(false);

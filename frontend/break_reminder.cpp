@@ -8,9 +8,7 @@
 namespace frontend {
 
 int BreakReminder::minutes(eng::World& world) {
-    eng::Preferences& p = world.prefs();
-    int m = p.hasKey(kKey) ? p.getInt(kKey) : 0;
-    return std::find(std::begin(kChoices), std::end(kChoices), m) != std::end(kChoices) ? m : 0;
+    return world.prefs().get(eng::settings::playReminder);
 }
 
 BreakReminder::State& BreakReminder::state(eng::World& world) { return world.service<State>(); }

@@ -16,10 +16,7 @@ namespace frontend {
 
 class BreakReminder {
 public:
-    static constexpr const char* kKey = "playReminder";
     static constexpr const char* kScene = "break";
-    /// The choices the corner offers, in minutes (0 = off).
-    static constexpr int kChoices[] = {0, 15, 30, 45};
 
     static void install(eng::World& world);
     /// Counts from now: a new choice in the corner gives the full time.
@@ -28,7 +25,7 @@ public:
     static double played(eng::World& world);
     /// From the moment a scene is held back until a grown-up lets the game go on.
     static bool onBreak(eng::World& world);
-    /// The stored choice in minutes, 0 when off, absent or not one of `kChoices`.
+    /// The stored choice in minutes, 0 when off.
     static int minutes(eng::World& world);
 
 private:

@@ -22,7 +22,7 @@ void ConcentAndPolicy::initializeAds() {
 }
 
 void ConcentAndPolicy::Start() {
-    if (!world().prefs().hasKey("ConsentSet")) {
+    if (!world().prefs().has(eng::settings::consent)) {
         consentPanel->setActive(true);
         return;
     }
@@ -31,13 +31,13 @@ void ConcentAndPolicy::Start() {
 }
 
 void ConcentAndPolicy::Accept() {
-    world().prefs().setInt("ConsentSet", 1);
+    world().prefs().set(eng::settings::consent, 1);
     consentPanel->setActive(false);
     initializeAds();
 }
 
 void ConcentAndPolicy::Decline() {
-    world().prefs().setInt("ConsentSet", 0);
+    world().prefs().set(eng::settings::consent, 0);
     consentPanel->setActive(false);
     initializeAds();
 }

@@ -21,14 +21,14 @@ eng::Object& Keepsakes::child(const std::string& name) {
 }
 
 void Keepsakes::Start() {
-    show(true);
-    world().trace().write("shelf", std::to_string(Journey::load(world(), false).shelf.size()));
+    show();
+    world().trace().write("shelf", std::to_string(Journey::load(world()).shelf.size()));
 }
 
-void Keepsakes::Update() { show(false); }
+void Keepsakes::Update() { show(); }
 
-void Keepsakes::show(bool report) {
-    Journey::State s = Journey::load(world(), report);
+void Keepsakes::show() {
+    Journey::State s = Journey::load(world());
     float scale = Journey::treeScale(s.journeys);
     for (int i = 1; i <= Journey::kTreesShown; ++i) {
         eng::Object& tree = child("ChildTree" + std::to_string(i));

@@ -20,7 +20,7 @@ public:
     void Update() override;
 
 private:
-    void show(bool report);
+    void show();
     eng::Object& child(const std::string& name);
 };
 

@@ -48,9 +48,9 @@ void mainmenu::Start() {
                                    .setEase(eng::Ease::EaseOutElastic)
                                    .onComplete("Stopani", object()));
     eng::Preferences& prefs = world().prefs();
-    if (!prefs.hasKey(PRIVACY)) start_Privacy->setActive(true);
+    if (!prefs.has(eng::settings::privacy)) start_Privacy->setActive(true);
     if (!world().platform().networkReachable()) return;
-    if (!prefs.hasKey(PRIVACY)) {
+    if (!prefs.has(eng::settings::privacy)) {
         log("Not initialize");
         return;
     }
@@ -59,7 +59,7 @@ void mainmenu::Start() {
     if (world().service<TitleState>().Ads_Intialize) {
         manager->InitializeAds();
         world().service<TitleState>().Ads_Intialize = false;
-        prefs.setInt(PRIVACY, 1);
+        prefs.set(eng::settings::privacy, 1);
         log("initialize");
     }
     manager->showBanner();
@@ -110,7 +110,7 @@ void mainmenu::okBtn() {
 // asks for non-personalised advertisements.
 void mainmenu::PrivacyOk() {
     if (world().service<TitleState>().Ads_Intialize) {
-        world().prefs().setInt(PRIVACY, 1);
+        world().prefs().set(eng::settings::privacy, 1);
         if (MobAdsNetwork* manager = ads("PrivacyOk")) {
             manager->InitializeAds();
             log("initialize");

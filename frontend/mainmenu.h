@@ -4,9 +4,11 @@
 // Play runs the loading bar into the next scene of the chain ("farming") with a full-screen
 // advertisement.
 
+#include <string_view>
 #include <utility>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/settings.h"
 #include "shell/scene/loading_bar.h"
 #include "shell/scene/scene_script.h"
 
@@ -21,7 +23,7 @@ public:
     /// The privacy policy panel behind the privacy button; its OK button calls `okBtn`.
     eng::ObjectRef privacyBtnCheck;
     /// Stored once the notice has been accepted.
-    static constexpr const char* PRIVACY = "PRIVACY";
+    static constexpr std::string_view PRIVACY = eng::settings::privacy.key;
 
     static void operations(eng::Operations<mainmenu>& ops);
     static void fields(eng::Fields<mainmenu>& f);

@@ -121,8 +121,7 @@ void MobAdsNetwork::tickRetries(float dt) {
 // Step 3.
 void MobAdsNetwork::InitializeAds() {
     if (initialized) return;
-    eng::Preferences& prefs = world().prefs();
-    bool consent = prefs.hasKey("ConsentSet") && prefs.getInt("ConsentSet") == 1;
+    bool consent = world().prefs().get(eng::settings::consent) == 1;
     sdk().initialize(consent);
 }
 
@@ -140,9 +139,7 @@ void MobAdsNetwork::onInitialized() {
 
 // Step 5.
 ads::AdRequest MobAdsNetwork::CreateAdRequest() {
-    eng::Preferences& prefs = world().prefs();
-    int consent = prefs.hasKey("ConsentSet") ? prefs.getInt("ConsentSet") : 0;
-    return sdk().buildRequest("game", consent != 1);
+    return sdk().buildRequest("game", world().prefs().get(eng::settings::consent) != 1);
 }
 
 // Step 6.

@@ -16,7 +16,7 @@ void ParentalGate::fields(eng::Fields<ParentalGate>& f) {
         .add("ring", &ParentalGate::ring)
         .add("targetObject", &ParentalGate::targetObject)
         .add("onPass", &ParentalGate::onPass)
-        .add("holdSeconds", &ParentalGate::holdSeconds);
+        .add("holdSeconds", &ParentalGate::holdSeconds, {1, 30});  // a child's tap never lasts a second
 }
 
 void ParentalGate::Ask() {

@@ -39,8 +39,7 @@ void ParentsCorner::fields(eng::Fields<ParentsCorner>& f) {
 }
 
 bool ParentsCorner::musicOn(eng::World& world) {
-    eng::Preferences& p = world.prefs();
-    return !p.hasKey(kMusicKey) || p.getInt(kMusicKey) != 0;
+    return world.prefs().get(eng::settings::music) != 0;
 }
 
 void ParentsCorner::Update() {
@@ -70,7 +69,7 @@ void ParentsCorner::SoundBtn() {
 
 void ParentsCorner::MusicBtn() {
     bool on = !musicOn(world());
-    world().prefs().setInt(kMusicKey, on ? 1 : 0);
+    world().prefs().set(eng::settings::music, on ? 1 : 0);
     world().audio().setSilenced(eng::Silence::Music, !on);
     showValues();
 }
@@ -78,16 +77,15 @@ void ParentsCorner::MusicBtn() {
 // Absent counts as not allowed, as the advertising manager reads it.
 void ParentsCorner::AdsBtn() {
     eng::Preferences& p = world().prefs();
-    bool allowed = p.hasKey("ConsentSet") && p.getInt("ConsentSet") == 1;
-    p.setInt("ConsentSet", allowed ? 0 : 1);
+    p.set(eng::settings::consent, p.get(eng::settings::consent) == 1 ? 0 : 1);
     showValues();
 }
 
 void ParentsCorner::ReminderBtn() {
-    const auto& c = BreakReminder::kChoices;
-    auto at = std::find(std::begin(c), std::end(c), BreakReminder::minutes(world()));
-    int next = std::next(at) == std::end(c) ? c[0] : *std::next(at);
-    world().prefs().setInt(BreakReminder::kKey, next);
+    const eng::Setting& s = eng::settings::playReminder;
+    int next = BreakReminder::minutes(world()) + s.step;
+    if (next > s.most) next = s.least;
+    world().prefs().set(eng::settings::playReminder, next);
     BreakReminder::restart(world());
     showValues();
 }
@@ -103,10 +101,9 @@ void ParentsCorner::AfreshBtn() {
 }
 
 void ParentsCorner::showValues() {
-    eng::Preferences& p = world().prefs();
     setText(*soundValue, SoundSwitch::soundOn(world()) ? "On" : "Off");
     setText(*musicValue, musicOn(world()) ? "On" : "Off");
-    setText(*adsValue, p.hasKey("ConsentSet") && p.getInt("ConsentSet") == 1 ? "Allowed" : "Not allowed");
+    setText(*adsValue, world().prefs().get(eng::settings::consent) == 1 ? "Allowed" : "Not allowed");
     int m = BreakReminder::minutes(world());
     setText(*reminderValue, m == 0 ? "Off" : std::to_string(m) + " minutes");
     const char* afresh[] = {"Start afresh", "Tap again to clear", "Cleared"};

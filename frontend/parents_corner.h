@@ -16,8 +16,6 @@ namespace frontend {
 
 class ParentsCorner : public eng::Script<ParentsCorner> {
 public:
-    static constexpr const char* kMusicKey = "music";
-
     eng::ObjectRef panel;
     eng::ObjectRef soundValue, musicValue, adsValue, reminderValue;
     /// The "Start afresh" button's label: it asks again before clearing, then says so.

@@ -20,7 +20,7 @@ void RateUs::giveNextBack() {
 
 // "rated" is stored first: a device without a store app must not ask again either.
 void RateUs::BtnYes() {
-    world().prefs().setInt("rated", 1);
+    world().prefs().set(eng::settings::rated, 1);
     world().platform().openLink("market://details?id=" + rateUsLink);
     giveNextBack();
     rateUsBox->setActive(false);

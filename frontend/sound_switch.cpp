@@ -9,13 +9,12 @@ namespace frontend {
 void SoundSwitch::operations(eng::Operations<SoundSwitch>& ops) { ops.add("Toggle", &SoundSwitch::Toggle); }
 
 bool SoundSwitch::soundOn(eng::World& world) {
-    return !world.prefs().hasKey(kKey) || world.prefs().getInt(kKey) != 0;
+    return world.prefs().get(eng::settings::sound) != 0;
 }
 
 void SoundSwitch::applyStored(eng::World& world) {
-    eng::Preferences& p = world.prefs();
     world.audio().setSilenced(eng::Silence::Switch, !soundOn(world));
-    world.audio().setSilenced(eng::Silence::Music, p.hasKey("music") && p.getInt("music") == 0);  // the corner's choice
+    world.audio().setSilenced(eng::Silence::Music, world.prefs().get(eng::settings::music) == 0);  // the corner's choice
 }
 
 void SoundSwitch::Start() { showSprite(soundOn(world())); }
@@ -26,7 +25,7 @@ void SoundSwitch::Toggle() { setSoundOn(world(), !soundOn(world())); }
 
 // The switch is one of the sound backend's reasons to be silent, apart from the background's.
 void SoundSwitch::setSoundOn(eng::World& world, bool on) {
-    world.prefs().setInt(kKey, on ? 1 : 0);
+    world.prefs().set(eng::settings::sound, on ? 1 : 0);
     world.audio().setSilenced(eng::Silence::Switch, !on);
     world.trace().info(on ? "Sound on" : "Sound off");
 }

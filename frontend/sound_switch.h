@@ -10,8 +10,6 @@ namespace frontend {
 
 class SoundSwitch : public eng::Script<SoundSwitch> {
 public:
-    static constexpr const char* kKey = "sound";
-
     static void operations(eng::Operations<SoundSwitch>& ops);
 
     void Start() override;

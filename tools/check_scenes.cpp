@@ -34,6 +34,7 @@
 #include "engine/audio/ogg_check.h"
 #include "engine/core/button.h"
 #include "engine/core/components.h"
+#include "engine/core/data_file.h"
 #include "engine/core/errors.h"
 #include "engine/core/preferences.h"
 #include "engine/core/registry.h"
@@ -54,14 +55,7 @@ namespace {
 /// The buttons' operations that load another scene.
 const char* const kLeavingOperations[] = {"nextBtn", "HomeBtn", "ReplayBtn"};
 
-std::string readWhole(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-/// Every regular file under `dir` whose extension is one of `extensions`, sorted.
+/// Every file under `dir` but folders (a pipe or device is named, never read) whose extension is one of `extensions`, sorted.
 std::vector<fs::path> filesUnder(const fs::path& dir, std::initializer_list<const char*> extensions) {
     std::vector<fs::path> files;
     std::error_code ec;
@@ -69,7 +63,7 @@ std::vector<fs::path> filesUnder(const fs::path& dir, std::initializer_list<cons
     for (auto& e : fs::recursive_directory_iterator(dir, ec)) {
         std::string ext = e.path().extension().string();
         std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (e.is_regular_file() && std::any_of(extensions.begin(), extensions.end(), [&](const char* x) { return ext == x; }))
+        if (!e.is_directory() && std::any_of(extensions.begin(), extensions.end(), [&](const char* x) { return ext == x; }))
             files.push_back(e.path());
     }
     std::sort(files.begin(), files.end());
@@ -79,13 +73,23 @@ std::vector<fs::path> filesUnder(const fs::path& dir, std::initializer_list<cons
 /// The art, sounds and fonts: one line for each file that would not show or play to its end.
 void checkFiles(const fs::path& root, std::vector<std::string>& faults) {
     auto shown = [&](const fs::path& f) { return "scenes/" + fs::relative(f, root).generic_string(); };
+    // What the game would refuse to read at all is said first, as the game says it.
+    auto bytes = [&](const fs::path& f) {
+        std::string problem;
+        std::optional<std::string> text = eng::readDataFile(f, &problem);
+        if (!text) faults.push_back(shown(f) + ": " + problem);
+        return text;
+    };
     for (const fs::path& f : filesUnder(root / "art", {".svg"}))
-        if (std::string why = eng::svgFault(readWhole(f)); !why.empty()) faults.push_back(shown(f) + ": " + why);
+        if (auto text = bytes(f))
+            if (std::string why = eng::svgFault(*text); !why.empty()) faults.push_back(shown(f) + ": " + why);
     for (const fs::path& f : filesUnder(root / "sounds", {".ogg"}))
-        if (std::string why = eng::oggFault(readWhole(f)); !why.empty()) faults.push_back(shown(f) + ": " + why);
+        if (auto text = bytes(f))
+            if (std::string why = eng::oggFault(*text); !why.empty()) faults.push_back(shown(f) + ": " + why);
     std::vector<fs::path> fonts = filesUnder(root / "fonts", {".ttf", ".otf"});
     for (const fs::path& f : fonts)
-        if (std::string why = eng::fontFault(f); !why.empty()) faults.push_back(shown(f) + ": " + why);
+        if (std::error_code ec; !fs::is_regular_file(f, ec)) faults.push_back(shown(f) + ": it is not a regular file");
+        else if (std::string why = eng::fontFault(f); !why.empty()) faults.push_back(shown(f) + ": " + why);
     fs::path gameFont = app::findFontFile();
     if (std::string why = eng::fontFault(gameFont); !why.empty()) faults.push_back("the game's font " + gameFont.string() + ": " + why);
 }
@@ -94,7 +98,7 @@ void checkFiles(const fs::path& root, std::vector<std::string>& faults) {
 std::vector<std::pair<std::string, std::string>> scenesWaitedFor(const fs::path& root) {
     std::vector<std::pair<std::string, std::string>> named;
     for (const fs::path& f : filesUnder(root / "walkthroughs", {".play"})) {
-        std::istringstream in(readWhole(f));
+        std::istringstream in(eng::readDataFile(f).value_or(""));
         int n = 0;
         for (std::string line; std::getline(in, line);) {
             ++n;
@@ -205,7 +209,7 @@ void checkNamedScenes(const fs::path& root, const SceneChecker& checker, std::ve
     std::set<std::string> reported;
     for (const auto& [scene, who] : named) {
         std::error_code ec;
-        if (fs::is_regular_file(root / (scene + ".json"), ec) || !reported.insert(scene + who).second) continue;
+        if (fs::exists(root / (scene + ".json"), ec) || !reported.insert(scene + who).second) continue;
         faults.push_back("scenes/" + scene + ".json: missing, but " + who);
     }
 }
@@ -225,7 +229,7 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> scenes;
     for (auto& entry : fs::directory_iterator(root))
-        if (entry.is_regular_file() && entry.path().extension() == ".json" && entry.path().stem() != "chain")
+        if (!entry.is_directory() && entry.path().extension() == ".json" && entry.path().stem() != "chain")
             scenes.push_back(entry.path().stem().string());
     std::sort(scenes.begin(), scenes.end());
 

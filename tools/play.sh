@@ -8,6 +8,11 @@ if [ "${1:-}" = "--web" ]; then
   ./tools/build-web.sh
   exec node tools/web/serve.js build-web/dist "${2:-0}"
 fi
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${SDL_VIDEODRIVER:-}" ] && [[ " $* " != *" --headless "* ]]; then
+  echo "play.sh: there is no display to show the game's window on (DISPLAY and WAYLAND_DISPLAY are unset);" \
+       "run it in a desktop session, or pass --headless" >&2
+  exit 2
+fi
 ./tools/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLIVE_TESTS=OFF -DOLIVE_BENCH=OFF > /dev/null
 cmake --build build -j"$(nproc)" --target olive

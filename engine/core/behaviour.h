@@ -100,7 +100,7 @@ public:
     }
     std::optional<FieldSlot> field(std::string_view name) override {
         for (auto& e : fieldTable().entries())
-            if (e.name == name) return FieldSlot{e.kind, e.address(static_cast<T&>(*this))};
+            if (e.name == name) return FieldSlot{e.kind, e.address(static_cast<T&>(*this)), e.range};
         return std::nullopt;
     }
 

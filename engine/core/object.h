@@ -16,6 +16,9 @@ namespace eng {
 class Behaviour;
 class World;
 
+/// No object's name is longer (the scene loader refuses one), so a longer name finds nothing.
+inline constexpr std::size_t kMostNameBytes = 200;
+
 class Object {
 public:
     Object(World& world, ObjectId id, std::string name);

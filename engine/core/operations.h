@@ -72,10 +72,17 @@ private:
     std::vector<Entry> m_entries;
 };
 
-/// A type-erased view of one public field, used by the scene loader.
+/// The values a number in scene data may take, both ends included.
+struct NumberRange {
+    double least, most;
+};
+
+/// A type-erased view of one public field, used by the scene loader. `range` bounds a number
+/// field (each axis of a vector); without one, a number field takes any number scene data may hold.
 struct FieldSlot {
     enum class Kind { Float, Int, Bool, Text, Vec2, Vec3, Color, Ref, RefList } kind;
     void* address;
+    std::optional<NumberRange> range;
 };
 
 template <class T>
@@ -86,11 +93,19 @@ public:
         std::string name;
         Kind kind;
         std::function<void*(T&)> address;
+        std::optional<NumberRange> range;
     };
 
     template <class M>
     Fields& add(std::string name, M T::*member) {
-        m_entries.push_back({std::move(name), kindOf<M>(), [member](T& t) -> void* { return &(t.*member); }});
+        m_entries.push_back({std::move(name), kindOf<M>(), [member](T& t) -> void* { return &(t.*member); }, std::nullopt});
+        return *this;
+    }
+    /// A number field that scene data may set only within `range` (seconds, counts, ...).
+    template <class M>
+    Fields& add(std::string name, M T::*member, NumberRange range) {
+        static_assert(std::is_same_v<M, float> || std::is_same_v<M, int>, "a range bounds a number field");
+        m_entries.push_back({std::move(name), kindOf<M>(), [member](T& t) -> void* { return &(t.*member); }, range});
         return *this;
     }
     const std::vector<Entry>& entries() const { return m_entries; }

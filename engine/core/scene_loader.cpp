@@ -21,12 +21,101 @@ namespace {
 
 using namespace readers;
 
+/// Follows a parse through the file, so that a number too large for any field (`1e999`) can be
+/// named by its object and field like every other bad value: which object the parse was in
+/// (by its "name", when that came first), and the keys below it.
+class Locator : public nlohmann::json_sax<json> {
+public:
+    bool null() override { return value(); }
+    bool boolean(bool) override { return value(); }
+    bool number_integer(number_integer_t) override { return value(); }
+    bool number_unsigned(number_unsigned_t) override { return value(); }
+    bool number_float(number_float_t, const string_t&) override { return value(); }
+    bool string(string_t& s) override {
+        if (!m_path.empty() && !m_path.back().array) {
+            if (m_path.back().key == "name") m_path.back().name = s;
+            if (m_path.back().key == "class") m_path.back().cls = s;
+        }
+        return value();
+    }
+    bool binary(binary_t&) override { return value(); }
+    bool start_object(std::size_t) override { return open(false); }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(true); }
+    bool end_array() override { return close(); }
+    bool key(string_t& k) override {
+        m_path.back().key = k;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception&) override {
+        m_token = token;
+        return false;
+    }
+    /// The text of the number that stopped the parse.
+    const std::string& token() const { return m_token; }
+
+    /// Where the parse stopped: the object's name and the field.
+    Where where(const std::string& file, std::string& field) const {
+        std::size_t object = 0;  // the innermost scene object: an element of "objects" or "children"
+        for (std::size_t i = 1; i < m_path.size(); ++i)
+            if (!m_path[i].array && m_path[i - 1].array && i >= 2 && (m_path[i - 2].key == "objects" || m_path[i - 2].key == "children"))
+                object = i;
+        std::string name = object ? m_path[object].name : "";
+        if (object && name.empty()) name = "(object " + std::to_string(m_path[object - 1].next) + " of its list)";
+        std::vector<std::string> parts;
+        for (std::size_t i = object; i < m_path.size(); ++i) {
+            const Step& s = m_path[i];
+            if (s.array) continue;
+            bool behaviour = i >= object + 2 && m_path[i - 1].array && m_path[i - 2].key == "behaviours";
+            if (behaviour && !s.cls.empty()) parts.back() = s.cls;  // ParentalGate.holdSeconds, as the loader names it
+            if (!s.key.empty()) parts.push_back(s.key);
+        }
+        field.clear();
+        for (const std::string& part : parts) field += (field.empty() ? "" : ".") + part;
+        return Where{file, name};
+    }
+
+private:
+    struct Step {
+        bool array = false;
+        std::string key, name, cls;
+        std::size_t next = 0;  // elements of an array seen so far
+    };
+    bool value() {
+        if (!m_path.empty() && m_path.back().array) ++m_path.back().next;
+        return true;
+    }
+    bool open(bool array) {
+        value();
+        Step s;
+        s.array = array;
+        m_path.push_back(std::move(s));
+        return true;
+    }
+    bool close() {
+        m_path.pop_back();
+        return true;
+    }
+    std::vector<Step> m_path;
+    std::string m_token;
+};
+
 json readJsonFile(const fs::path& path, const std::string& shown) {
-    std::optional<std::string> text = readDataFile(path);
-    if (!text) throw DataError(shown + ": cannot be read");
+    std::string problem;
+    std::optional<std::string> text = readDataFile(path, &problem);
+    if (!text) throw DataError(shown + ": " + problem);
     try {
         return json::parse(*text);
     } catch (const json::parse_error& e) {
+        throw DataError(shown + ": not valid JSON (" + std::string(e.what()) + ")");
+    } catch (const json::out_of_range&) {
+        // A number beyond what a double holds: name where it stands.
+        Locator at;
+        json::sax_parse(*text, &at);
+        std::string field;
+        Where w = at.where(shown, field);
+        w.fail(field, "the number " + at.token().substr(0, 40) + " is outside " + rangeText(kAnyNumber));
+    } catch (const json::exception& e) {
         throw DataError(shown + ": not valid JSON (" + std::string(e.what()) + ")");
     }
 }
@@ -76,7 +165,7 @@ private:
         if (depth > 8) w.fail("include", "includes nest too deep at " + name);
         std::string shown = "scenes/" + name + ".json";
         std::error_code ec;
-        if (!fs::is_regular_file(m_root / (name + ".json"), ec)) w.fail("include", shown + ": cannot be read, there is no such file");
+        if (!fs::exists(m_root / (name + ".json"), ec)) w.fail("include", shown + ": cannot be read, there is no such file");
         json inc = readJsonFile(m_root / (name + ".json"), shown);
         if (!inc.is_object() || !inc.contains("objects")) Where{shown, ""}.fail("objects", "expected a list of objects");
         std::vector<Entry> items = expand(inc["objects"], shown, depth + 1);
@@ -129,6 +218,8 @@ private:
         if (!o.contains("name")) w.fail("name", "every object needs a name");
         w.object = text(o["name"], w, "name");
         if (w.object.empty()) w.fail("name", "must not be empty");
+        if (w.object.size() > kMostNameBytes)
+            Where{file, w.object.substr(0, 40) + "..."}.fail("name", "longer than " + std::to_string(kMostNameBytes) + " bytes");
         Object& obj = m_world.create(w.object, parent);
         m_created.push_back(&obj);
         m_fileOf[&obj] = file;
@@ -142,8 +233,8 @@ private:
             else if (k == "tag") obj.setTag(text(v, w, k));
             else if (k == "active") obj.setActive(boolean(v, w, k));
             else if (k == "position") obj.setLocalPosition(vec3(v, w, k, {}));
-            else if (k == "rotation") obj.setLocalEulerAngles(v.is_number() ? Vec3{0, 0, v.get<float>()} : vec3(v, w, k, {}));
-            else if (k == "scale") obj.setLocalScale(v.is_number() ? Vec3{v.get<float>(), v.get<float>(), 1} : vec3(v, w, k, {1, 1, 1}));
+            else if (k == "rotation") obj.setLocalEulerAngles(v.is_number() ? Vec3{0, 0, number(v, w, k)} : vec3(v, w, k, {}));
+            else if (k == "scale") obj.setLocalScale(vec3(v, w, k, {1, 1, 1}));
             else if (k == "sprite") oneRenderer(k), sprite(obj.add<Sprite>(), v, w, k, m_files);
             else if (k == "clipped") oneRenderer(k), clipped(obj.add<ClippedSprite>(), v, w, m_files);
             else if (k == "tiled") oneRenderer(k), tiled(obj.add<TiledSprite>(), v, w, m_files);
@@ -192,8 +283,8 @@ private:
     void setField(const FieldSlot& slot, const json& v, const Where& w, const std::string& f) {
         using K = FieldSlot::Kind;
         switch (slot.kind) {
-            case K::Float: *static_cast<float*>(slot.address) = number(v, w, f); break;
-            case K::Int: *static_cast<int*>(slot.address) = integer(v, w, f); break;
+            case K::Float: *static_cast<float*>(slot.address) = number(v, w, f, slot.range.value_or(kAnyNumber)); break;
+            case K::Int: *static_cast<int*>(slot.address) = integer(v, w, f, slot.range.value_or(kAnyNumber)); break;
             case K::Bool: *static_cast<bool*>(slot.address) = boolean(v, w, f); break;
             case K::Text: *static_cast<std::string*>(slot.address) = text(v, w, f); break;
             case K::Vec2: *static_cast<Vec2*>(slot.address) = vec2(v, w, f); break;

@@ -20,7 +20,10 @@ bool AppLifecycle::handle(const SDL_Event& e) {
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
             // Both arrive on the way out; only the first one pauses.
-            if (!m_background.exchange(true)) m_audio.setSilenced(Silence::Background, true);
+            if (!m_background.exchange(true)) {
+                m_leaving = true;
+                m_audio.setSilenced(Silence::Background, true);
+            }
             return true;
         case SDL_APP_WILLENTERFOREGROUND:
             return true;  // not back yet: the app may still be covered

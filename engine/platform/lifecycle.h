@@ -23,6 +23,10 @@ public:
     AppLifecycle& operator=(const AppLifecycle&) = delete;
 
     bool inBackground() const { return m_background.load(); }
+    /// True once after each trip to the background began: the main loop then ends every press
+    /// without a click (a finger lifted while the app was away never reports its release). SDL's
+    /// events and `send` both come here, so a walkthrough's trip away is a phone's.
+    bool takeLeaving() { return m_leaving.exchange(false); }
     /// Reacts to one event; true when it was a lifecycle event. The watch calls it.
     bool handle(const SDL_Event& e);
     /// The app goes to the background (true) or comes back, as SDL's two events of each say.
@@ -33,6 +37,7 @@ private:
 
     Audio& m_audio;
     std::atomic<bool> m_background{false};
+    std::atomic<bool> m_leaving{false};
 };
 
 }  // namespace eng

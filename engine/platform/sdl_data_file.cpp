@@ -15,7 +15,8 @@ std::optional<std::string> readThroughSdl(const std::filesystem::path& path) {
     char buf[16384];
     // SDL tells the end of a file and a failed read apart by neither: both end the text, and
     // a file cut short fails to parse where it is used.
-    for (size_t n; (n = SDL_RWread(rw, buf, 1, sizeof buf)) > 0;) bytes.append(buf, n);
+    // Past the largest a data file may be, the rest is not read.
+    for (size_t n; bytes.size() <= kMostDataFileBytes && (n = SDL_RWread(rw, buf, 1, sizeof buf)) > 0;) bytes.append(buf, n);
     SDL_RWclose(rw);
     return bytes;
 }

@@ -30,7 +30,6 @@ std::optional<PointerEvent> pointerEventFrom(const SDL_Event& e, const PixelMapp
 }
 
 bool endsEveryPress(const SDL_Event& e) {
-    if (e.type == SDL_APP_WILLENTERBACKGROUND) return true;
     if (e.type != SDL_WINDOWEVENT) return false;
     return e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_HIDDEN ||
            e.window.event == SDL_WINDOWEVENT_MINIMIZED;

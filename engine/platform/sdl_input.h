@@ -23,9 +23,10 @@ struct PixelMapping {
 /// is handled once.
 std::optional<PointerEvent> pointerEventFrom(const SDL_Event& e, const PixelMapping& mapping);
 
-/// Whether an SDL event means that no release will come for what is held: the window lost
-/// the keyboard focus or was hidden or minimised, or the app is going to the background.
-/// Every press then ends without a click (PointerEvent::Type::Cancel), and so does the back key.
+/// Whether a window event means that no release will come for what is held: the window lost
+/// the keyboard focus or was hidden or minimised. Every press then ends without a click
+/// (PointerEvent::Type::Cancel), and so does the back key. The app's trips to the background
+/// end them too, through AppLifecycle::takeLeaving.
 bool endsEveryPress(const SDL_Event& e);
 
 /// Escape on a keyboard, the back key on phones (SDLK_AC_BACK), pressed or released.

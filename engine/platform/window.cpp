@@ -47,8 +47,20 @@ SDL_Renderer* createWindowRenderer(SDL_Window* window, bool vsync) {
 Window::Window(int width, int height, const std::string& title) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw PlatformError(std::string("cannot start SDL video: ") + SDL_GetError());
+    // Without a display SDL falls back to a driver that draws nowhere: a window nobody could
+    // see would play on for ever. Tests ask for such a driver by name; only then is it wanted.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if ((!asked || !*asked) && driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw PlatformError(std::string("there is no display to show the window on (SDL found only its ") + driver +
+                            " driver; DISPLAY and WAYLAND_DISPLAY say where a display is)");
+    }
     // The back key of phones arrives as SDLK_AC_BACK only when SDL does not handle it itself.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // A click that brings the window back (from a minimise, from another window) is the child's
+    // tap; SDL's X11 and Cocoa backends would drop a click that arrives just as focus returns.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
 #ifdef __EMSCRIPTEN__
     // The page's software drawing (no WebGL) copies the window's pixels to its canvas one for
@@ -106,10 +118,7 @@ Window::Events Window::pollEvents(World& world) {
     PixelMapping map = mapping();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (endsEveryPress(e)) {
-            world.input().push({PointerEvent::Type::Cancel, {}, 0});
-            m_back.release();
-        }
+        if (endsEveryPress(e)) endEveryPress(world);
         if (isBackKeyEvent(e)) {
             if (e.type == SDL_KEYDOWN) m_back.press();
             else m_back.release();
@@ -135,6 +144,11 @@ Window::Events Window::pollEvents(World& world) {
     out.backHeld = m_back.takeFrameState();
     world.setViewport(Viewport::fit(map.pixelWidth, map.pixelHeight));
     return out;
+}
+
+void Window::endEveryPress(World& world) {
+    world.input().push({PointerEvent::Type::Cancel, {}, 0});
+    m_back.release();
 }
 
 void Window::present() {

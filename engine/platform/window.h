@@ -61,6 +61,9 @@ public:
     /// Sleeps until an event arrives or `milliseconds` pass (used while in the background).
     void waitForEvents(int milliseconds);
     void toggleFullscreen();
+    /// Ends every press without a click and lets go of the back key: what is held gets no
+    /// release (the window lost focus, the app went to the background).
+    void endEveryPress(World& world);
 
 private:
     PixelMapping mapping();

@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -10,10 +12,45 @@ namespace eng {
 
 namespace {
 
+/// An SDL stream that appends what is written to a string.
+SDL_RWops* intoString(std::string& bytes) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &bytes;
+    rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    rw->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
+        static_cast<std::string*>(c->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
+        return n;
+    };
+    rw->close = [](SDL_RWops* c) -> int {
+        SDL_FreeRW(c);
+        return 0;
+    };
+    return rw;
+}
+
+// The picture is made in memory and then written with every step checked, up to the close:
+// SDL_image's own file writing reports no error of a full disk.
 bool writePng(SDL_Surface* surface, const std::filesystem::path& file, std::string* error) {
-    if (IMG_SavePNG(surface, file.string().c_str()) == 0) return true;
-    if (error) *error = "cannot write " + file.string() + ": " + IMG_GetError();
-    return false;
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    std::string bytes;
+    SDL_RWops* rw = intoString(bytes);
+    if (!rw || IMG_SavePNG_RW(surface, rw, 1) != 0) return fail(std::string("cannot make the picture: ") + IMG_GetError());
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) return fail(std::strerror(errno));
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    int writeError = errno;
+    ok = std::fflush(out) == 0 && ok;
+    if (!ok && writeError == 0) writeError = errno;
+    if (std::fclose(out) != 0 && ok) ok = false, writeError = errno;
+    if (!ok) return fail(std::strerror(writeError ? writeError : EIO));
+    return true;
 }
 
 }  // namespace

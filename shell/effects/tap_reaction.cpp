@@ -13,7 +13,7 @@ constexpr float kPi = 3.14159265f;
 }
 
 void TapReaction::fields(eng::Fields<TapReaction>& f) {
-    f.add("kind", &TapReaction::kind).add("seconds", &TapReaction::seconds);
+    f.add("kind", &TapReaction::kind).add("seconds", &TapReaction::seconds, {0.05, 10});
 }
 
 void TapReaction::OnMouseDown() {

@@ -18,7 +18,7 @@ void BottleLabel::Update() {
     eng::Object* bottle = object().parent();
     auto* under = bottle ? bottle->get<eng::Sprite>() : nullptr;
     if (!sprite || !under) return;
-    Journey::State s = Journey::load(world(), false);
+    Journey::State s = Journey::load(world());
     int label = Journey::None;
     if (shelfSlot == 0) label = s.label;
     else if (shelfSlot <= static_cast<int>(s.shelf.size())) label = s.shelf[static_cast<std::size_t>(shelfSlot - 1)];

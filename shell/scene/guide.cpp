@@ -79,7 +79,7 @@ void setAlpha(eng::Object& o, float a) {
 }  // namespace
 
 void Guide::fields(eng::Fields<Guide>& f) {
-    f.add("idle", &Guide::idle).add("repeat", &Guide::repeat).add("times", &Guide::times);
+    f.add("idle", &Guide::idle, {1, 600}).add("repeat", &Guide::repeat, {1, 600}).add("times", &Guide::times, {0, 100});
 }
 
 eng::Vec2 Guide::restingTip(eng::Vec2 centre) { return {centre.x + 0.18f, centre.y - 0.24f}; }

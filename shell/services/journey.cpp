@@ -29,33 +29,25 @@ struct Run {
     std::string lastChainScene;
 };
 
-std::string shelfKey(std::size_t slot) { return std::string(Journey::kShelfKey) + std::to_string(slot + 1); }
+namespace S = eng::settings;
 
-// The stored value of `key` if it lies in lo..hi; otherwise `fallback`, with one error line
-// when there was a value.
-int readRanged(eng::World& world, const std::string& key, int lo, int hi, int fallback, bool report) {
-    eng::Preferences& p = world.prefs();
-    if (!p.hasKey(key)) return fallback;
-    int v = p.getInt(key);
-    if (v >= lo && v <= hi) return v;
-    if (report)
-        world.trace().error("Stored " + key + " " + std::to_string(v) + " is not " + std::to_string(lo) + " to " +
-                        std::to_string(hi) + "; left out");
-    return fallback;
-}
+// The stored ranges are the journey's own.
+static_assert(S::journeyStation.most == Journey::kStations - 1 && S::journeys.most == Journey::kMaxJourneys);
+static_assert(S::journeyLabel.most == Journey::kLabels && S::shelf.most == Journey::kShelfSize);
+static_assert(S::shelfSlots.size() == Journey::kShelfSize && S::shelfSlots[0].most == Journey::kLabels);
 
 }  // namespace
 
-Journey::State Journey::load(eng::World& world, bool report) {
+// The store has dropped any value out of its range (engine/core/settings.h), so a missing or
+// bad one reads as its default; a bottle whose label is unreadable leaves the shelf.
+Journey::State Journey::load(eng::World& world) {
+    eng::Preferences& p = world.prefs();
     State s;
-    s.station = readRanged(world, kStationKey, 0, kStations - 1, 0, report);
-    s.journeys = readRanged(world, kJourneysKey, 0, kMaxJourneys, 0, report);
-    s.label = readRanged(world, kLabelKey, None, kLabels, None, report);
-    int bottles = readRanged(world, kShelfKey, 0, kShelfSize, 0, report);
-    for (int i = 0; i < bottles; ++i) {
-        int label = readRanged(world, shelfKey(i), 1, kLabels, None, report);
-        if (label != None) s.shelf.push_back(label);
-    }
+    s.station = p.get(S::journeyStation);
+    s.journeys = p.get(S::journeys);
+    s.label = p.get(S::journeyLabel);
+    for (int i = 0; i < p.get(S::shelf); ++i)
+        if (int label = p.get(S::shelfSlots[static_cast<std::size_t>(i)]); label != None) s.shelf.push_back(label);
     return s;
 }
 
@@ -63,14 +55,14 @@ Journey::State Journey::load(eng::World& world, bool report) {
 // never stored that stays at its default, 0, is not written either.
 void Journey::save(eng::World& world, const State& s) {
     eng::Preferences& p = world.prefs();
-    auto set = [&p](const std::string& key, int v) {
-        if (p.hasKey(key) ? p.getInt(key) != v : v != 0) p.setInt(key, v);
+    auto set = [&p](const eng::Setting& key, int v) {
+        if (p.has(key) ? p.get(key) != v : v != 0) p.set(key, v);
     };
-    set(kStationKey, s.station);
-    set(kJourneysKey, s.journeys);
-    set(kLabelKey, s.label);
-    for (std::size_t i = 0; i < s.shelf.size(); ++i) set(shelfKey(i), s.shelf[i]);
-    set(kShelfKey, static_cast<int>(s.shelf.size()));
+    set(S::journeyStation, s.station);
+    set(S::journeys, s.journeys);
+    set(S::journeyLabel, s.label);
+    for (std::size_t i = 0; i < s.shelf.size(); ++i) set(S::shelfSlots[i], s.shelf[i]);
+    set(S::shelf, static_cast<int>(s.shelf.size()));
 }
 
 std::vector<int> Journey::stationsOf(std::string_view scene) {

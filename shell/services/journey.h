@@ -11,9 +11,9 @@
 //   shelf            bottles on the shelf, 0 to kShelfSize
 //   shelf1 ...       the label of each bottle on the shelf, oldest first, 1 to 4
 //
-// Each value is checked on reading; one that is missing or out of its range counts as its
-// default (a bottle whose label is unreadable leaves the shelf) and the others stay as they
-// are. Main thread only.
+// The keys, with their ranges, are in engine/core/settings.h; the store drops a value out of its
+// range, so one that is missing or bad counts as its default (a bottle whose label is
+// unreadable leaves the shelf) and the others stay as they are. Main thread only.
 
 #include <array>
 #include <string>
@@ -41,11 +41,6 @@ public:
     static constexpr int kShelfSize = 8;
     static constexpr int kMaxJourneys = 100000;
 
-    static constexpr const char* kStationKey = "journeyStation";
-    static constexpr const char* kJourneysKey = "journeys";
-    static constexpr const char* kLabelKey = "journeyLabel";
-    static constexpr const char* kShelfKey = "shelf";
-
     struct State {
         int station = 0;  ///< stations done in the journey under way
         int journeys = 0;
@@ -54,9 +49,8 @@ public:
         bool operator==(const State&) const = default;
     };
 
-    /// The stored journey; a value out of its range is left out, with one error line when
-    /// `report` (once per scene is enough: the title and the journey's steps report).
-    static State load(eng::World& world, bool report = true);
+    /// The stored journey.
+    static State load(eng::World& world);
 
     /// Called once when a scene starts: when the scene before it in the chain was just played,
     /// its stations are done (stored; a journey ends with "pack": its tree and its bottle are

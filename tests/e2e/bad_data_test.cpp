@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "engine/core/data_file.h"
 #include "engine/core/errors.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/test_world.h"
@@ -42,6 +47,13 @@ TEST(BadData, ABrokenSceneFileIsOneErrorNamingFileObjectAndField) {
         {"unknown_operation", "scenes/unknown_operation.json: object 'Lid': field 'Button.TouchUp': no behaviour on Cup has an operation fly"},
         {"unknown_event", "scenes/unknown_event.json: object 'Cup': field 'animator.events': no behaviour on Cup has an operation spill"},
         {"missing_object", "scenes/missing_object.json: object 'Lid': field 'Button.targetObject': refers to Ghost"},
+        // Numbers beyond a double, beyond a float, beyond their field's range.
+        {"overflow_number", "scenes/overflow_number.json: object 'Gate': field 'ParentalGate.holdSeconds': the number 1e999 is outside -1000000 to 1000000"},
+        {"overflow_position", "scenes/overflow_position.json: object 'Handle': field 'position': the number -1e999 is outside"},
+        {"float_overflow", "scenes/float_overflow.json: object 'Cup': field 'scale': the number 1e+39 is outside -1000000 to 1000000"},
+        {"huge_whole_number", "scenes/huge_whole_number.json: object 'Panel': field 'modal.order': the number 99999999999 is outside"},
+        {"hold_out_of_range", "scenes/hold_out_of_range.json: object 'Gate': field 'ParentalGate.holdSeconds': the number -1 is outside 1 to 30"},
+        {"volume_out_of_range", "scenes/volume_out_of_range.json: object 'Bell': field 'sound.volume': the number 5 is outside 0 to 1"},
     };
     for (const Case& c : cases) {
         SceneFolder folder(c.file);
@@ -54,6 +66,38 @@ TEST(BadData, ABrokenSceneFileIsOneErrorNamingFileObjectAndField) {
         }
         t.frame();
         EXPECT_EQ(t.world.objectCount(), 0u) << c.file << ": a failed load left objects behind";
+    }
+}
+
+// A scene file is read only when it is a regular file of a sane size: a pipe would hang the
+// game for good, and a huge file would take all the memory.
+TEST(BadData, ASceneFileThatIsAPipeOrHugeIsRefusedUnread) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, "scenes/odd.json: it is not a regular file"},
+        {"a folder", [](const fs::path& f) { fs::create_directory(f); }, "scenes/odd.json: it is not a regular file"},
+        {"a huge file",
+         [](const fs::path& f) {
+             std::ofstream out(f);
+             out << "{\"objects\": [" << std::string(eng::kMostDataFileBytes, ' ') << "]}";
+         },
+         "scenes/odd.json: it is larger than 4 MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        c.make(dir.path() / "odd.json");
+        test::TestWorld t(dir.path());
+        try {
+            t.library.instantiate(t.world, "odd");
+            ADD_FAILURE() << "loaded";
+        } catch (const eng::DataError& e) {
+            EXPECT_EQ(std::string(e.what()), c.expected);
+        }
     }
 }
 
@@ -97,7 +141,7 @@ TEST(BadData, ABrokenWalkthroughStopsTheRunWithOneLineNamingFileAndLine) {
         {"unknown_action.play", 2, "unknown_action.play:1: unknown action \"fly Truck\""},
         {"until_what.play", 2, "until_what.play:1: unknown action"},
         {"one_coordinate.play", 2, "one_coordinate.play:1: expected 'press X Y'"},
-        {"negative_wait.play", 2, "negative_wait.play:1: wait needs a non-negative number"},
+        {"negative_wait.play", 2, "negative_wait.play:1: wait needs a number of seconds from 0 to 10000000"},
         {"ghost.play", 1, "ghost.play:1: gave up waiting for tap Ghost (scene mainmenu)"},
         {"no_such_file.play", 2, "no_such_file.play: cannot be read"},
     };

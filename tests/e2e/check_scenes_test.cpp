@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -60,4 +62,30 @@ TEST(CheckScenes, FindsBrokenArtSoundsFontsAndMissingScenesNamingTheFile) {
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
     EXPECT_NE(out.find("is cut off: the file is cut short\n"), std::string::npos) << out;
     EXPECT_NE(out.find(" 10 faults\n"), std::string::npos) << "nothing else is reported\n" << out;
+}
+
+// What the game refuses to load, the checker reports the same way, and a file it must not read
+// (a pipe, one far too large) is named without being read.
+TEST(CheckScenes, NamesNumbersOutOfRangeAndFilesTooOddToRead) {
+    test::TempDir tmp;
+    const fs::path scenes = tmp.path() / "scenes", data = fs::path(OLIVE_SOURCE_DIR) / "tests/data/scenes";
+    fs::copy(fs::path(OLIVE_SOURCE_DIR) / "scenes", scenes, fs::copy_options::recursive);
+    for (const char* name : {"overflow_number", "hold_out_of_range", "float_overflow"})
+        fs::copy_file(data / (std::string(name) + ".json"), scenes / (std::string(name) + ".json"));
+    ASSERT_EQ(::mkfifo((scenes / "pipe.json").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((scenes / "art" / "pipe.svg").c_str(), 0600), 0);
+    std::ofstream(scenes / "art" / "huge.svg") << "<svg>" << std::string(5 * 1024 * 1024, ' ') << "</svg>";
+
+    auto [out, status] = checkScenes(scenes);
+    EXPECT_EQ(status, 1);
+    for (const char* line : {
+             "scenes/overflow_number.json: object 'Gate': field 'ParentalGate.holdSeconds': the number 1e999 is outside -1000000 to 1000000\n",
+             "scenes/hold_out_of_range.json: object 'Gate': field 'ParentalGate.holdSeconds': the number -1 is outside 1 to 30\n",
+             "scenes/float_overflow.json: object 'Cup': field 'scale': the number 1e+39 is outside -1000000 to 1000000\n",
+             "scenes/pipe.json: it is not a regular file\n",
+             "scenes/art/pipe.svg: it is not a regular file\n",
+             "scenes/art/huge.svg: it is larger than 4 MB\n",
+         })
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    EXPECT_NE(out.find(" 6 faults\n"), std::string::npos) << "nothing else is reported\n" << out;
 }

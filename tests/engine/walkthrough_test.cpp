@@ -16,7 +16,7 @@ TEST(Walkthrough, ParseErrorsNameTheFileAndLine) {
     const Case cases[] = {
         {"tap\n", "play.txt:1: expected 'tap NAME'"},
         {"# fine\n\nwait x\n", "play.txt:3: expected a number"},
-        {"wait -1\n", "play.txt:1: wait needs a non-negative"},
+        {"wait -1\n", "play.txt:1: wait needs a number of seconds from 0 to 10000000"},
         {"fly Truck\n", "play.txt:1: unknown action"},
         {"until scene\n", "play.txt:1: unknown action"},
         {"press 1\n", "play.txt:1: expected 'press X Y'"},
@@ -25,6 +25,13 @@ TEST(Walkthrough, ParseErrorsNameTheFileAndLine) {
         {"fly \x1b[2J\xff\n", "play.txt:1: unknown action \"fly \\x1B[2J\\xFF\""},
         {"tap A " + std::string(5000, 'x') + "\n", "expected 'tap NAME'"},
         {"fly" + std::string(5000, 'x') + "\n", "xxxxxxxx\"..."},
+        // Times within the range of --seconds, names no longer than an object's can be.
+        {"wait 1e30\n", "play.txt:1: wait needs a number of seconds from 0 to 10000000, got \"1e30\""},
+        {"wait 10000001\n", "play.txt:1: wait needs a number of seconds from 0 to 10000000"},
+        {"tap " + std::string(1 << 20, 'N') + "\n", "play.txt:1: \"NNNN"},
+        {"drag Olive " + std::string(201, 'b') + "\n", "bbb\"... is longer than any object's name (200 bytes)"},
+        {"until scene " + std::string(300, 's') + "\n", "is longer than any object's name"},
+        {"until enabled " + std::string(300, 'e') + "\n", "is longer than any object's name"},
     };
     for (const Case& c : cases) {
         try {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,8 +43,11 @@ protected:
                          std::filesystem::path scenes = OLIVE_SOURCE_DIR "/tests/fixtures/scenes") {
         t = std::make_unique<TestWorld>(std::move(scenes));
         app::registerBehaviours(t->registry);
+        if (!stored.empty()) {
+            std::ofstream out(prefsDir / "preferences.txt");
+            for (auto& [k, v] : stored) out << k << ' ' << v << '\n';
+        }
         t->prefs.open(prefsDir / "preferences.txt", &t->world.trace());
-        for (auto& [k, v] : stored) t->prefs.setInt(k, v);
         t->platform.setOnline(online);
         t->lines.clear();
         sdk = &static_cast<frontend::ads::RecordingAdSdk&>(

@@ -41,7 +41,7 @@ TEST_F(RateUsTest, YesReachesTheStoreOnlyAfterAGrownUpHolds) {
     hold("GatePad", 3.1f);
     EXPECT_FALSE(gateOpen());
     EXPECT_EQ(t->platform.openedLinks(), std::vector<std::string>{"market://details?id=com.olivegrove.oilfactory"});
-    EXPECT_EQ(t->prefs.getInt("rated"), 1);
+    EXPECT_EQ(t->prefs.get(eng::settings::rated), 1);
     auto prefLine = std::find(t->lines.begin(), t->lines.end(), "pref rated 1");
     auto linkLine = std::find(t->lines.begin(), t->lines.end(), "link market://details?id=com.olivegrove.oilfactory");
     EXPECT_LT(prefLine, linkLine);
@@ -56,7 +56,7 @@ TEST_F(RateUsTest, NoAndCancelLeaveTheStoreAlone) {
     tap("RateUsNo");
     EXPECT_EQ(t->world.find("RateUsBox"), nullptr);
     EXPECT_TRUE(t->get("Next").behaviour<eng::Button>()->enabled());
-    EXPECT_FALSE(t->prefs.hasKey("rated"));
+    EXPECT_FALSE(t->prefs.has(eng::settings::rated));
     EXPECT_TRUE(t->platform.openedLinks().empty());
 }
 

@@ -99,7 +99,7 @@ TEST_F(MobAdsNetworkTest, ConsentDecidesTheAdapterFlagAndTheNpaExtra) {
 TEST_F(MobAdsNetworkTest, LaterRequestsReadTheConsentAfresh) {
     MobAdsNetwork& m = ready("i0");
     EXPECT_EQ(sdk->lastLoad(AdKind::Interstitial)->request.extras.count("npa"), 1u);
-    t->prefs.setInt("ConsentSet", 1);
+    t->prefs.set(eng::settings::consent, 1);
     showAndClose(m);
     EXPECT_EQ(sdk->lastLoad(AdKind::Interstitial)->request.extras.count("npa"), 0u);
     EXPECT_FALSE(sdk->lastConsent);

@@ -54,8 +54,8 @@ TEST_F(TitleSceneTest, FirstRunShowsTheNoticeAndOkStartsAdvertisingEvenOffline) 
 
         tap("NoticeOk");
         EXPECT_FALSE(active("PrivacyNotice"));
-        EXPECT_EQ(t->prefs.getInt("PRIVACY"), 1);
-        EXPECT_FALSE(t->prefs.hasKey("ConsentSet")) << "closing the notice is no answer to the advertising choice";
+        EXPECT_EQ(t->prefs.get(eng::settings::privacy), 1);
+        EXPECT_FALSE(t->prefs.has(eng::settings::consent)) << "closing the notice is no answer to the advertising choice";
         EXPECT_EQ(sdk->initializeCalls, 1);
         EXPECT_FALSE(sdk->lastConsent) << "until the parent answers, advertising is not personalised";
         EXPECT_EQ(count("log", "initialize"), 1);
@@ -73,7 +73,7 @@ TEST_F(TitleSceneTest, FirstRunAsksForTheAdvertisingChoiceOnceTheNoticeIsClosed)
     tap("NoticeOk");
     tap("ConsentDecline");
     EXPECT_FALSE(active("ConsentPanel"));
-    EXPECT_EQ(t->prefs.getInt("ConsentSet"), 0);
+    EXPECT_EQ(t->prefs.get(eng::settings::consent), 0);
     sdkReady();
     EXPECT_EQ(sdk->lastLoad(AdKind::Interstitial)->request.extras.count("npa"), 1u);
 }
@@ -90,9 +90,9 @@ TEST_F(TitleSceneTest, TheConsentPanelOffersThePolicyBeforeTheChoice) {
     tap("ConsentPolicyOk");
     EXPECT_FALSE(active("ConsentPolicy"));
     EXPECT_TRUE(active("ConsentPanel"));
-    EXPECT_FALSE(t->prefs.hasKey("ConsentSet")) << "reading the policy is no answer";
+    EXPECT_FALSE(t->prefs.has(eng::settings::consent)) << "reading the policy is no answer";
     tap("ConsentAccept");
-    EXPECT_EQ(t->prefs.getInt("ConsentSet"), 1);
+    EXPECT_EQ(t->prefs.get(eng::settings::consent), 1);
     EXPECT_FALSE(active("ConsentPanel"));
 }
 
@@ -196,7 +196,7 @@ TEST_F(TitleSceneTest, PolicyPanelTakesTheButtonsAwayUntilOk) {
     EXPECT_TRUE(buttonEnabled("Play"));
     EXPECT_TRUE(buttonEnabled("privacybtn"));
     EXPECT_TRUE(frontend::ExitDialog::exitcheck(t->world));
-    EXPECT_EQ(t->prefs.getInt("PRIVACY"), 1);
+    EXPECT_EQ(t->prefs.get(eng::settings::privacy), 1);
 }
 
 TEST_F(TitleSceneTest, PlayRunsTheBarOnceThenHidesTheBannerAndShowsAnInterstitial) {
@@ -226,7 +226,7 @@ TEST_F(TitleSceneTest, PlayRunsTheBarOnceThenHidesTheBannerAndShowsAnInterstitia
 TEST_F(TitleSceneTest, SoundSwitchIsRememberedAcrossRuns) {
     title({{"PRIVACY", 1}, {"ConsentSet", 1}});
     tap("SoundSwitch");
-    EXPECT_EQ(t->prefs.getInt("sound"), 0);
+    EXPECT_EQ(t->prefs.get(eng::settings::sound), 0);
     EXPECT_EQ(t->get("SoundSwitch").get<eng::Sprite>()->image, "off");
     TearDown();
     SetUp();

@@ -1,5 +1,5 @@
-// The preferences reader on any file content: it reads it or keeps it aside, and a value
-// written afterwards reads back.
+// The preferences reader on any file content: it reads it or keeps it aside, every setting it
+// reads lies within its range, and a value written afterwards reads back.
 
 #include <unistd.h>
 
@@ -27,8 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     eng::Preferences prefs(file);
-    prefs.setInt("FuzzCheck", 42);
+    for (const eng::Setting& s : eng::settings::all)
+        if (!s.allows(prefs.get(s))) std::abort();  // a value outside its range got through
+    prefs.set(eng::settings::rateUsCheck, 42);
     eng::Preferences again(file);
-    if (again.getInt("FuzzCheck") != 42) std::abort();  // a value written must read back
+    if (again.get(eng::settings::rateUsCheck) != 42) std::abort();  // a value written must read back
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "tests/platform/olive_process.h"
@@ -62,7 +63,7 @@ TEST(CommandLine, UnusableArgumentsAndDataEndWithStatusTwoAndOneLineSayingWhat) 
         std::string says;
     };
     const std::vector<Case> cases = {
-        {{"--bogus"}, "'--bogus'"},
+        {{"--bogus"}, "unknown option \"--bogus\""},
         {{"--scene"}, "--scene needs a value"},
         {{"--dt", "0"}, "--dt"},
         {{"--dt", "fast"}, "\"fast\""},
@@ -81,8 +82,22 @@ TEST(CommandLine, UnusableArgumentsAndDataEndWithStatusTwoAndOneLineSayingWhat) 
         {{"--size", "1280"}, "--size"},
         {{"--size", "10x10"}, "--size"},
         {{"--size", "800x600x2"}, "--size"},
-        {{"--network", "maybe"}, "'maybe'"},
-        {{"--ads", "real"}, "'real'"},
+        {{"--network", "maybe"}, "\"maybe\""},
+        {{"--ads", "real"}, "\"real\""},
+        {{"--size", "8192x8192"}, "--size: expected at most 16 megapixels"},
+        {{"--size", "4097x4096"}, "--size: expected at most 16 megapixels"},
+        // Empty values are no values: a walkthrough of nothing, the user's real store.
+        {{"--headless", "--scene", "fixture", "--play", ""}, "--play: expected a walkthrough file, got \"\""},
+        {{"--headless", "--scene", "fixture", "--prefs", ""}, "--prefs: expected a folder, got \"\""},
+        // What the user typed is quoted short and escaped: no terminal codes, no 100 KB lines.
+        {{"--ads", "\x1b[2J\x1b]0;owned\x07"}, "--ads: expected test, off or fail, got \"\\x1B[2J\\x1B]0;owned\\x07\""},
+        {{"--network", "\x1b[31mred"}, "--network: expected on or off, got \"\\x1B[31mred\""},
+        {{"--size", "\x1b[31m"}, "--size: expected WxH between 64 and 8192, got \"\\x1B[31m\""},
+        {{"--seed", "\x1b[31m"}, "--seed: expected a whole number, got \"\\x1B[31m\""},
+        {{"--scene", "\x1b[2Jtitle"}, "--scene: expected a scene name (letters, digits, _ - . /), got \"\\x1B[2Jtitle\""},
+        {{"\x1b[2J"}, "unknown option \"\\x1B[2J\""},
+        {{"--ads", std::string(100'000, 'a')}, "aaaa\"..."},
+        {{"--" + std::string(100'000, 'b')}, "bbbb\"... (see --help)"},
         {{"--screenshot", "1.png"}, "T:FILE"},
         {{"--screenshot", "soon:/tmp/a.png"}, "--screenshot"},
         {{"--screenshot", "1:"}, "T:FILE"},
@@ -105,6 +120,8 @@ TEST(CommandLine, UnusableArgumentsAndDataEndWithStatusTwoAndOneLineSayingWhat) 
         EXPECT_EQ(r.status, 2) << shown;
         ASSERT_EQ(r.errLines().size(), 1u) << shown << "\n" << r.err;
         EXPECT_TRUE(contains(r.err, c.says)) << shown << "\n" << r.err;
+        EXPECT_LT(r.err.size(), 400u) << shown;
+        EXPECT_TRUE(std::all_of(r.err.begin(), r.err.end(), [](char ch) { return ch == '\n' || (ch >= ' ' && ch < 0x7F); })) << r.err;
     }
 }
 
@@ -157,6 +174,7 @@ TEST(CommandLine, ScreenshotsThatCannotBeTakenEndWithStatusTwo) {
     };
     const std::vector<Case> cases = {
         {{"--screenshot", "0.1:/no/such/folder/x.png"}, "/no/such/folder/x.png"},
+        {{"--screenshot", "0.1:/dev/full"}, "--screenshot \"0.1:/dev/full\": cannot write it: No space left on device"},
         {{"--seconds", "0.2", "--screenshot", "5:" + dir.file("never.png")}, "before that time"},
     };
     for (const Case& c : cases) {
@@ -167,6 +185,62 @@ TEST(CommandLine, ScreenshotsThatCannotBeTakenEndWithStatusTwo) {
         ASSERT_EQ(r.errLines().size(), 1u) << r.err;
         EXPECT_TRUE(contains(r.err, c.says)) << r.err;
     }
+}
+
+// --seconds ends a walkthrough's run at its time, whether the script is done or not.
+TEST(CommandLine, SecondsEndsAWalkthroughRunAtItsTime) {
+    struct Case {
+        const char* script;
+        const char* seconds;
+        const char* endedAt;
+    };
+    const Case cases[] = {
+        {"wait 100\n", "0.5", "the run ended at 0.5 s"},
+        {"until scene nowhere\n", "1", "the run ended at 1 s"},  // would give up after 60 s
+        {"wait 0.1\n", "0.75", "the run ended at 0.75 s"},     // done earlier: the game runs on to --seconds
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        // A screenshot after the end says when the run ended (and is the one fault of the run).
+        OliveRun r = runOlive({"--headless", "--scene", "fixture", "--play", writeScript(dir, c.script), "--seconds", c.seconds,
+                               "--screenshot", "200:" + dir.file("late.png"), "--prefs", dir.path().string()});
+        EXPECT_EQ(r.status, 2) << c.script << r.err;
+        EXPECT_TRUE(contains(r.err, c.endedAt)) << c.script << r.err;
+    }
+}
+
+// A press held when the app goes away gets no release: the walkthrough's trip to the
+// background ends it as SDL's app events do, so the release after coming back clicks nothing.
+TEST(CommandLine, AWalkthroughsTripToTheBackgroundEndsTheHeldPressWithoutAClick) {
+    TempDir dir;
+    const char* script = "wait 1\npress 0 -1.85\nwait 0.2\nbackground\nwait 0.5\nforeground\nwait 0.2\nrelease\nwait 0.5\n";
+    OliveRun r = runOlive({"--headless", "--trace", "--network", "off", "--prefs", dir.path().string(), "--play", writeScript(dir, script)});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(r.out, " press NoticeOk\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, " release NoticeOk\n")) << r.out;
+    EXPECT_FALSE(contains(r.out, " pref PRIVACY")) << "the privacy notice was accepted by a press the app never saw end\n" << r.out;
+}
+
+// With no display SDL would fall back to a driver that draws nowhere, and the game would play
+// unseen for ever: the window is refused with a line saying so, and so is ./tools/play.sh.
+TEST(CommandLine, WithoutADisplayTheWindowIsRefusedWithALineSayingSo) {
+    TempDir dir;
+    const std::map<std::string, std::string> nowhere{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", "dummy"}};
+    OliveRun r = runOlive({"--seconds", "1", "--prefs", dir.path().string()}, nowhere);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_TRUE(contains(r.err, "olive: there is no display to show the window on")) << r.err;
+    EXPECT_TRUE(contains(r.err, "(--headless runs without a window)")) << r.err;
+
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" OLIVE_SOURCE_DIR "/tools/play.sh' 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[512];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    int status = pclose(p);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << out;
+    EXPECT_TRUE(contains(out, "play.sh: there is no display to show the game's window on")) << out;
+    EXPECT_TRUE(contains(out, "or pass --headless")) << out;
 }
 
 TEST(CommandLine, TheWindowOpensRunsAWalkthroughAndEndsCleanly) {

@@ -142,14 +142,10 @@ TEST(SdlInput, LosingFocusOrGoingAwayEndsEveryPress) {
         SDL_Event event;
         bool ends;
     };
-    SDL_Event background;
-    SDL_zero(background);
-    background.type = SDL_APP_WILLENTERBACKGROUND;
     const Case cases[] = {
         {"focus lost", windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), true},
         {"hidden", windowEvent(SDL_WINDOWEVENT_HIDDEN), true},
         {"minimised", windowEvent(SDL_WINDOWEVENT_MINIMIZED), true},
-        {"going to the background", background, true},
         {"focus gained", windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), false},
         {"the pointer left the window", windowEvent(SDL_WINDOWEVENT_LEAVE), false},
         {"resized", windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED), false},

@@ -126,7 +126,7 @@ TEST_F(LeavesScene, TheRateUsBoxHoldsNextBackOnOddCountsWhileUnratedAndOnline) {
         EXPECT_FALSE(buttonOn("Next"));
         EXPECT_EQ(t->world.service<factory::FactoryState>().currentaddnumber, c.stored.count("rateUsCheck") ? c.stored.at("rateUsCheck") : 0);
         script().aajaNext();
-        EXPECT_EQ(t->prefs.getInt("rateUsCheck"), c.countAfter);
+        EXPECT_EQ(t->prefs.get(eng::settings::rateUsCheck), c.countAfter);
         EXPECT_EQ(count("pref", "rateUsCheck " + std::to_string(c.countAfter)), c.stored.count("rated") ? 0 : 1);
         EXPECT_EQ(active("RateUsBox"), c.box);
         EXPECT_EQ(buttonOn("Next"), c.next);
@@ -135,7 +135,7 @@ TEST_F(LeavesScene, TheRateUsBoxHoldsNextBackOnOddCountsWhileUnratedAndOnline) {
             tap("RateUsNo");
             EXPECT_FALSE(active("RateUsBox"));
             EXPECT_TRUE(buttonOn("Next"));
-            EXPECT_EQ(t->prefs.getInt("rated"), 0);
+            EXPECT_EQ(t->prefs.get(eng::settings::rated), 0);
         }
         TearDown();
         SetUp();

@@ -11,7 +11,7 @@ Animator::Track animTrack(const json& t, const Where& w, const std::string& f);
 Animator::Clip animClip(const json& c, const Where& w, const std::string& f) {
     Animator::Clip clip;
     readKeys(c, w, f, {
-        {"length", [&](const json& x, const std::string& ff) { clip.length = number(x, w, ff); }},
+        {"length", [&](const json& x, const std::string& ff) { clip.length = number(x, w, ff, {0, 3600}); }},
         {"loop", [&](const json& x, const std::string& ff) { clip.loop = boolean(x, w, ff); }},
         {"events", [&](const json& x, const std::string& ff) {
              if (!x.is_array()) w.fail(ff, "expected a list of [time, operation]");
@@ -71,7 +71,7 @@ void spriteAnimator(SpriteAnimator& a, const json& v, const Where& w) {
                           if (!fr.is_array() || fr.empty()) w.fail(ff, "expected a list of sprite names");
                           for (auto& n : fr) clip.frames.push_back(text(n, w, ff));
                       }},
-                     {"fps", [&](const json& n, const std::string& ff) { clip.fps = number(n, w, ff); }},
+                     {"fps", [&](const json& n, const std::string& ff) { clip.fps = number(n, w, ff, {0, 1000}); }},
                      {"loop", [&](const json& n, const std::string& ff) { clip.loop = boolean(n, w, ff); }},
                  });
                  if (clip.frames.empty()) w.fail(f + "." + name + ".frames", "a clip needs frames");

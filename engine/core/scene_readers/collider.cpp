@@ -15,8 +15,7 @@ void modal(Modal& m, const json& v, const Where& w) {
         {"order", [&](const json& x, const std::string& f) { m.order = integer(x, w, f); }},
         {"shown", [&](const json& x, const std::string& f) { m.shown = boolean(x, w, f); }},
         {"dim", [&](const json& x, const std::string& f) {
-             m.dim = number(x, w, f);
-             if (m.dim < 0 || m.dim > 1) w.fail(f, "expected a number from 0 to 1");
+             m.dim = number(x, w, f, {0, 1});
          }},
     });
 }

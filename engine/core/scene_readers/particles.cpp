@@ -4,16 +4,20 @@ namespace eng::readers {
 
 void particles(ParticleEffect& pe, const json& v, const Where& w, const SceneFiles& files) {
     auto& p = pe.params;
-    auto num = [&](float& dst) { return Setter([&](const json& x, const std::string& f) { dst = number(x, w, f); }); };
+    auto num = [&](float& dst, NumberRange r = kAnyNumber) {
+        return Setter([&, r](const json& x, const std::string& f) { dst = number(x, w, f, r); });
+    };
+    // Seconds and counts bounded, so that no effect can fill the memory with particles.
+    const NumberRange seconds{0, 3600}, perSecond{0, 10000}, size{0, 1000};
     readKeys(v, w, "particles", {
         {"image", [&](const json& x, const std::string& f) { p.image = text(x, w, f); files.art(p.image, w, f); }},
-        {"duration", num(p.duration)}, {"rate", num(p.rate)},
+        {"duration", num(p.duration, seconds)}, {"rate", num(p.rate, perSecond)},
         {"loop", [&](const json& x, const std::string& f) { p.loop = boolean(x, w, f); }},
-        {"burst", [&](const json& x, const std::string& f) { p.burst = integer(x, w, f); }},
-        {"lifetime", num(p.lifetime)}, {"lifetimeSpread", num(p.lifetimeSpread)},
+        {"burst", [&](const json& x, const std::string& f) { p.burst = integer(x, w, f, {0, 10000}); }},
+        {"lifetime", num(p.lifetime, seconds)}, {"lifetimeSpread", num(p.lifetimeSpread, seconds)},
         {"speed", num(p.speed)}, {"speedSpread", num(p.speedSpread)},
         {"angle", num(p.angle)}, {"spread", num(p.spread)}, {"gravity", num(p.gravity)},
-        {"sizeStart", num(p.sizeStart)}, {"sizeEnd", num(p.sizeEnd)},
+        {"sizeStart", num(p.sizeStart, size)}, {"sizeEnd", num(p.sizeEnd, size)},
         {"colorStart", [&](const json& x, const std::string& f) { p.colorStart = color(x, w, f); }},
         {"colorEnd", [&](const json& x, const std::string& f) { p.colorEnd = color(x, w, f); }},
         {"palette", [&](const json& x, const std::string& f) {

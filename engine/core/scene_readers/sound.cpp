@@ -9,7 +9,7 @@ void sound(SoundSource& s, const json& v, const Where& w, const SceneFiles& file
         {"clip", [&](const json& x, const std::string& f) { s.clip = text(x, w, f); }},
         {"loop", [&](const json& x, const std::string& f) { s.loop = boolean(x, w, f); }},
         {"playOnLoad", [&](const json& x, const std::string& f) { s.playOnLoad = boolean(x, w, f); }},
-        {"volume", [&](const json& x, const std::string& f) { s.volume = number(x, w, f); }},
+        {"volume", [&](const json& x, const std::string& f) { s.volume = number(x, w, f, {0, 1}); }},
         {"music", [&](const json& x, const std::string& f) { s.music = boolean(x, w, f); }},
         {"voice", [&](const json& x, const std::string& f) { s.voice = boolean(x, w, f); }},
         {"praise", [&](const json& x, const std::string& f) { s.praise = boolean(x, w, f); }},

@@ -42,7 +42,7 @@ void clipped(ClippedSprite& s, const json& v, const Where& w, const SceneFiles& 
     keys["clip"] = [&](const json& x, const std::string& f) {
         if (!x.is_array() || x.size() != 4) w.fail(f, "expected [x, y, width, height]");
         s.clipX = number(x[0], w, f), s.clipY = number(x[1], w, f);
-        s.clipWidth = number(x[2], w, f), s.clipHeight = number(x[3], w, f);
+        s.clipWidth = number(x[2], w, f, {0, 1e6}), s.clipHeight = number(x[3], w, f, {0, 1e6});
     };
     readKeys(v, w, "clipped", keys);
     checkImage(s, w, "clipped", files);

@@ -5,9 +5,9 @@ namespace eng::readers {
 void textLabel(Text& t, const json& v, const Where& w) {
     readKeys(v, w, "text", {
         {"text", [&](const json& x, const std::string& f) { t.text = text(x, w, f); }},
-        {"size", [&](const json& x, const std::string& f) { t.size = number(x, w, f); }},
+        {"size", [&](const json& x, const std::string& f) { t.size = number(x, w, f, {0.01, 100}); }},
         {"color", [&](const json& x, const std::string& f) { t.color = color(x, w, f); }},
-        {"wrap", [&](const json& x, const std::string& f) { t.wrap = number(x, w, f); }},
+        {"wrap", [&](const json& x, const std::string& f) { t.wrap = number(x, w, f, {0, 1000}); }},
         {"bold", [&](const json& x, const std::string& f) { t.bold = boolean(x, w, f); }},
         {"order", [&](const json& x, const std::string& f) { t.sortingOrder = integer(x, w, f); }},
         {"align", [&](const json& x, const std::string& f) {

@@ -1,5 +1,8 @@
 #include "engine/core/scene_readers/values.h"
 
+#include <cmath>
+
+#include "engine/core/numbers.h"
 #include "engine/core/trace.h"
 
 namespace eng::readers {
@@ -14,13 +17,34 @@ bool safeRelative(const std::string& p) {
     return true;
 }
 
-float number(const json& v, const Where& w, const std::string& field) {
+namespace {
+
+std::string numberText(double v) {
+    if (v == std::floor(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+    return shortestText(v);
+}
+
+void checkRange(const json& v, const Where& w, const std::string& field, NumberRange range) {
+    double d = v.get<double>();
+    if (!std::isfinite(d) || d < range.least || d > range.most)
+        w.fail(field, "the number " + v.dump() + " is outside " + rangeText(range));
+}
+
+}  // namespace
+
+std::string rangeText(NumberRange r) { return numberText(r.least) + " to " + numberText(r.most); }
+
+float number(const json& v, const Where& w, const std::string& field, NumberRange range) {
     if (!v.is_number()) w.fail(field, "expected a number, got " + v.dump());
+    checkRange(v, w, field, range);
     return v.get<float>();
 }
 
 Vec3 vec3(const json& v, const Where& w, const std::string& field, Vec3 fallback) {
-    if (v.is_number()) return {v.get<float>(), v.get<float>(), fallback.z};
+    if (v.is_number()) {
+        float s = number(v, w, field);
+        return {s, s, fallback.z};
+    }
     if (!v.is_array() || v.size() < 2 || v.size() > 3) w.fail(field, "expected [x, y] or [x, y, z], got " + v.dump());
     Vec3 r = fallback;
     for (std::size_t i = 0; i < v.size(); ++i) r[static_cast<int>(i)] = number(v[i], w, field);
@@ -56,8 +80,9 @@ std::string text(const json& v, const Where& w, const std::string& field) {
     return v.get<std::string>();
 }
 
-int integer(const json& v, const Where& w, const std::string& field) {
+int integer(const json& v, const Where& w, const std::string& field, NumberRange range) {
     if (!v.is_number_integer()) w.fail(field, "expected a whole number, got " + v.dump());
+    checkRange(v, w, field, range);
     return v.get<int>();
 }
 

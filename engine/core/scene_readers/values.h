@@ -11,6 +11,7 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/math.h"
+#include "engine/core/operations.h"
 
 namespace eng {
 
@@ -34,7 +35,14 @@ struct Where {
 /// A file reference inside the scenes folder: relative, without "..".
 bool safeRelative(const std::string& p);
 
-float number(const json& v, const Where& w, const std::string& field);
+/// Every number in scene data lies within this (positions, sizes, seconds, orders); a field
+/// with a range of its own is held to that too.
+inline constexpr NumberRange kAnyNumber{-1e6, 1e6};
+
+/// "LEAST to MOST", for messages.
+std::string rangeText(NumberRange r);
+
+float number(const json& v, const Where& w, const std::string& field, NumberRange range = kAnyNumber);
 /// [x, y] or [x, y, z]; a single number sets x and y. Axes not given come from `fallback`.
 Vec3 vec3(const json& v, const Where& w, const std::string& field, Vec3 fallback);
 Vec2 vec2(const json& v, const Where& w, const std::string& field);
@@ -42,7 +50,7 @@ Vec2 vec2(const json& v, const Where& w, const std::string& field);
 Color color(const json& v, const Where& w, const std::string& field);
 bool boolean(const json& v, const Where& w, const std::string& field);
 std::string text(const json& v, const Where& w, const std::string& field);
-int integer(const json& v, const Where& w, const std::string& field);
+int integer(const json& v, const Where& w, const std::string& field, NumberRange range = kAnyNumber);
 
 /// Reads the keys of a component object through a table of setters; unknown keys are errors.
 using Setter = std::function<void(const json&, const std::string& field)>;
