@@ -344,19 +344,19 @@ TEST_F(PreferencesTest, SavesThatReachTheFileAreAnnouncedAndAReloadTakesInAnothe
     eng::Preferences a(file(), &trace), b(file(), &trace);
     int announced = 0;
     a.onSaved([&] { ++announced; });
-    a.setInt("sound", 0);
+    a.set(S::sound, 0);
     EXPECT_EQ(announced, 1);
-    b.setInt("PRIVACY", 1);
+    b.set(S::privacy, 1);
     a.reload();
-    EXPECT_EQ(a.getInt("PRIVACY"), 1);
-    EXPECT_FALSE(a.hasKey("sound")) << "b's copy never had it: merging is the browser store's work";
-    a.setInt("music", 1);
+    EXPECT_EQ(a.get(S::privacy), 1);
+    EXPECT_FALSE(a.has(S::sound)) << "b's copy never had it: merging is the browser store's work";
+    a.set(S::music, 0);
     EXPECT_EQ(announced, 2) << "the hook stays across a reload";
 
     std::ofstream(dir / "olive") << "a file, not a folder\n";
     eng::Preferences failing(dir / "olive" / "preferences.txt", &trace);
     failing.onSaved([&] { ++announced; });
-    failing.setInt("sound", 1);
+    failing.set(S::sound, 0);
     EXPECT_EQ(announced, 2);
     EXPECT_EQ(errors.size(), 1u);
 }
