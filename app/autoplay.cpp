@@ -4,8 +4,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/behaviour.h"
 #include "engine/core/errors.h"
 #include "engine/core/physics.h"
+#include "engine/core/riddle.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
@@ -23,7 +25,20 @@ long residentKb() {
 }
 
 bool waitsOn(const Action& a, const std::string& name) {
-    return (a.kind == Action::Kind::Tap || a.kind == Action::Kind::UntilEnabled) && a.name == name;
+    using K = Action::Kind;
+    return (a.kind == K::Tap || a.kind == K::UntilEnabled || a.kind == K::Answer) && a.name == name;
+}
+
+/// The grown-ups' gate in front of the consent question: the autoplay answers it as the
+/// grown-up setting the game up would, so the advertising starts as in a real first run.
+constexpr const char* kConsentGate = "ConsentGate";
+
+bool asks(eng::World& world, const std::string& name) {
+    eng::Object* o = resolveName(world, name);
+    if (!o) return false;
+    for (auto& b : o->behaviours())
+        if (auto* riddle = dynamic_cast<const eng::Riddle*>(b.get()); riddle && !riddle->answerTaps().empty()) return true;
+    return false;
 }
 
 /// True when `button` can be pressed and a press at its centre would reach it: in the view and
@@ -59,7 +74,7 @@ const std::vector<std::string>& Autoplay::popUpButtons() {
 std::vector<Action> Autoplay::adapt(std::vector<Action> script, const std::string& scene, int visit) {
     auto& buttons = popUpButtons();
     std::erase_if(script, [&](const Action& a) {
-        return std::any_of(buttons.begin(), buttons.end(), [&](const std::string& b) { return waitsOn(a, b); });
+        return waitsOn(a, kConsentGate) || std::any_of(buttons.begin(), buttons.end(), [&](const std::string& b) { return waitsOn(a, b); });
     });
     if (scene == "final" && visit % 2 == 0)
         for (Action& a : script) {
@@ -113,6 +128,10 @@ void Autoplay::startScript(eng::World& world, bool lenient) {
 }
 
 bool Autoplay::answerPopUp(eng::World& world, float dt) {
+    if (!m_popUp && asks(world, kConsentGate)) {
+        m_popUp.emplace(parseWalkthrough(std::string("answer ") + kConsentGate + "\n", "autoplay"), "autoplay");
+        m_popUp->setPatience(1, true);
+    }
     if (!m_popUp)
         for (const std::string& name : popUpButtons()) {
             // The break screen's gate is the scene's own task: its walkthrough passes it.

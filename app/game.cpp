@@ -232,7 +232,7 @@ std::optional<Display> openDisplay(const Options& o, eng::World& world, Backends
     d.view = std::make_unique<eng::SceneRenderer>(d.window->renderer(), scenesDir / "art", font, &world.trace());
     d.view->setDiskCache(artCache);
     backends.sound->open(&world.trace());
-    world.addFrameStep([sound = backends.sound](eng::World&, float) { sound->update(); });
+    world.addFrameStep([sound = backends.sound](eng::World&, float dt) { sound->update(dt); });
     return d;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/core/object.h"
 #include "engine/core/physics.h"
 #include "engine/core/quote.h"
+#include "engine/core/riddle.h"
 #include "engine/core/world.h"
 #include "engine/platform/lifecycle.h"
 
@@ -74,6 +75,7 @@ std::vector<Action> parseWalkthrough(const std::string& text, const std::string&
                 throw DataError(where + ": wait needs a number of seconds from 0 to 10000000, got " + eng::quoted(w[1]));
         } else if (verb == "until" && w.size() == 3 && w[1] == "scene") want(3, "until scene NAME"), a.kind = Action::Kind::UntilScene, a.name = w[2];
         else if (verb == "until" && w.size() == 3 && w[1] == "enabled") want(3, "until enabled NAME"), a.kind = Action::Kind::UntilEnabled, a.name = w[2];
+        else if (verb == "answer") want(2, "answer NAME"), a.kind = Action::Kind::Answer, a.name = w[1];
         else throw DataError(where + ": unknown action " + eng::quoted(line));
         out.push_back(a);
     }
@@ -192,6 +194,7 @@ bool WalkthroughPlayer::step(eng::World& world, float dt) {
         case K::Wait: wait(a, dt); break;
         case K::UntilScene: untilScene(world, a, dt); break;
         case K::UntilEnabled: untilEnabled(world, a, dt); break;
+        case K::Answer: answer(world, a, dt); break;
     }
     return m_failure.empty();
 }
@@ -319,6 +322,22 @@ void WalkthroughPlayer::untilScene(eng::World& world, const Action& a, float dt)
 
 void WalkthroughPlayer::untilEnabled(eng::World& world, const Action& a, float dt) {
     if (waitFor(world, dt, usable(resolveName(world, a.name)), a.name + " to be enabled")) next();
+}
+
+// The answer's taps take this action's place, so each waits for its key like any tap.
+void WalkthroughPlayer::answer(eng::World& world, const Action& a, float dt) {
+    std::vector<std::string> keys;
+    if (eng::Object* o = resolveName(world, a.name))
+        for (auto& b : o->behaviours())
+            if (auto* riddle = dynamic_cast<const eng::Riddle*>(b.get())) keys = riddle->answerTaps();
+    if (!waitFor(world, dt, !keys.empty(), "the question of " + a.name)) return;
+    std::vector<Action> taps;
+    for (const std::string& key : keys) taps.push_back(Action{Action::Kind::Tap, key, {}, 0, 0, 0, a.line});
+    std::size_t at = m_index;
+    m_actions.erase(m_actions.begin() + static_cast<std::ptrdiff_t>(at));
+    m_actions.insert(m_actions.begin() + static_cast<std::ptrdiff_t>(at), taps.begin(), taps.end());
+    m_phase = 0;
+    m_time = 0;
 }
 
 }  // namespace app

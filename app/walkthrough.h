@@ -4,6 +4,7 @@
 //
 //   tap NAME | drag NAME TARGET (or as two taps, see DragWay) | press X Y | move X Y | release
 //   back | wait S | until scene NAME | until enabled NAME | background | foreground
+//   answer NAME (taps, key by key, the answer to the question NAME's gate shows: eng::Riddle)
 //
 // NAME may be PARENT/K, the K-th child of PARENT counted from 1.
 
@@ -23,7 +24,7 @@ class World;
 namespace app {
 
 struct Action {
-    enum class Kind { Tap, Drag, Press, Move, Release, Back, Wait, UntilScene, UntilEnabled, Background, Foreground } kind;
+    enum class Kind { Tap, Drag, Press, Move, Release, Back, Wait, UntilScene, UntilEnabled, Background, Foreground, Answer } kind;
     std::string name, target;
     float x = 0, y = 0, seconds = 0;
     int line = 0;
@@ -82,6 +83,8 @@ private:
     void wait(const Action& a, float dt);
     void untilScene(eng::World& world, const Action& a, float dt);
     void untilEnabled(eng::World& world, const Action& a, float dt);
+    /// Becomes one tap per key of the answer, once the question shows.
+    void answer(eng::World& world, const Action& a, float dt);
 
     static void push(eng::World& world, eng::PointerEvent::Type type, eng::Vec2 screen);
     bool waitFor(eng::World& world, float dt, bool ready, const std::string& what);

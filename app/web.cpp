@@ -10,8 +10,10 @@
 
 #include "app/game.h"
 #include "app/walkthrough.h"
+#include "engine/core/behaviour.h"
 #include "engine/core/physics.h"
 #include "engine/core/preferences.h"
+#include "engine/core/riddle.h"
 #include "engine/core/world.h"
 #include "engine/platform/web.h"
 #include "frontend/sound_switch.h"
@@ -54,6 +56,19 @@ EMSCRIPTEN_KEEPALIVE const char* olive_web_locate(const char* name) {
         eng::Vec2 p = world.worldToScreen(c);
         answer = std::to_string(p.x) + " " + std::to_string(p.y) + " " + (usable(o) ? "1" : "0");
     }
+    return answer.c_str();
+}
+
+/// For the page's tests: the keys that answer the question NAME's gate shows, as a grown-up
+/// would type them, separated by spaces; "" while it shows none.
+EMSCRIPTEN_KEEPALIVE const char* olive_web_answer(const char* name) {
+    static std::string answer;
+    answer.clear();
+    if (!g_game) return answer.c_str();
+    if (eng::Object* o = resolveName(g_game->session.world(), name))
+        for (auto& b : o->behaviours())
+            if (auto* riddle = dynamic_cast<const eng::Riddle*>(b.get()))
+                for (const std::string& key : riddle->answerTaps()) answer += (answer.empty() ? "" : " ") + key;
     return answer.c_str();
 }
 

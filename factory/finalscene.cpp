@@ -32,6 +32,10 @@ void finalscene::Start() {
     runLoadingBar();
     levelStartCue();
     shell::playSound(world(), "trucksound");
+    // The star leads a grown-up to the store; where this device has none to show, it stays
+    // waiting off the view.
+    auto* ads = shell::interstitialsFor(world(), "");
+    m_rateShown = !ads || ads->hasStorePage();
 }
 
 void finalscene::Update() {
@@ -68,7 +72,8 @@ void finalscene::aajabtn() {
         {"Rate", -2.01f, 3, Ease::EaseOutElastic},
     };
     for (const Entrance& e : kEntrances)
-        eng::moveTo(find(e.button), Tween().setX(13.32f).setY(e.y).local().setDelay(e.delay).setTime(1).setEase(e.ease));
+        if (m_rateShown || std::string_view(e.button) != "Rate")
+            eng::moveTo(find(e.button), Tween().setX(13.32f).setY(e.y).local().setDelay(e.delay).setTime(1).setEase(e.ease));
 }
 
 void finalscene::startPartical() {

@@ -46,6 +46,7 @@ public:
 
 private:
     void loadingDone();
+    bool m_rateShown = true;  ///< the star comes in: there is a store page to send a grown-up to
 };
 
 }  // namespace factory

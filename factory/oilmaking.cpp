@@ -67,7 +67,7 @@ void Oilmaking::ValveBtnz(int n) {
         case 1: {
             shell::playParticles(world(), "2");
             shell::playSound(world(), "amazing");
-            MoveCamera(6.92f);
+            MoveCamera(7.2f);
             downArrow(4.61f, 0.84f);
             // Upside down from here on: the later controls sit above the arrow.
             find("Arrow").setLocalScale({1, -1, 1});

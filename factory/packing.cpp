@@ -37,7 +37,7 @@ void packing::Start() {
     count = 0;
     turnGears(world(), false);
     eng::moveTo(find("Truck"), Tween()
-                                   .setX(5.045806f)
+                                   .setX(4.495806f)
                                    .setY(-0.4242269f)
                                    .local()
                                    .setDelay(0.5f)
@@ -103,14 +103,14 @@ void packing::movediba() {
     // Both requests go out now; the second waits until the first has carried the box to the
     // truck's door, then takes it inside. Positions are the truck's, the box being its child.
     eng::Object& closed = find("boxClose");
-    eng::moveTo(closed, Tween().setX(-5.14f).setY(-0.17f).local().setDelay(0.5f).setTime(1).setEase(Ease::Linear));
+    eng::moveTo(closed, Tween().setX(-4.59f).setY(-0.17f).local().setDelay(0.5f).setTime(1).setEase(Ease::Linear));
     eng::moveTo(closed,
                 Tween().setX(0).setY(0).local().setDelay(1.5f).setTime(1).setEase(Ease::Linear).onComplete("doorbtnon", object()));
 }
 
 void packing::doorbtnon() {
     buttonOf(find("door")).setEnabled(true);
-    downArrow(1.26f, 0.49f);
+    downArrow(0.71f, 0.49f);
 }
 
 void packing::closeTruckDoor() {

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "frontend/mob_ads_network.h"
+#include "shell/scene/journey_strip.h"
 #include "shell/scene/scene_objects.h"
 #include "shell/services/journey.h"
 
@@ -12,6 +14,7 @@ using shell::Journey;
 
 namespace {
 constexpr std::size_t kShelfLeft = 4;  // bottles on the first shelf, "ShelfLeft"
+constexpr float kBannerTop = 0.8f;     // world units of the view's top a banner holds (the test one's 0.7)
 }
 
 eng::Object& Keepsakes::child(const std::string& name) {
@@ -25,7 +28,14 @@ void Keepsakes::Start() {
     world().trace().write("shelf", std::to_string(Journey::load(world()).shelf.size()));
 }
 
-void Keepsakes::Update() { show(); }
+// The banner holds the top of a wide screen; the strip there gives way to it.
+void Keepsakes::Update() {
+    show();
+    MobAdsNetwork* ads = MobAdsNetwork::kept(world());
+    eng::Object* journey = world().find("Journey");
+    if (auto* strip = journey ? journey->behaviour<shell::JourneyStrip>() : nullptr)
+        strip->coveredTop = ads && ads->bannerUp() ? kBannerTop : 0;
+}
 
 void Keepsakes::show() {
     Journey::State s = Journey::load(world());

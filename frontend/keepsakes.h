@@ -8,7 +8,8 @@
 // "ChildTree5" (hidden by alpha until grown), the shelves "ShelfLeft" and "ShelfRight" (shown
 // once the first holds four) and the bottles "ShelfBottle1" to "ShelfBottle8" (inactive until
 // made). It follows the store every frame, so "Start afresh" in the parents'
-// corner clears them at once.
+// corner clears them at once. While the banner is up it tells the title's journey strip, which
+// gives way to it.
 
 #include "engine/core/behaviour.h"
 

@@ -5,6 +5,7 @@
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "engine/core/platform.h"
+#include "frontend/concent_and_policy.h"
 #include "frontend/exit_dialog.h"
 #include "frontend/mob_ads_network.h"
 #include "frontend/title_state.h"
@@ -54,6 +55,7 @@ void mainmenu::Start() {
         log("Not initialize");
         return;
     }
+    if (!ConcentAndPolicy::answered(world())) return;  // nothing starts before a grown-up's answer
     MobAdsNetwork* manager = ads("start");
     if (!manager) return;
     if (world().service<TitleState>().Ads_Intialize) {
@@ -104,13 +106,19 @@ void mainmenu::okBtn() {
     ExitDialog::exitcheck(world()) = true;
 }
 
-// Accepting the notice starts the advertising whatever the network says; the manager copes
-// with loads that fail. Reading the notice is not consent to personalised advertising: that
-// is the parent's answer on the consent panel, which comes next; until then every request
-// asks for non-personalised advertisements.
+// Reading the notice is not consent to personalised advertising: that is a grown-up's answer
+// on the consent panel, which the "For grown-ups" step opens through its gate. Until then
+// nothing of the advertising starts. With an answer already stored (given in the parents'
+// corner), accepting the notice starts the advertising whatever the network says; the
+// manager copes with loads that fail.
 void mainmenu::PrivacyOk() {
+    world().prefs().set(eng::settings::privacy, 1);
+    start_Privacy->setActive(false);
+    if (!ConcentAndPolicy::answered(world())) {
+        world().sendMessage(find("Consent"), "AskGrownUp");
+        return;
+    }
     if (world().service<TitleState>().Ads_Intialize) {
-        world().prefs().set(eng::settings::privacy, 1);
         if (MobAdsNetwork* manager = ads("PrivacyOk")) {
             manager->InitializeAds();
             log("initialize");
@@ -118,7 +126,6 @@ void mainmenu::PrivacyOk() {
             manager->showBanner();
         }
     }
-    start_Privacy->setActive(false);
 }
 
 }  // namespace frontend

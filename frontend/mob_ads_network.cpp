@@ -8,6 +8,7 @@
 #include "frontend/ads/ad_install.h"
 #include "frontend/ads/ad_sdk.h"
 #include "frontend/break_reminder.h"
+#include "frontend/store_link.h"
 
 namespace frontend {
 
@@ -29,6 +30,7 @@ void MobAdsNetwork::fields(eng::Fields<MobAdsNetwork>& f) {
         .add("RewardedVideoId", &MobAdsNetwork::RewardedVideoId)
         .add("InterstitialIds", &MobAdsNetwork::m_interstitialIdsText)
         .add("PackageName", &MobAdsNetwork::PackageName)
+        .add("StorePage", &MobAdsNetwork::StorePage)
         .add("bannerUsed", &MobAdsNetwork::bannerUsed)
         .add("intersitialUsed", &MobAdsNetwork::intersitialUsed)
         .add("rewardedAdUsed", &MobAdsNetwork::rewardedAdUsed);
@@ -99,6 +101,18 @@ void MobAdsNetwork::Update() {
     if (kept(world()) != this) return;
     drainEvents();
     tickRetries(deltaTime());
+    keepBannerUnderPanels();
+}
+
+// The SDK draws its banner over everything the game draws; while a panel that asks something
+// (or its dimmer) shows, the banner is hidden, and it comes back when the panel closes.
+void MobAdsNetwork::keepBannerUnderPanels() {
+    if (!bannerView) return;
+    bool show = m_bannerWanted && world().topModal() == nullptr;
+    if (show == m_bannerShowing) return;
+    m_bannerShowing = show;
+    if (show) sdk().showBanner(bannerView);
+    else sdk().hideBanner(bannerView);
 }
 
 void MobAdsNetwork::drainEvents() {
@@ -147,17 +161,26 @@ void MobAdsNetwork::loadBanner() {
     ads::AdSdk& s = sdk();
     if (bannerView) s.destroyBanner(bannerView);
     bannerView = s.createBanner(BannerID);
+    m_bannerLoaded = false;
     m_bannerSubscribed = true;
+    m_bannerWanted = m_bannerShowing = true;  // a banner shows by itself once loaded
     s.loadBanner(bannerView, CreateAdRequest());
+    keepBannerUnderPanels();
 }
 
 // Step 7.
 void MobAdsNetwork::showBanner() {
-    if (bannerView) sdk().showBanner(bannerView);
+    if (!bannerView) return;
+    m_bannerWanted = true;
+    if (world().topModal()) return;  // it shows when the panel closes
+    m_bannerShowing = true;
+    sdk().showBanner(bannerView);
 }
 
 void MobAdsNetwork::HideBanner() {
-    if (bannerView) sdk().hideBanner(bannerView);
+    if (!bannerView) return;
+    m_bannerWanted = m_bannerShowing = false;
+    sdk().hideBanner(bannerView);
 }
 
 // Step 8. An empty list loads nothing (and says so once), so the rotation cannot spin.
@@ -230,7 +253,11 @@ void MobAdsNetwork::ShowRewardedAdFromData() { ShowRewardedAd({}, {}); }
 void MobAdsNetwork::RemoveRewardedEvents() { m_rewardedSubscribed = false; }
 
 // Step 19.
-void MobAdsNetwork::RateUs() { world().platform().openLink("market://details?id=" + PackageName); }
+std::string MobAdsNetwork::storeLink() { return frontend::storeLink(world(), PackageName, StorePage); }
+
+void MobAdsNetwork::RateUs() {
+    if (std::string link = storeLink(); !link.empty()) world().platform().openLink(link);
+}
 
 // --- SDK events ---
 
@@ -253,8 +280,14 @@ void MobAdsNetwork::onEvent(const AdEvent& e) {
 
 void MobAdsNetwork::onBanner(const AdEvent& e) {
     switch (e.type) {
-        case AdEventType::Loaded: log("HandleAdLoaded event received"); break;
-        case AdEventType::FailedToLoad: log("HandleFailedToReceiveAd event received with message: " + e.message); break;
+        case AdEventType::Loaded:
+            m_bannerLoaded = true;
+            log("HandleAdLoaded event received");
+            break;
+        case AdEventType::FailedToLoad:
+            m_bannerLoaded = false;
+            log("HandleFailedToReceiveAd event received with message: " + e.message);
+            break;
         case AdEventType::Opened: log("HandleAdOpened event received"); break;
         case AdEventType::Closed: log("HandleAdClosed event received"); break;
         case AdEventType::LeftApplication: log("HandleAdLeftApplication event received"); break;

@@ -35,6 +35,8 @@ public:
     /// In rotation order. Scene data gives them as one text, separated by commas.
     std::vector<std::string> InterstitialIds;
     std::string PackageName;
+    /// The game's https page in the store, where the device has no store app (a browser).
+    std::string StorePage;
     bool bannerUsed = true;
     bool intersitialUsed = true;
     bool rewardedAdUsed = true;
@@ -63,6 +65,9 @@ public:
     // shell::Interstitials
     void showInterstitial() override { ShowInterstitial(); }
     void openStorePage() override { RateUs(); }
+    bool hasStorePage() override { return !storeLink().empty(); }
+    /// The link RateUs opens; "" when there is none for this device.
+    std::string storeLink();
 
     void Awake() override;
     void Start() override;
@@ -71,6 +76,8 @@ public:
     void InitializeAds();
     void showBanner();
     void HideBanner();
+    /// True while the banner has loaded and is not hidden: it covers the top of the screen.
+    bool bannerUp() const { return m_bannerLoaded && m_bannerShowing; }
     void ShowInterstitial();
     void ShowRewardedAd(Callback Success, Callback Fail);
     void RateUs();
@@ -95,10 +102,14 @@ private:
     void onInterstitial(const ads::AdEvent& e);
     void onRewarded(const ads::AdEvent& e);
     void tickRetries(float dt);
+    void keepBannerUnderPanels();
 
     std::string m_interstitialIdsText;
     bool m_interstitialSubscribed = false, m_rewardedSubscribed = false, m_bannerSubscribed = false;
+    bool m_bannerLoaded = false;
     bool m_reportedNoIds = false;
+    bool m_bannerWanted = false;   ///< shown unless a panel covers the screen
+    bool m_bannerShowing = false;  ///< what the SDK was last told
     RetryBackoff m_interstitialBackoff, m_rewardedBackoff;
     std::optional<float> m_interstitialRetry, m_rewardedRetry;  // seconds until the retry
 };

@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "frontend/break_reminder.h"
 #include "frontend/exit_dialog.h"
+#include "frontend/mob_ads_network.h"
 #include "frontend/sound_switch.h"
 #include "shell/services/journey.h"
 
@@ -74,10 +75,14 @@ void ParentsCorner::MusicBtn() {
     showValues();
 }
 
-// Absent counts as not allowed, as the advertising manager reads it.
+// Absent counts as not allowed, as the advertising manager reads it. A first answer given
+// here is a grown-up's answer like the consent panel's, and starts the advertising.
 void ParentsCorner::AdsBtn() {
     eng::Preferences& p = world().prefs();
+    bool first = !p.has(eng::settings::consent);
     p.set(eng::settings::consent, p.get(eng::settings::consent) == 1 ? 0 : 1);
+    if (first)
+        if (MobAdsNetwork* manager = MobAdsNetwork::keptFor(world(), "")) manager->InitializeAds();
     showValues();
 }
 

@@ -20,6 +20,7 @@ walkthrough:
 
 import argparse
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -115,13 +116,17 @@ def main():
     for size in sizes:
         stem = f"{args.scene.replace('/', '_')}_{size}"
         files = [os.path.join(folder, f"{stem}_{i:02d}_{t:.2f}.png") for i, t in enumerate(args.times)]
+        # A fresh preferences folder for each run: the title shows its first-run panels every time,
+        # and the player's own choices are neither read nor written.
+        prefs = tempfile.mkdtemp(prefix="contact_sheet_prefs_")
         command = [args.olive, "--headless", "--scene", args.scene, "--size", size, "--seed", args.seed,
-                   "--seconds", f"{max(args.times) + 0.05:.3f}"]
+                   "--prefs", prefs, "--seconds", f"{max(args.times) + 0.05:.3f}"]
         if play:
             command += ["--play", play]
         for t, f in zip(args.times, files):
             command += ["--screenshot", f"{t:g}:{f}"]
         run = subprocess.run(command, capture_output=True, text=True)
+        shutil.rmtree(prefs, ignore_errors=True)
         # A walkthrough that moves on to the next scene ends the run there: status 0 all the same.
         if run.returncode != 0:
             sys.exit(f"contact_sheet: the game stopped with status {run.returncode}:\n{run.stderr.strip()}")

@@ -12,6 +12,9 @@ packages=(
   xvfb
   # tools/contact_sheet.py: PNG reading and writing, labels in the game's font
   python3-pil
+  # tools/sounds/check.py --voices: decoding the lines (sox) and a speech recogniser with its
+  # English model, asked whether every spoken line is understood
+  sox libsox-fmt-base pocketsphinx pocketsphinx-en-us
   # The browser build and its tests: Debian's emscripten, the source packages' tools (the SDL
   # libraries are built for wasm from Debian's sources), icons, and headless Chromium driven
   # from Node; Firefox ESR and WebKitGTK's MiniBrowser (with its WebDriver) for the tests in

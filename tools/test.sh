@@ -10,8 +10,12 @@ jobs=${OLIVE_JOBS:-$(nproc)}  # OLIVE_JOBS: fewer on a shared machine
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
-# The soaks (fifty loops headless, three in a window) are left out of a plain ctest.
+# The soaks (fifty loops headless, three in a window) and the recording of the mix are left
+# out of a plain ctest.
 ctest --test-dir build --output-on-failure -C soak -L soak -j"$jobs"
+# Every spoken line understood by a speech recogniser, paced and levelled (about 12 s).
+python3 -B tools/sounds/check.py --voices > build/voices-check.txt || { cat build/voices-check.txt; exit 1; }
+tail -n 1 build/voices-check.txt
 
 # The sanitizer build, with Clang: AddressSanitizer and UndefinedBehaviorSanitizer, and the
 # libFuzzer targets of tests/fuzz in the same build (every file instrumented for coverage), so

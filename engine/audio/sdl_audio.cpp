@@ -135,7 +135,32 @@ int SdlAudio::claimChannel(const SoundSource& source) {
 
 // --- Playing ---
 
-float SdlAudio::gainOf(const SoundSource& source) const { return source.voice ? source.volume : source.volume * m_duck; }
+float SdlAudio::musicGain(const SoundSource& source) const { return source.volume * m_musicDuck; }
+
+void SdlAudio::applyDuck(int, void* stream, int bytes, void* data) {
+    auto* ramp = static_cast<DuckRamp*>(data);
+    const float target = ramp->target->load(std::memory_order_relaxed);
+    constexpr float kStep = 1.0f / (0.03f * MIX_DEFAULT_FREQUENCY);  // the whole way in 30 ms
+    auto* s = static_cast<Sint16*>(stream);
+    float g = ramp->gain;
+    if (g == 1 && target == 1) return;
+    for (int i = 0; i + 1 < bytes / 2; i += 2) {
+        g = g < target ? std::min(target, g + kStep) : std::max(target, g - kStep);
+        s[i] = static_cast<Sint16>(std::lround(s[i] * g));
+        s[i + 1] = static_cast<Sint16>(std::lround(s[i + 1] * g));
+    }
+    ramp->gain = g;
+}
+
+void SdlAudio::duckChannel(int channel) {
+    if (channel < 0) return;
+    if (static_cast<std::size_t>(channel) >= m_ramps.size()) m_ramps.resize(static_cast<std::size_t>(channel) + 1);
+    auto& ramp = m_ramps[static_cast<std::size_t>(channel)];
+    if (!ramp) ramp = std::make_unique<DuckRamp>();
+    ramp->gain = m_duck;
+    ramp->target = &m_duckTarget;
+    Mix_RegisterEffect(channel, &SdlAudio::applyDuck, nullptr, ramp.get());
+}
 
 void SdlAudio::play(SoundSource& source) {
     if (!m_open) return;
@@ -149,9 +174,13 @@ void SdlAudio::play(SoundSource& source) {
     // Restarts the clip from its beginning; also ends a one-shot left on a channel that
     // became a source's when the channels grew.
     Mix_HaltChannel(channel);
-    Mix_Volume(channel, mixerVolume(gainOf(source)));
-    if (Mix_PlayChannel(channel, c, source.loop ? -1 : 0) < 0) report(source.clip, Mix_GetError());
-    else if (m_soundOff) Mix_Pause(channel);
+    Mix_Volume(channel, mixerVolume(source.volume));
+    if (Mix_PlayChannel(channel, c, source.loop ? -1 : 0) < 0) {
+        report(source.clip, Mix_GetError());
+        return;
+    }
+    if (!source.voice) duckChannel(channel);
+    if (m_soundOff) Mix_Pause(channel);
 }
 
 void SdlAudio::playMusic(SoundSource& source) {
@@ -159,7 +188,9 @@ void SdlAudio::playMusic(SoundSource& source) {
     if (!m) return;
     Mix_HaltMusic();
     m_musicOwner = nullptr;
-    Mix_VolumeMusic(mixerVolume(gainOf(source)));
+    m_musicDuck = std::min(m_musicDuck, m_duck);  // a music starting under a voice starts low
+    m_musicFresh = true;
+    Mix_VolumeMusic(mixerVolume(musicGain(source)));
     if (Mix_PlayMusic(m, source.loop ? -1 : 1) != 0) {
         report(source.clip, Mix_GetError());
         return;
@@ -191,7 +222,8 @@ void SdlAudio::playClip(const std::string& clip) {
     // With every one-shot channel busy the clip is skipped: it is a click among many.
     int channel = Mix_PlayChannel(-1, c, 0);
     if (channel < 0) return;
-    Mix_Volume(channel, mixerVolume(m_duck));
+    Mix_Volume(channel, MIX_MAX_VOLUME);
+    duckChannel(channel);
     if (m_soundOff) Mix_Pause(channel);
 }
 
@@ -233,16 +265,22 @@ void SdlAudio::applySilence(bool sound, bool music) {
 
 void SdlAudio::setDuckGain(float gain) {
     m_duck = std::clamp(gain, 0.0f, 1.0f);
-    if (m_open) update();
+    m_duckTarget.store(m_duck, std::memory_order_relaxed);
+    // A music started in this very frame has not been heard yet: it need not glide.
+    if (m_open && m_musicOwner && m_musicFresh && m_duck < m_musicDuck) {
+        m_musicDuck = m_duck;
+        Mix_VolumeMusic(mixerVolume(musicGain(*m_musicOwner)));
+    }
 }
 
-void SdlAudio::update() {
+void SdlAudio::update(float dt) {
     if (!m_open) return;
+    constexpr float kMusicGlide = 1 / 0.05f;  // gain per second: the whole way in 50 ms
+    m_musicFresh = false;
+    m_musicDuck = m_musicDuck < m_duck ? std::min(m_duck, m_musicDuck + kMusicGlide * dt) : std::max(m_duck, m_musicDuck - kMusicGlide * dt);
     for (auto& [source, channel] : m_channels)
-        if (Mix_Playing(channel)) Mix_Volume(channel, mixerVolume(gainOf(*source)));
-    for (int c = m_sourceChannels; c < m_sourceChannels + kOneShotChannels; ++c)
-        if (Mix_Playing(c)) Mix_Volume(c, mixerVolume(m_duck));
-    if (m_musicOwner) Mix_VolumeMusic(mixerVolume(gainOf(*m_musicOwner)));
+        if (Mix_Playing(channel)) Mix_Volume(channel, mixerVolume(source->volume));
+    if (m_musicOwner) Mix_VolumeMusic(mixerVolume(musicGain(*m_musicOwner)));
     // A forgotten voice's channel comes back once its fade is over.
     std::erase_if(m_fading, [this](int c) {
         if (Mix_Playing(c)) return false;

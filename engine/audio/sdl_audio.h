@@ -3,13 +3,17 @@
 // Each sound source owns one mixer channel from its first play until it is forgotten, so
 // playing one source never cuts another; one-shot clips (the button's sounds) share a few
 // channels of their own. A source marked `music` streams instead, and only one music plays at
-// a time. Everything but the voices is scaled by the duck gain (it dips under a voice). A voice
-// forgotten while it fades out keeps its channel until the fade ends. Where no sound device can
-// be opened the game plays on SDL's silent "dummy" device.
+// a time. Everything but the voices is scaled by the duck gain (it dips under a voice): on the
+// channels sample by sample in the mixer (an effect on each channel, gliding to the gain asked
+// for within 30 ms, so neither the dip nor the way back clicks), on the music once a frame
+// (gliding there within 50 ms). A voice forgotten while it fades out keeps its channel until
+// the fade ends. Where no sound device can be opened the game plays on SDL's silent "dummy"
+// device.
 
 #include <atomic>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -47,8 +51,9 @@ public:
     void setDuckGain(float gain) override;
     void fadeOut(SoundSource& source, float seconds) override;
 
-    /// Applies changed volumes of sources that hold a channel or the music; once per frame.
-    void update();
+    /// Applies changed volumes of sources that hold a channel or the music, and moves the
+    /// music's dip on by `dt` seconds; once per frame.
+    void update(float dt);
 
 protected:
     /// Pauses what plays rather than stopping it, so it carries on where it was.
@@ -65,8 +70,17 @@ private:
     int claimChannel(const SoundSource& source);
     void addChannels();
     void playMusic(SoundSource& source);
-    /// The source's volume, dipped under a voice unless it is one.
-    float gainOf(const SoundSource& source) const;
+    /// The music's volume, dipped under a voice.
+    float musicGain(const SoundSource& source) const;
+    /// Puts the dip on a channel that just started a clip (the mixer drops a channel's effects
+    /// when its clip ends). It starts at the gain of the moment.
+    void duckChannel(int channel);
+    /// Per channel: the gain the mixer applies now, moved towards m_duckTarget (mixer thread).
+    struct DuckRamp {
+        float gain = 1;
+        const std::atomic<float>* target = nullptr;
+    };
+    static void applyDuck(int channel, void* stream, int bytes, void* ramp);
 
     std::filesystem::path m_dir;
     const Trace* m_trace = nullptr;
@@ -80,6 +94,10 @@ private:
     const SoundSource* m_musicOwner = nullptr;
     std::vector<int> m_fading;  // channels of forgotten voices still fading out
     float m_duck = 1;  // the dip under a voice
+    float m_musicDuck = 1;  // the music's part of it, a frame at a time
+    bool m_musicFresh = false;  // the music started since the last update
+    std::atomic<float> m_duckTarget{1};  // the same, read by the mixer thread
+    std::vector<std::unique_ptr<DuckRamp>> m_ramps;  // by channel; never moved while in use
     std::atomic<bool> m_soundOff{false}, m_musicOff{false};
 };
 

@@ -4,6 +4,7 @@
 // engine/render and engine/audio; nothing here touches a backend.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -207,6 +208,9 @@ public:
         std::vector<std::string> to;  ///< drag destinations by name; empty: a tap
         int order = 0;                ///< among steps ready at once, the lowest is shown
         float seconds = 0;            ///< length of the spoken line, read at load
+        /// Where the hand shows a tap, in the object's local space, when that is not the
+        /// centre of its collider (a bunch's leaves above its olives).
+        std::optional<Vec2> at;
     };
     std::vector<Step> steps;
 

@@ -20,6 +20,9 @@ public:
     virtual void openLink(const std::string& link) = 0;
     /// False when the device has no network connection of any kind.
     virtual bool networkReachable() const = 0;
+    /// True where a market:// link reaches an app store (a phone); a browser or a desktop
+    /// has none and is given the store's https page instead.
+    virtual bool hasAppStore() const { return false; }
     virtual void setCursorVisible(bool visible) = 0;
     virtual void setMultiTouch(bool on) = 0;
     virtual void setLandscape() = 0;
@@ -48,6 +51,9 @@ public:
     void openLink(const std::string& link) override;
     bool networkReachable() const override { return m_online; }
     void setOnline(bool on) { m_online = on; }
+    /// A headless run stands for the phone: it has a store unless told otherwise.
+    bool hasAppStore() const override { return m_appStore; }
+    void setAppStore(bool on) { m_appStore = on; }
     void setCursorVisible(bool) override {}
     void setMultiTouch(bool on) override { forwardMultiTouch(on); }
     void setLandscape() override {}
@@ -55,6 +61,7 @@ public:
 
 private:
     bool m_online;
+    bool m_appStore = true;
     std::vector<std::string> m_opened;
 };
 

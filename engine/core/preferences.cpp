@@ -262,6 +262,9 @@ void Preferences::load() {
     line += ec ? "it could not be moved aside: " + ec.message() : "kept as " + aside.string();
     if (!m_values.empty()) line += "; its other " + std::to_string(m_values.size()) + " settings were read";
     report(line);
+    // The good settings go to a new store at once: a run that changes none of them would
+    // otherwise leave none for the next start (a child's trees and bottles among them).
+    if (!ec && !m_values.empty()) save();
 }
 
 // A save never leaves a half-written store behind, whatever stops it: the values go to a

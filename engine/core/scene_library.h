@@ -14,6 +14,12 @@ public:
     virtual void instantiate(World& world, const std::string& scene) = 0;
     /// The order the scenes are played in. Throws DataError when it cannot be read.
     virtual const SceneChain& chain() = 0;
+    /// Seconds of the sound `clip` (a path under the sounds folder), or 0 when it cannot be
+    /// read; for things made during play that speak a line of the scenes' own.
+    virtual double soundSeconds(const std::string& clip) const {
+        (void)clip;
+        return 0;
+    }
 };
 
 }  // namespace eng

@@ -1,5 +1,7 @@
 #include "engine/core/scene_loader.h"
 
+#include "engine/core/ogg_length.h"
+
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -385,6 +387,11 @@ private:
 };
 
 }  // namespace
+
+double FileSceneLibrary::soundSeconds(const std::string& clip) const {
+    if (clip.find("..") != std::string::npos) return 0;  // only files of the sounds folder
+    return oggVorbisFileSeconds(m_root / "sounds" / clip).value_or(0);
+}
 
 void FileSceneLibrary::instantiate(World& world, const std::string& scene) {
     std::string shown = "scenes/" + scene + ".json";

@@ -37,6 +37,7 @@ public:
     void instantiate(World& world, const std::string& scene) override;
     /// `root`/chain.json, read on first use.
     const SceneChain& chain() override;
+    double soundSeconds(const std::string& clip) const override;
     const std::filesystem::path& root() const { return m_root; }
 
     /// Builds objects from already-parsed data; `file` names the source in messages.

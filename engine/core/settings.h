@@ -45,16 +45,24 @@ inline constexpr Setting journeyStation{"journeyStation", 0, 0, 9};
 inline constexpr Setting journeys{"journeys", 0, 0, 100000};
 inline constexpr Setting journeyLabel{"journeyLabel", 0, 0, 4};
 inline constexpr Setting shelf{"shelf", 0, 0, 8};
-/// The label (1 to 4) of each bottle on the shelf, oldest first; absent: no bottle there.
+/// The label (1 to 4) of each bottle on the shelf, oldest first; 0 or absent: no bottle there
+/// (the default lies in the range, as every setting's does).
 inline constexpr std::array shelfSlots{
-    Setting{"shelf1", 0, 1, 4}, Setting{"shelf2", 0, 1, 4}, Setting{"shelf3", 0, 1, 4}, Setting{"shelf4", 0, 1, 4},
-    Setting{"shelf5", 0, 1, 4}, Setting{"shelf6", 0, 1, 4}, Setting{"shelf7", 0, 1, 4}, Setting{"shelf8", 0, 1, 4},
+    Setting{"shelf1", 0, 0, 4}, Setting{"shelf2", 0, 0, 4}, Setting{"shelf3", 0, 0, 4}, Setting{"shelf4", 0, 0, 4},
+    Setting{"shelf5", 0, 0, 4}, Setting{"shelf6", 0, 0, 4}, Setting{"shelf7", 0, 0, 4}, Setting{"shelf8", 0, 0, 4},
 };
 
 inline constexpr std::array all{privacy,        consent,       rateUsCheck,   rated,         sound,         music,
                                 playReminder,   journeyStation, journeys,     journeyLabel,  shelf,         shelfSlots[0],
                                 shelfSlots[1],  shelfSlots[2], shelfSlots[3], shelfSlots[4], shelfSlots[5], shelfSlots[6],
                                 shelfSlots[7]};
+
+constexpr bool defaultsInRange() {
+    for (const Setting& s : all)
+        if (!s.allows(s.fallback)) return false;
+    return true;
+}
+static_assert(defaultsInRange(), "a setting's default lies outside its range");
 
 /// The setting stored under `key`, if the game has one.
 constexpr const Setting* find(std::string_view key) {

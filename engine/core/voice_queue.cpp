@@ -59,6 +59,7 @@ void VoiceQueue::start(SoundSource& line) {
     m_cut = false;
     m_endsAt = m_world.time() + line.seconds + kGap;
     if (line.praise) m_lastPraiseAt = m_world.time();
+    if (m_gain != kDuckedGain) m_world.audio().setDuckGain(m_gain = kDuckedGain);
     m_world.trace().write("sound", m_currentName);
     m_world.audio().play(line);
 }
@@ -70,12 +71,8 @@ void VoiceQueue::advance(float dt) {
         // A line whose object went away with its scene is not spoken any more.
         if (SoundSource* line = lineOf(m_world, next); line && line->object().activeInHierarchy()) start(*line);
     }
-    // Everything else dips under a voice: quickly, so the first word is clear; back smoothly.
-    float target = speaking() ? kDuckedGain : 1.0f;
-    float before = m_gain;
-    if (m_gain > target) m_gain = std::max(target, m_gain - kDuckSpeed * dt);
-    else m_gain = std::min(target, m_gain + kUnduckSpeed * dt);
-    if (m_gain != before) m_world.audio().setDuckGain(m_gain);
+    // Everything else dipped when the line started; it comes back smoothly after the last.
+    if (!speaking() && m_gain < 1) m_world.audio().setDuckGain(m_gain = std::min(1.0f, m_gain + kUnduckSpeed * dt));
 }
 
 }  // namespace eng

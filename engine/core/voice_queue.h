@@ -23,10 +23,11 @@ class World;
 
 class VoiceQueue {
 public:
-    /// Gain of every sound but the voices while a voice speaks (about -18 dB), and how fast
-    /// it dips (within 0.06 s) and comes back (over 0.8 s), in gain per second.
-    static constexpr float kDuckedGain = 0.12f;
-    static constexpr float kDuckSpeed = 15.0f, kUnduckSpeed = 1.1f;
+    /// Gain of every sound but the voices while a voice speaks (-20 dB): down at once
+    /// when a line starts, so its first word is clear, and back smoothly over 0.8 s after it
+    /// (gain per second).
+    static constexpr float kDuckedGain = 0.1f;
+    static constexpr float kUnduckSpeed = 1.1f;
     /// Quiet between two lines, seconds.
     static constexpr double kGap = 0.12;
     /// Seconds a line cut short takes to fade out.

@@ -120,6 +120,8 @@ public:
     /// Replaces the scene at once (start-up and tests). Throws DataError on bad data.
     void loadSceneNow(const std::string& name);
     const std::string& sceneName() const { return m_scene; }
+    /// Where scenes come from, with their chain; nullptr in a world without one.
+    SceneLibrary* sceneLibrary() const { return m_services.scenes; }
     /// Names the current scene without loading one, for tools that build a scene's objects
     /// through the library themselves (and so run none of its hooks).
     void setSceneName(std::string name) { m_scene = std::move(name); }
@@ -161,6 +163,8 @@ public:
     Platform& platform() const { return *m_services.platform; }
     Preferences& prefs() const { return *m_services.prefs; }
     const BehaviourRegistry& registry() const { return *m_services.registry; }
+    /// Where scenes come from; nullptr in a world that loads none.
+    SceneLibrary* scenes() const { return m_services.scenes; }
     void addFrameStep(FrameStep step) { m_frameSteps.push_back(std::move(step)); }
 
     // --- The game's own services ---

@@ -1,6 +1,7 @@
 #include "frontend/ads/test_ad_sdk.h"
 
 #include "engine/core/button.h"
+#include "engine/core/components.h"
 #include "engine/core/platform.h"
 #include "engine/core/world.h"
 #include "frontend/ads/test_ad_overlay.h"
@@ -10,6 +11,8 @@ namespace frontend::ads {
 namespace {
 
 constexpr float kViewWidth = 11.38f, kViewHalfHeight = 3.2f;
+/// The close button's spoken instruction (tools/sounds/lines.txt).
+constexpr const char* kCloseLine = "Tap the cross to go back!";
 const eng::Color kInk{0.18f, 0.165f, 0.14f, 1};
 
 eng::Object& panel(eng::World& w, eng::Object& parent, const std::string& name, const std::string& image,
@@ -93,12 +96,14 @@ eng::Object& TestAdSdk::buildFullScreen(AdHandle h, bool rewarded) {
           rewarded ? "A rewarded advertisement would play here. Closing it counts as watched."
                    : "A full-screen advertisement would be shown here in the published game.",
           {-0.3f, 0.1f}, 0.34f, kOrder + 2, 7.5f);
-    label(w, root, "TestAdHint", "Grown-ups: press the X to go back to the game.", {-0.3f, -1.2f}, 0.3f, kOrder + 2, 7.5f);
+    label(w, root, "TestAdHint", "Tap the cross to go back to the game.", {-0.3f, -1.2f}, 0.34f, kOrder + 2, 7.5f, true);
 
     eng::Object& close = panel(w, root, "TestAdClose", "frontend/ad_close.svg", {4.55f, 2.3f}, {1.3f, 1.3f}, kOrder + 3, true);
     auto& button = close.addBehaviour<eng::Button>();
     button.targetObject = eng::ObjectRef{root.id(), &w, root.name()};
     button.TouchUp = "close";
+    // The child is told, and after a while shown, how to close it (the scene's guide).
+    close.add<eng::Prompt>().steps.push_back({kCloseLine, {}, 0, 0});
     label(w, root, "TestAdCloseLabel", "Close", {4.55f, 1.35f}, 0.3f, kOrder + 3, 0, true);
     m_objects[h] = root.id();
     return root;

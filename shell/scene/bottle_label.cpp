@@ -11,17 +11,14 @@ namespace shell {
 
 void BottleLabel::fields(eng::Fields<BottleLabel>& f) { f.add("shelfSlot", &BottleLabel::shelfSlot); }
 
-// The label is read from the store each frame: it is a handful of map look-ups, and the
-// picture changes the moment the child chooses.
+// The label is read from the store each frame: one or a few map look-ups, and the picture
+// changes the moment the child chooses.
 void BottleLabel::Update() {
     auto* sprite = object().get<eng::Sprite>();
     eng::Object* bottle = object().parent();
     auto* under = bottle ? bottle->get<eng::Sprite>() : nullptr;
     if (!sprite || !under) return;
-    Journey::State s = Journey::load(world());
-    int label = Journey::None;
-    if (shelfSlot == 0) label = s.label;
-    else if (shelfSlot <= static_cast<int>(s.shelf.size())) label = s.shelf[static_cast<std::size_t>(shelfSlot - 1)];
+    int label = Journey::labelOf(world(), shelfSlot);
     if (label != Journey::None) sprite->setSprite(std::string(Journey::kLabelNames[static_cast<std::size_t>(label)]));
     sprite->color.a = label == Journey::None ? 0.0f : under->color.a;
     sprite->sortingOrder = under->sortingOrder + 1;

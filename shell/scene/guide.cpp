@@ -8,6 +8,7 @@
 #include "engine/core/button.h"
 #include "engine/core/components.h"
 #include "engine/core/physics.h"
+#include "engine/core/scene_library.h"
 #include "engine/core/world.h"
 #include "shell/drag/drag_core.h"
 
@@ -19,6 +20,25 @@ constexpr float kGhostAlpha = 0.5f;
 constexpr int kGhostOrder = 180;
 constexpr std::size_t kGhostParts = 6;
 constexpr float kStillWithin = 0.02f;  // world units per frame that still count as resting
+constexpr int kHandOrder = 190;  // over the scenes' own things; over a panel's buttons when it shows one
+constexpr float kHandArtSize = 1.15f;  // world units, the hand sprite's size in scenes/shared/guide.json
+constexpr float kPhoneAspect = 1.9f;
+constexpr float kHandPivotX = 0.175f;  // the fingertip across the hand sprite (scenes/shared/guide.json)
+
+/// The highest drawing order of the thing and its children: the hand goes over all of it.
+int topOrder(eng::World& w, const eng::Object& o) {
+    int top = 0;
+    if (auto* r = o.get<eng::Renderer>()) top = r->sortingOrder;
+    for (eng::ObjectId id : o.children())
+        if (eng::Object* c = w.get(id)) top = std::max(top, topOrder(w, *c));
+    return top;
+}
+
+/// When the child last touched the screen or pressed back, in game time; kept across scenes,
+/// since a panel may come up in the scene after the touch (the advertisement after Play).
+struct ChildActed {
+    double at = 0;
+};
 
 std::uint64_t keyOf(eng::ObjectId id) { return (std::uint64_t{id.index} << 32) | id.generation; }
 
@@ -79,10 +99,26 @@ void setAlpha(eng::Object& o, float a) {
 }  // namespace
 
 void Guide::fields(eng::Fields<Guide>& f) {
-    f.add("idle", &Guide::idle, {1, 600}).add("repeat", &Guide::repeat, {1, 600}).add("times", &Guide::times, {0, 100});
+    f.add("idle", &Guide::idle, {1, 600})
+        .add("repeat", &Guide::repeat, {1, 600})
+        .add("times", &Guide::times, {0, 100})
+        .add("remind", &Guide::remind, {1, 600})
+        .add("size", &Guide::size, {0.5, 5})
+        .add("phoneSize", &Guide::phoneSize, {0.5, 5});
 }
 
-eng::Vec2 Guide::restingTip(eng::Vec2 centre) { return {centre.x + 0.18f, centre.y - 0.24f}; }
+float Guide::handScale() const {
+    const eng::Viewport& v = world().viewport();
+    bool phone = v.screenHeight > 0 && v.screenWidth / v.screenHeight >= kPhoneAspect;
+    return (phone ? phoneSize : size) / kHandArtSize;
+}
+
+// The hand's picture reaches 0.13 of its height above the fingertip (its pivot), and a press
+// lifts the tip by 0.05: the tip rests low enough that even then the picture ends below the
+// target's centre.
+eng::Vec2 Guide::restingTip(eng::Vec2 centre, float handHeight) {
+    return {centre.x + 0.18f, centre.y - std::max(0.24f, 0.13f * handHeight + 0.06f)};
+}
 
 eng::Object* Guide::hand() const {
     for (eng::ObjectId id : object().children())
@@ -180,7 +216,12 @@ void Guide::say(const Step& step) {
     auto* p = o ? o->get<eng::Prompt>() : nullptr;
     if (!p) return;
     const eng::Prompt::Step& s = p->steps[static_cast<std::size_t>(step.index)];
-    eng::SoundSource& line = lineFor(s.say, s.seconds);
+    float seconds = s.seconds;
+    // A line of something made during play (a test advertisement's close button) is measured
+    // from its file.
+    if (seconds <= 0)
+        if (eng::SceneLibrary* scenes = world().scenes()) seconds = static_cast<float>(scenes->soundSeconds(eng::Prompt::clipOf(s.say)));
+    eng::SoundSource& line = lineFor(s.say, seconds);
     // Once is enough: a line already waiting is not queued twice.
     if (!world().voices().holds(line)) line.play();
     m_lastSaid = s.say;
@@ -189,9 +230,14 @@ void Guide::say(const Step& step) {
 // --- The frame ---
 
 void Guide::hushLines(const std::string& keep) {
-    for (eng::ObjectId id : object().children())
-        if (eng::Object* c = world().get(id))
-            if (auto* s = c->get<eng::SoundSource>(); s && world().voices().holds(*s) && c->name() != keep) world().voices().cancel(*s);
+    for (eng::ObjectId id : object().children()) {
+        eng::Object* c = world().get(id);
+        auto* s = c ? c->get<eng::SoundSource>() : nullptr;
+        if (!s || !world().voices().holds(*s) || c->name() == keep) continue;
+        world().voices().cancel(*s);
+        // Not heard to its end: should its step come back, it is said again.
+        if (!m_lastSaid.empty() && c->name() == lineName(m_lastSaid)) m_lastSaid.clear();
+    }
 }
 
 void Guide::begin(const Step& step) {
@@ -220,9 +266,12 @@ void Guide::Update() {
     eng::World& w = world();
     float dt = deltaTime();
     bool down = w.input().activeFinger() != -1;
+    double& acted = w.service<ChildActed>().at;
+    if (w.input().backHeld()) acted = w.time();
     if (down && !m_wasDown) {
         stopHint();
         m_sinceTouch = 0;
+        acted = w.time();
         eng::Object* pressed = w.pressed();
         // Only a thing dragged can be dropped in the wrong place; the tap that sends a thing
         // lifted by a tap presses nothing, and the thing stays the one held.
@@ -274,7 +323,10 @@ void Guide::Update() {
         return;
     }
     if (!m_begun || !still || down) return;
-    bool due = m_count < times && m_sinceTouch >= idle && (m_count == 0 || m_sinceHint >= repeat);
+    // A step that came up a while after the last touch (a panel at the end of a loading bar)
+    // shows its way no later than kLatest after that touch, once its line has begun.
+    bool late = m_count == 0 && w.time() - acted >= idle + kLatest && m_sinceTouch >= kAtLeast;
+    bool due = late || (m_sinceTouch >= idle && (m_count == 0 || m_sinceHint >= (m_count < times ? repeat : remind)));
     if (m_wrongDrop || due) startHint();
 }
 
@@ -288,6 +340,15 @@ void Guide::startHint() {
     ++m_count;
     m_sinceHint = 0;
     m_show = Showing{true, 0, {}, {}};
+    if (!m_step.to) {
+        // The hand reaches right from its fingertip; where that would leave the screen (a
+        // close button in the top right corner of a tablet) it points from the left, mirrored.
+        const eng::Viewport& v = world().viewport();
+        float rightEdge = world().screenToWorld({v.x + v.width, v.y}).x;
+        eng::Vec3 at = shownAt(*target);
+        float height = kHandArtSize * handScale();
+        m_show.mirrored = restingTip({at.x, at.y}, height).x + (1 - kHandPivotX) * height > rightEdge;
+    }
     if (eng::Object* to = world().get(m_step.to); to && ghost()) {
         eng::Object& g = *ghost();
         copyLook(*target, g);
@@ -299,8 +360,9 @@ void Guide::startHint() {
         m_show.to = centreOf(*to) - grip;
         m_show.from.z = m_show.to.z = 0;
     }
+    if (auto* s = h->get<eng::Sprite>()) s->sortingOrder = std::max(kHandOrder, topOrder(world(), *target) + 10);
     world().trace().write("hint", target->name());
-    say(m_step);
+    if (m_count <= times) say(m_step);  // the reminders after them are the hand alone
     animate(0);
 }
 
@@ -353,6 +415,7 @@ void Guide::animate(float dt) {
     float t = m_show.t;
     bool drag = static_cast<bool>(m_step.to);
     float length = drag ? kDragSeconds : kTapSeconds;
+    float side = m_show.mirrored ? -1.0f : 1.0f;
     if (t >= length) {
         stopHint();
         return;
@@ -373,18 +436,30 @@ void Guide::animate(float dt) {
                 if (eng::Object* part = world().get(id)) setAlpha(*part, a);
         }
     } else {
+        centre = shownAt(*target);
         // Comes in from lower right, then two presses.
         for (float at : {0.45f, 1.05f}) press = std::max(press, smooth((t - at) / 0.12f) * (1 - smooth((t - at - 0.22f) / 0.12f)));
         float in = 1 - smooth(t / 0.35f);
-        centre = centre + eng::Vec3{0.45f * in, -0.45f * in, 0};
+        centre = centre + eng::Vec3{0.45f * in * side, -0.45f * in, 0};
     }
-    eng::Vec2 tip = restingTip({centre.x, centre.y});
+    eng::Vec2 tip = restingTip({centre.x, centre.y}, kHandArtSize * handScale());
+    tip.x = centre.x + (tip.x - centre.x) * side;
     // Pressing moves the fingertip a little towards the target, never onto its centre.
-    tip = {tip.x - 0.04f * press, tip.y + 0.05f * press};
+    tip = {tip.x - 0.04f * press * side, tip.y + 0.05f * press};
     h->setPosition({tip.x, tip.y, 0});
-    float s = 1 - 0.12f * press;
-    h->setLocalScale({s, s, 1});
+    float s = (1 - 0.12f * press) * handScale();
+    h->setLocalScale({s * side, s, 1});
     setAlpha(*h, alpha);
+}
+
+eng::Vec3 Guide::shownAt(const eng::Object& target) const {
+    eng::Object* o = world().get(m_step.target);
+    auto* p = o ? o->get<eng::Prompt>() : nullptr;
+    if (!p || m_step.index < 0 || m_step.index >= static_cast<int>(p->steps.size())) return centreOf(target);
+    const std::optional<eng::Vec2>& at = p->steps[static_cast<std::size_t>(m_step.index)].at;
+    if (!at) return centreOf(target);
+    eng::Vec3 s = worldScale(target);
+    return target.position() + eng::Vec3{at->x * s.x, at->y * s.y, 0};
 }
 
 void Guide::stopHint() {

@@ -17,7 +17,13 @@
 //   - After `idle` seconds without a touch, the hand shows the gesture on the target: a tap
 //     presses it twice, a drag carries a faint copy of the thing to the destination along the
 //     straight path a drag takes, and the instruction is spoken again; trace `hint NAME`, NAME
-//     the object shown. It repeats every `repeat` seconds, at most `times` times per step.
+//     the object shown. It repeats every `repeat` seconds, at most `times` times per step. A
+//     step that comes up some time after the last touch (a panel at the end of a loading bar)
+//     gets its first hint no later than `idle` + kLatest seconds after that touch.
+//   - After its `times` hints a step keeps a quieter reminder: the hand alone, without the
+//     line, every `remind` seconds until the child acts.
+//   - The hand is drawn over whatever it shows, a panel's button too, and is `phoneSize` world
+//     units tall on a phone's wide screen (`size` on squarer ones).
 //   - Any touch stops the hand and restarts the wait; a step that moves on (another target or
 //     another step) resets the count. A thing let go that springs back (a wrong drop) gets its
 //     hint at once, as soon as it is back at rest.
@@ -45,19 +51,26 @@ class Guide : public eng::Script<Guide> {
 public:
     float idle = 7;    ///< seconds without a touch before the first hint of a step
     float repeat = 10; ///< seconds from one hint to the next
-    int times = 3;     ///< hints per step at most
+    int times = 3;     ///< hints per step with the spoken line
+    float remind = 30; ///< seconds between the silent reminders that follow them
+    float size = 1.8f;       ///< the hand's height in world units on a tablet
+    float phoneSize = 2.3f;  ///< and on a screen 1.9 times as wide as tall or wider
 
     static void fields(eng::Fields<Guide>& f);
 
     void Update() override;
 
-    /// Where the hand's fingertip rests for a target centred at `centre`: below and to the
-    /// right, so that the hand, which reaches down and right from its fingertip, never covers it.
-    static eng::Vec2 restingTip(eng::Vec2 centre);
+    /// Where the fingertip of a hand `handHeight` world units tall rests for a target centred
+    /// at `centre`: below and to the right, so that the hand, which reaches down and right from
+    /// its fingertip, never covers it.
+    static eng::Vec2 restingTip(eng::Vec2 centre, float handHeight);
     /// Seconds one hint lasts.
     static constexpr float kTapSeconds = 2.2f, kDragSeconds = 2.5f;
     /// Seconds a target must stand still before its step counts as begun.
     static constexpr float kSettleSeconds = 0.35f;
+    /// A step's first hint comes at most `idle` + kLatest seconds after the child last touched
+    /// the screen or pressed back, and at least kAtLeast seconds after the step came up.
+    static constexpr float kLatest = 2, kAtLeast = 2;
     /// Seconds between two looks for the current step.
     static constexpr float kChooseEvery = 0.1f;
 
@@ -77,6 +90,7 @@ private:
         bool on = false;
         float t = 0;
         eng::Vec3 from, to;  ///< drag: the ghost's world positions at the start and the end
+        bool mirrored = false;  ///< a tap shown from the left, near the screen's right edge
     };
 
     Step choose();
@@ -94,6 +108,10 @@ private:
     const std::string& sayOf(const Step& step) const;
     eng::Object* hand() const;
     eng::Object* ghost() const;
+    /// Where the hand shows a tap on `target`: the prompt's `at`, or its collider's centre.
+    eng::Vec3 shownAt(const eng::Object& target) const;
+    /// The hand's scale for this screen.
+    float handScale() const;
 
     Step m_step;
     bool m_begun = false;      ///< the current step's target has come to rest once

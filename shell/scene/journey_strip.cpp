@@ -16,7 +16,9 @@ constexpr float kSlotSpacing = 0.78f;  // world units between two slots
 constexpr float kOliveY = 0.38f;       // the olive stands on the top of its station
 constexpr float kBelowTop = 0.64f;     // world units from the screen's top edge to the strip's middle
 constexpr float kHopHeight = 0.38f;
-constexpr float kAheadAlpha = 0.42f;   // a station not reached yet is faint
+constexpr float kAheadAlpha = 0.42f;       // a station not reached yet is faint
+constexpr float kBoardHalfHeight = 0.48f;  // world units
+constexpr float kBannerTolerance = 0.1f;   // world units of the board's edge that may lie under a banner
 
 float easeOut(float u) { return 1 - (1 - u) * (1 - u) * (1 - u); }
 
@@ -32,10 +34,7 @@ void JourneyStrip::Start() {
     keepToTop();
     m_hops = Journey::arrive(world());
     if (title) {
-        int done = Journey::load(world()).station;
-        light(done);
-        m_from = done;
-        olive->setLocalPosition({slotX(done), kOliveY, 0});
+        showStored();
         row->setLocalPosition({0, kShownY, 0});
         return;
     }
@@ -55,11 +54,21 @@ void JourneyStrip::keepToTop() {
     object().setLocalPosition({at.x, top - kBelowTop, at.z});
 }
 
+// Above the view on a tall screen, the strip may touch the banner's edge a little: only a
+// real overlap counts. Heights are from the camera's centre, where the strip's object sits.
+bool JourneyStrip::underBanner() const {
+    if (coveredTop <= 0) return false;
+    float viewTop = world().viewHalfHeight(), middle = object().localPosition().y;
+    float overlap = std::min(middle + kBoardHalfHeight, viewTop) - std::max(middle - kBoardHalfHeight, viewTop - coveredTop);
+    return overlap > kBannerTolerance;
+}
+
 void JourneyStrip::Update() {
     keepToTop();
     bool underPanel = world().topModal() != nullptr;
     if (title) {
-        row->setActive(!underPanel);
+        row->setActive(!underPanel && !underBanner());
+        showStored();
         return;
     }
     if (m_hops.empty()) return;
@@ -86,6 +95,16 @@ void JourneyStrip::Update() {
     float shown = easeOut(std::min(in, out));
     row->setLocalPosition({0, kHiddenY + (kShownY - kHiddenY) * shown, 0});
     placeOlive(m_t - kSlideSeconds);
+}
+
+// The title follows the store, so that "Start afresh" in the parents' corner shows at once.
+void JourneyStrip::showStored() {
+    int done = Journey::load(world()).station;
+    if (done == m_from && m_lit) return;
+    light(done);
+    m_from = done;
+    m_lit = true;
+    olive->setLocalPosition({slotX(done), kOliveY, 0});
 }
 
 void JourneyStrip::placeOlive(float t) {

@@ -9,7 +9,8 @@
 // loading panel where it has one). It takes no press and holds nothing up. On the title
 // (`title` true) it stays, showing how far the journey under way has come.
 //
-// It never shows over a panel: while a modal panel is up the row is hidden.
+// It never shows over a panel: while a modal panel is up the row is hidden; nor under the
+// title's banner (`coveredTop`), which holds the top of the view on a wide screen.
 //
 // The object comes from scenes/shared/journey.json, a child of "Main Camera", so that it
 // stays in view wherever the camera goes; it keeps to the top edge of the screen, of a tall
@@ -27,6 +28,10 @@ public:
     eng::ObjectRef row, olive;
     /// The title's strip: shown all the time, no hops.
     bool title = false;
+    /// World units at the top of the view that something outside the scene covers (the
+    /// title's banner), set by the screen each frame; the strip gives way where it would lie
+    /// under them.
+    float coveredTop = 0;
 
     static void fields(eng::Fields<JourneyStrip>& f);
 
@@ -44,6 +49,8 @@ public:
 
 private:
     void keepToTop();
+    void showStored();
+    bool underBanner() const;
     void light(int stationsDone);
     void placeOlive(float t);
 
@@ -51,6 +58,7 @@ private:
     int m_from = 0;     ///< the slot the olive starts on
     float m_t = 0;      ///< seconds since the scene started
     int m_hopsDone = 0; ///< hops begun
+    bool m_lit = false; ///< the title's stations show the stored journey
 };
 
 }  // namespace shell

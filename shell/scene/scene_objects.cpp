@@ -13,6 +13,16 @@ void showSprite(eng::Object& obj) { component<eng::Sprite>(obj, "sprite").color 
 
 void hideSprite(eng::Object& obj) { component<eng::Sprite>(obj, "sprite").color = {1, 1, 1, 0}; }
 
+eng::Object* findUnder(eng::World& world, const eng::Object& root, std::string_view name) {
+    for (eng::ObjectId id : root.children()) {
+        eng::Object* c = world.get(id);
+        if (!c) continue;
+        if (c->name() == name) return c;
+        if (eng::Object* deeper = findUnder(world, *c, name)) return deeper;
+    }
+    return nullptr;
+}
+
 void setSortingOrder(eng::Object& obj, int order) { component<eng::Sprite>(obj, "sprite").sortingOrder = order; }
 
 void playSound(eng::World& world, std::string_view name) {

@@ -30,6 +30,9 @@ T& behaviourOf(eng::Object& obj, std::string_view what) {
     if (T* b = obj.behaviour<T>()) return *b;
     throw eng::MissingObject(obj.name() + " (" + std::string(what) + ")");
 }
+/// The first object named `name` among the children of `root`, theirs, and so on, active or
+/// not (inactive objects cannot be found by name); nullptr when there is none.
+eng::Object* findUnder(eng::World& world, const eng::Object& root, std::string_view name);
 /// The object's on-screen button; MissingObject "Object (button)" when it has none.
 eng::Button& buttonOf(eng::Object& obj);
 /// Switches the object's collider on or off.

@@ -17,6 +17,8 @@ public:
     virtual void showInterstitial() = 0;
     /// Opens the game's page in the store (the rating the closing scene asks for).
     virtual void openStorePage() = 0;
+    /// False where the device has nowhere to show that page: the way to it is hidden.
+    virtual bool hasStorePage() = 0;
 
 protected:
     ~Interstitials() = default;

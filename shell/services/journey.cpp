@@ -1,30 +1,40 @@
 #include "shell/services/journey.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
+#include "engine/core/errors.h"
 #include "engine/core/preferences.h"
+#include "engine/core/scene_chain.h"
+#include "engine/core/scene_library.h"
 #include "engine/core/world.h"
 
 namespace shell {
 
 namespace {
 
-struct ChainScene {
-    std::string_view scene;
-    std::vector<int> stations;
-};
-
-// The chain in play order, and the stations each scene plays (the orchard's first scene holds
-// three: dig and sow, water, pick).
-const std::vector<ChainScene>& chain() {
-    static const std::vector<ChainScene> scenes{{"farming", {0, 1, 2}},  {"drivig", {3}},       {"separatleaves", {4}},
-                                                {"washing", {5}},        {"oilextraction", {6}}, {"fillingbottel", {7}},
-                                                {"BottelCover", {8}},    {"packing", {9}},       {"final", {}}};
+// The stations each scene of the chain plays (the orchard's first scene holds three: dig and
+// sow, water, pick); the chain's order is scenes/chain.json's.
+const std::vector<std::pair<std::string_view, std::vector<int>>>& stationsByScene() {
+    static const std::vector<std::pair<std::string_view, std::vector<int>>> scenes{
+        {"farming", {0, 1, 2}}, {"drivig", {3}},        {"separatleaves", {4}}, {"washing", {5}}, {"oilextraction", {6}},
+        {"fillingbottel", {7}}, {"BottelCover", {8}}, {"packing", {9}}};
     return scenes;
 }
 
+// The scenes of the chain, or none (one error line) when it cannot be read.
+std::vector<std::string> chainOf(eng::World& world) {
+    try {
+        if (eng::SceneLibrary* library = world.sceneLibrary()) return library->chain().scenes();
+    } catch (const eng::DataError& e) {
+        world.trace().error(e.what());
+    }
+    return {};
+}
+
 // What the journey remembers between scenes of this run: the last scene of the chain that
-// started (empty after the title). The break screen in between changes nothing.
+// started. The break screen in between changes nothing.
 struct Run {
     std::string lastChainScene;
 };
@@ -66,16 +76,15 @@ void Journey::save(eng::World& world, const State& s) {
 }
 
 std::vector<int> Journey::stationsOf(std::string_view scene) {
-    for (const ChainScene& c : chain())
-        if (c.scene == scene) return c.stations;
+    for (const auto& [name, stations] : stationsByScene())
+        if (name == scene) return stations;
     return {};
 }
 
-std::string_view Journey::sceneBefore(std::string_view scene) {
-    const auto& c = chain();
-    for (std::size_t i = 1; i < c.size(); ++i)
-        if (c[i].scene == scene) return c[i - 1].scene;
-    return {};
+std::string Journey::sceneBefore(eng::World& world, std::string_view scene) {
+    std::vector<std::string> chain = chainOf(world);
+    auto at = std::find(chain.begin(), chain.end(), scene);
+    return at == chain.end() || at == chain.begin() ? std::string() : *std::prev(at);
 }
 
 float Journey::treeScale(int journeys) {
@@ -86,17 +95,14 @@ float Journey::treeScale(int journeys) {
 std::vector<int> Journey::arrive(eng::World& world) {
     Run& run = world.service<Run>();
     const std::string& scene = world.sceneName();
-    bool onChain = std::any_of(chain().begin(), chain().end(), [&](const ChainScene& c) { return c.scene == scene; });
-    if (!onChain) {
-        if (scene == "mainmenu") run.lastChainScene.clear();
-        return {};
-    }
-    std::string_view before = sceneBefore(scene);
+    std::vector<std::string> chain = chainOf(world);
+    if (std::find(chain.begin(), chain.end(), scene) == chain.end()) return {};  // the break screen, say
+    std::string before = sceneBefore(world, scene);
     bool played = !before.empty() && run.lastChainScene == before;
     run.lastChainScene = scene;
-    if (!played) return {};
+    std::vector<int> done = played ? stationsOf(before) : std::vector<int>{};
+    if (done.empty()) return {};
 
-    std::vector<int> done = stationsOf(before);
     State s = load(world);
     s.station = done.back() + 1;
     if (s.station == kStations) finish(world, s);
@@ -114,6 +120,15 @@ void Journey::finish(eng::World& world, State& s) {
     s.label = None;
     s.station = 0;
     world.trace().write("shelf", std::to_string(s.shelf.size()));
+}
+
+int Journey::labelOf(eng::World& world, int slot) {
+    eng::Preferences& p = world.prefs();
+    if (slot == 0) return p.get(S::journeyLabel);
+    // Counted as load() counts them: a bottle whose label is unreadable leaves its place.
+    for (int i = 0, found = 0; i < p.get(S::shelf); ++i)
+        if (int label = p.get(S::shelfSlots[static_cast<std::size_t>(i)]); label != None && ++found == slot) return label;
+    return None;
 }
 
 void Journey::chooseLabel(eng::World& world, int label) {

@@ -52,6 +52,10 @@ public:
     /// The stored journey.
     static State load(eng::World& world);
 
+    /// The label of the journey under way (`slot` 0) or of bottle `slot` on the shelf; None
+    /// when there is none or it is out of range. Reads only those values, quietly: cheap enough
+    /// for every frame.
+    static int labelOf(eng::World& world, int slot);
     /// Called once when a scene starts: when the scene before it in the chain was just played,
     /// its stations are done (stored; a journey ends with "pack": its tree and its bottle are
     /// added, trace `shelf N`). The stations just done, in order; none for any other start.
@@ -61,10 +65,12 @@ public:
     /// Clears the journey, the trees and the shelf (the parents' corner).
     static void startAfresh(eng::World& world);
 
-    /// The stations the scene of that name plays, in order; none for a scene off the chain.
+    /// The stations the scene of that name plays, in order; none for the title, the closing
+    /// scene and any scene off the chain.
     static std::vector<int> stationsOf(std::string_view scene);
-    /// The scene before `scene` in the chain, empty for the first or one off the chain.
-    static std::string_view sceneBefore(std::string_view scene);
+    /// The scene before `scene` in the chain of scenes (scenes/chain.json), empty for the
+    /// first, one off the chain, or when the chain cannot be read.
+    static std::string sceneBefore(eng::World& world, std::string_view scene);
     /// Scale of the title's trees after `journeys`: 1 up to kTreesShown, then a little bigger
     /// each journey, up to 1.5.
     static float treeScale(int journeys);

@@ -48,11 +48,11 @@ TEST(BadData, ABrokenSceneFileIsOneErrorNamingFileObjectAndField) {
         {"unknown_event", "scenes/unknown_event.json: object 'Cup': field 'animator.events': no behaviour on Cup has an operation spill"},
         {"missing_object", "scenes/missing_object.json: object 'Lid': field 'Button.targetObject': refers to Ghost"},
         // Numbers beyond a double, beyond a float, beyond their field's range.
-        {"overflow_number", "scenes/overflow_number.json: object 'Gate': field 'ParentalGate.holdSeconds': the number 1e999 is outside -1000000 to 1000000"},
+        {"overflow_number", "scenes/overflow_number.json: object 'Gate': field 'ParentalGate.tries': the number 1e999 is outside -1000000 to 1000000"},
         {"overflow_position", "scenes/overflow_position.json: object 'Handle': field 'position': the number -1e999 is outside"},
         {"float_overflow", "scenes/float_overflow.json: object 'Cup': field 'scale': the number 1e+39 is outside -1000000 to 1000000"},
         {"huge_whole_number", "scenes/huge_whole_number.json: object 'Panel': field 'modal.order': the number 99999999999 is outside"},
-        {"hold_out_of_range", "scenes/hold_out_of_range.json: object 'Gate': field 'ParentalGate.holdSeconds': the number -1 is outside 1 to 30"},
+        {"hold_out_of_range", "scenes/hold_out_of_range.json: object 'Gate': field 'ParentalGate.tries': the number -1 is outside 1 to 10"},
         {"volume_out_of_range", "scenes/volume_out_of_range.json: object 'Bell': field 'sound.volume': the number 5 is outside 0 to 1"},
     };
     for (const Case& c : cases) {

@@ -79,8 +79,8 @@ TEST(CheckScenes, NamesNumbersOutOfRangeAndFilesTooOddToRead) {
     auto [out, status] = checkScenes(scenes);
     EXPECT_EQ(status, 1);
     for (const char* line : {
-             "scenes/overflow_number.json: object 'Gate': field 'ParentalGate.holdSeconds': the number 1e999 is outside -1000000 to 1000000\n",
-             "scenes/hold_out_of_range.json: object 'Gate': field 'ParentalGate.holdSeconds': the number -1 is outside 1 to 30\n",
+             "scenes/overflow_number.json: object 'Gate': field 'ParentalGate.tries': the number 1e999 is outside -1000000 to 1000000\n",
+             "scenes/hold_out_of_range.json: object 'Gate': field 'ParentalGate.tries': the number -1 is outside 1 to 10\n",
              "scenes/float_overflow.json: object 'Cup': field 'scale': the number 1e+39 is outside -1000000 to 1000000\n",
              "scenes/pipe.json: it is not a regular file\n",
              "scenes/art/pipe.svg: it is not a regular file\n",

@@ -1,5 +1,5 @@
 // The parents' corner and the play-time reminder, played through the real process with
-// walkthroughs: only a grown-up's 3 s hold on the gate opens the corner or ends a break, every
+// walkthroughs: only a grown-up's answer to the gate's question opens the corner or ends a break, every
 // choice is stored at once and written as a `pref` line, and the corner's sound choice is the
 // title's sound switch.
 
@@ -17,7 +17,8 @@ using test::runOlive;
 using test::TempDir;
 
 const std::string kLater = "PRIVACY 1\nConsentSet 1\n";
-const std::string kThroughTheGate = "wait 2.5\ntap GrownUps\nwait 0.3\npress 0 -0.75\nwait 3.2\nrelease\nwait 0.3\n";
+const std::string kJourney = "journeyStation 4\njourneys 2\njourneyLabel 3\nshelf 2\nshelf1 1\nshelf2 4\n";
+const std::string kThroughTheGate = "wait 2.5\ntap GrownUps\nwait 0.3\nanswer ParentalGate\nwait 0.3\n";
 
 OliveRun play(const TempDir& dir, const std::string& stored, const std::string& script, const char* network = "off") {
     std::ofstream(dir.file("preferences.txt")) << stored;
@@ -33,7 +34,7 @@ TEST(ParentsCorner, EveryChoiceIsStoredAndTheSoundIsTheTitlesSwitch) {
         bool cornerOpened;
     };
     const Row rows[] = {
-        {"a child's taps on the gate open nothing", kLater, "wait 2.5\ntap GrownUps\nwait 0.3\ntap GatePad\ntap GatePad\nwait 1\n", {}, {}, false},
+        {"a child's taps on the gate open nothing", kLater, "wait 2.5\ntap GrownUps\nwait 0.3\npress 0 -0.5\nwait 3.2\nrelease\ntap GateKey1\ntap GateKey1\nwait 1\n", {}, {}, false},
         {"sound off in the corner is the switch off", kLater, kThroughTheGate + "tap CornerSound\nwait 0.3\n", {"sound 0"}, {"off"}, true},
         {"the switch off, then on again in the corner", kLater, "wait 2.5\ntap SoundSwitch\n" + kThroughTheGate + "tap CornerSound\nwait 0.3\n",
          {"sound 0", "sound 1"}, {"off", "on"}, true},
@@ -42,6 +43,9 @@ TEST(ParentsCorner, EveryChoiceIsStoredAndTheSoundIsTheTitlesSwitch) {
          {"ConsentSet 0", "ConsentSet 1"}, {}, true},
         {"the reminder steps through its choices", kLater, kThroughTheGate + "tap CornerReminder\ntap CornerReminder\ntap CornerReminder\ntap CornerReminder\nwait 0.3\n",
          {"playReminder 15", "playReminder 30", "playReminder 45", "playReminder 0"}, {}, true},
+        {"start afresh asks again before it clears", kLater + kJourney, kThroughTheGate + "tap CornerAfresh\nwait 0.3\n", {}, {}, true},
+        {"start afresh, tapped twice, clears the journey, the trees and the shelf", kLater + kJourney,
+         kThroughTheGate + "tap CornerAfresh\ntap CornerAfresh\nwait 0.3\n", {"journeyStation 0", "journeys 0", "journeyLabel 0", "shelf 0"}, {}, true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -56,7 +60,7 @@ TEST(ParentsCorner, EveryChoiceIsStoredAndTheSoundIsTheTitlesSwitch) {
         auto presses = traceOf(run.out, "press");
         EXPECT_EQ(std::count(presses.begin(), presses.end(), "CornerPanel") + std::count(presses.begin(), presses.end(), "CornerSound") +
                       std::count(presses.begin(), presses.end(), "CornerMusic") + std::count(presses.begin(), presses.end(), "CornerAds") +
-                      std::count(presses.begin(), presses.end(), "CornerReminder") > 0,
+                      std::count(presses.begin(), presses.end(), "CornerReminder") + std::count(presses.begin(), presses.end(), "CornerAfresh") > 0,
                   r.cornerOpened);
     }
 }
@@ -82,8 +86,8 @@ TEST(ParentsCorner, TheReminderSendsTheChildToABreakThatOnlyAGrownUpEnds) {
     const Row rows[] = {
         {"reminder off: no break", kLater, "wait 900\ntap Play\nuntil scene farming\n", {"mainmenu", "farming"}, 0},
         {"15 minutes: the break, then the scene that waited", kLater + "playReminder 15\n",
-         toTheBreak + "press 0 -0.75\nwait 3.2\nrelease\nuntil scene farming\n", {"mainmenu", "break", "farming"}, 0},
-        {"taps do not end the break", kLater + "playReminder 15\n", toTheBreak + "tap GatePad\ntap GatePad\nwait 5\n",
+         toTheBreak + "answer ParentalGate\nuntil scene farming\n", {"mainmenu", "break", "farming"}, 0},
+        {"taps do not end the break", kLater + "playReminder 15\n", toTheBreak + "press 0 -0.5\nwait 3.2\nrelease\ntap GateKey7\ntap GateKey7\nwait 5\n",
          {"mainmenu", "break"}, 0},
         {"not yet time: no break", kLater + "playReminder 30\n", "wait 900\ntap Play\nuntil scene farming\n", {"mainmenu", "farming"}, 0},
     };

@@ -17,7 +17,7 @@ namespace {
 /// that the title screen shows its Play button and nothing over it.
 void answerConsent(const test::TempDir& prefs) {
     std::string script = (prefs.path() / "answer.play").string();
-    std::ofstream(script) << "until enabled NoticeOk\ntap NoticeOk\nuntil enabled ConsentAccept\ntap ConsentAccept\nwait 1\n";
+    std::ofstream(script) << "until enabled NoticeOk\ntap NoticeOk\nanswer ConsentGate\nuntil enabled ConsentAccept\ntap ConsentAccept\nwait 1\n";
     test::OliveRun run = test::runOlive({"--headless", "--scene", "mainmenu", "--play", script, "--prefs", prefs.path().string(),
                                          "--network", "off", "--seed", "1"});
     ASSERT_EQ(run.status, 0) << run.err;

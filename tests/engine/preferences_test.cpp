@@ -114,6 +114,14 @@ TEST_F(PreferencesTest, GoodLinesAroundABadOneAreKeptAndTheBadOneIsNamed) {
         ASSERT_FALSE(p.keptAside().empty());
         std::ifstream aside(p.keptAside(), std::ios::binary);
         EXPECT_EQ(std::string((std::istreambuf_iterator<char>(aside)), {}), c.text) << "kept as it was";
+        {
+            // The next start, though this run changed nothing: the good values were written back.
+            eng::Preferences next(file(), &trace);
+            EXPECT_EQ(next.get(S::privacy), 1);
+            EXPECT_EQ(next.get(S::sound), 0);
+            EXPECT_TRUE(next.keptAside().empty()) << "the store written back is sound";
+            EXPECT_EQ(errors.size(), 1u);
+        }
         p.set(S::rated, 1);  // the next save writes the good values and leaves the kept copy
         eng::Preferences again(file(), &trace);
         EXPECT_EQ(again.get(S::sound), 0);

@@ -170,8 +170,8 @@ TEST(VoiceQueue, EverythingElseDipsUnderAVoiceAndComesBack) {
     v.frame();
     EXPECT_FLOAT_EQ(v.world.voices().duckGain(), 1);
     v.line("letsplay").play();
+    EXPECT_FLOAT_EQ(v.world.voices().duckGain(), eng::VoiceQueue::kDuckedGain) << "down as the line starts";
     v.advance(0.1f);
-    EXPECT_FLOAT_EQ(v.world.voices().duckGain(), eng::VoiceQueue::kDuckedGain) << "down within 0.1 s";
     v.advance(v.line("letsplay").seconds);
     v.advance(0.3f);
     EXPECT_GT(v.world.voices().duckGain(), eng::VoiceQueue::kDuckedGain) << "coming back";

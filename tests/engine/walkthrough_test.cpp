@@ -32,6 +32,8 @@ TEST(Walkthrough, ParseErrorsNameTheFileAndLine) {
         {"drag Olive " + std::string(201, 'b') + "\n", "bbb\"... is longer than any object's name (200 bytes)"},
         {"until scene " + std::string(300, 's') + "\n", "is longer than any object's name"},
         {"until enabled " + std::string(300, 'e') + "\n", "is longer than any object's name"},
+        {"answer\n", "play.txt:1: expected 'answer NAME'"},
+        {"answer Gate 1234\n", "play.txt:1: expected 'answer NAME'"},
     };
     for (const Case& c : cases) {
         try {
@@ -41,8 +43,10 @@ TEST(Walkthrough, ParseErrorsNameTheFileAndLine) {
             EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
         }
     }
-    auto ok = app::parseWalkthrough("tap Next # go on\ndrag Olive basketf\nuntil enabled Valve/2\nback\n", "play.txt");
-    ASSERT_EQ(ok.size(), 4u);
+    auto ok = app::parseWalkthrough("tap Next # go on\ndrag Olive basketf\nuntil enabled Valve/2\nback\nanswer ParentalGate\n", "play.txt");
+    ASSERT_EQ(ok.size(), 5u);
+    EXPECT_EQ(ok[4].kind, app::Action::Kind::Answer);
+    EXPECT_EQ(ok[4].name, "ParentalGate");
     EXPECT_EQ(ok[1].target, "basketf");
     EXPECT_EQ(ok[2].name, "Valve/2");
 }

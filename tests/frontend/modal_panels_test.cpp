@@ -6,6 +6,7 @@
 
 #include "engine/core/button.h"
 #include "tests/frontend/frontend_fixture.h"
+#include "tests/frontend/gate_taps.h"
 
 namespace test {
 namespace {
@@ -47,11 +48,16 @@ TEST_F(ModalPanelTest, PressesBehindEveryPanelReachOnlyItsDimmer) {
     };
     const Row rows[] = {
         {"PrivacyNotice", {}, [](ModalPanelTest&) {}},
-        {"ConsentPanel", {{"PRIVACY", 1}}, [](ModalPanelTest&) {}},
+        {"GatePanel", {{"PRIVACY", 1}}, [](ModalPanelTest&) {}},  // the "For grown-ups" step
+        {"ConsentPanel", {{"PRIVACY", 1}}, [](ModalPanelTest& f) { answerGate(*f.t); }},
         {"PrivacyPolicy", later, [](ModalPanelTest& f) { f.tap("privacybtn"); }},
         {"ExitDialog", later, [](ModalPanelTest& f) { f.back(); }},
         // The back key over the advertising choice: the dialog's dimmer holds the choice too.
-        {"ExitDialog", {{"PRIVACY", 1}}, [](ModalPanelTest& f) { f.back(); }},
+        {"ExitDialog", {{"PRIVACY", 1}},
+         [](ModalPanelTest& f) {
+             answerGate(*f.t);
+             f.back();
+         }},
         {"GatePanel", later, [](ModalPanelTest& f) { f.tap("GrownUps"); }},
         {"CornerPanel", later, [](ModalPanelTest& f) { f.t->world.sendMessage(f.t->get("ParentsCorner"), "Open"); }},
         {"ConsentPolicy", later,

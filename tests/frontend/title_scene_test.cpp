@@ -8,6 +8,7 @@
 #include "engine/core/errors.h"
 #include "frontend/mob_ads_network.h"
 #include "tests/frontend/frontend_fixture.h"
+#include "tests/frontend/gate_taps.h"
 
 namespace test {
 namespace {
@@ -37,13 +38,15 @@ protected:
     }
 };
 
-TEST_F(TitleSceneTest, FirstRunShowsTheNoticeAndOkStartsAdvertisingEvenOffline) {
+// A first run: the notice, then the "For grown-ups" step; a child who closes its gate plays on,
+// and nothing of the advertising starts, online or not.
+TEST_F(TitleSceneTest, FirstRunOkLeadsToTheGrownUpsStepAndAChildPlaysOnWithoutAdvertising) {
     for (bool online : {true, false}) {
         SCOPED_TRACE(online ? "online" : "offline");
         title({}, online);
         EXPECT_TRUE(active("PrivacyNotice"));
+        EXPECT_FALSE(active("ConsentPanel"));
         EXPECT_EQ(count("log", "Not initialize"), online ? 1 : 0);
-        EXPECT_EQ(sdk->initializeCalls, 0);
         frames(240);
         // The notice takes every touch; even a call that got through would do nothing.
         EXPECT_NE(t->world.hitTest({-5.0f, -2.55f})->name(), "privacybtn");
@@ -56,31 +59,53 @@ TEST_F(TitleSceneTest, FirstRunShowsTheNoticeAndOkStartsAdvertisingEvenOffline) 
         EXPECT_FALSE(active("PrivacyNotice"));
         EXPECT_EQ(t->prefs.get(eng::settings::privacy), 1);
         EXPECT_FALSE(t->prefs.has(eng::settings::consent)) << "closing the notice is no answer to the advertising choice";
-        EXPECT_EQ(sdk->initializeCalls, 1);
-        EXPECT_FALSE(sdk->lastConsent) << "until the parent answers, advertising is not personalised";
-        EXPECT_EQ(count("log", "initialize"), 1);
-        EXPECT_FALSE(t->world.service<frontend::TitleState>().Ads_Intialize);
+        frontend::ParentalGate* gate = openGate(*t);
+        ASSERT_NE(gate, nullptr);
+        EXPECT_EQ(gate->object().name(), "ConsentGate");
+        EXPECT_FALSE(active("ConsentPanel")) << "the choice waits behind the gate";
+        tap("GateCancel");
+        EXPECT_EQ(openGate(*t), nullptr);
+        frames(120);
+        tap("Play");
+        EXPECT_TRUE(loading());
+        EXPECT_EQ(sdk->initializeCalls, 0);
+        EXPECT_EQ(t->of("ad"), std::vector<std::string>{}) << "no request before a grown-up's answer";
+        EXPECT_FALSE(t->prefs.has(eng::settings::consent));
         TearDown();
         SetUp();
     }
 }
 
-TEST_F(TitleSceneTest, FirstRunAsksForTheAdvertisingChoiceOnceTheNoticeIsClosed) {
+TEST_F(TitleSceneTest, FirstRunAGrownUpPassesTheGateAndAnswersTheChoice) {
     title();
-    EXPECT_TRUE(active("ConsentPanel"));
-    // The notice lies over the choice and its dimmer takes the touches until it is closed.
-    EXPECT_EQ(t->world.hitTest({-1.6f, -2.15f})->name(), "PrivacyNotice");
     tap("NoticeOk");
+    ASSERT_TRUE(answerGate(*t));
+    EXPECT_TRUE(active("ConsentPanel"));
+    EXPECT_EQ(sdk->initializeCalls, 0);
     tap("ConsentDecline");
     EXPECT_FALSE(active("ConsentPanel"));
     EXPECT_EQ(t->prefs.get(eng::settings::consent), 0);
+    EXPECT_EQ(sdk->initializeCalls, 1);
+    EXPECT_FALSE(sdk->lastConsent);
     sdkReady();
     EXPECT_EQ(sdk->lastLoad(AdKind::Interstitial)->request.extras.count("npa"), 1u);
 }
 
-TEST_F(TitleSceneTest, TheConsentPanelOffersThePolicyBeforeTheChoice) {
+// A later run with no answer yet asks at the first title start only, not at every Home.
+TEST_F(TitleSceneTest, ALaterRunWithoutAnAnswerAsksOnceAndThePanelOffersThePolicy) {
+    title({{"PRIVACY", 1}});
+    ASSERT_NE(openGate(*t), nullptr);
+    tap("GateCancel");
+    t->world.loadSceneNow("mainmenu");
+    frames(2);
+    EXPECT_EQ(openGate(*t), nullptr);
+    EXPECT_EQ(sdk->initializeCalls, 0);
+    TearDown();
+    SetUp();
+
     title({{"PRIVACY", 1}});
     frames(200);
+    ASSERT_TRUE(answerGate(*t));
     ASSERT_TRUE(active("ConsentPanel"));
     tap("ConsentShowPolicy");
     EXPECT_TRUE(active("ConsentPolicy"));
@@ -94,6 +119,26 @@ TEST_F(TitleSceneTest, TheConsentPanelOffersThePolicyBeforeTheChoice) {
     tap("ConsentAccept");
     EXPECT_EQ(t->prefs.get(eng::settings::consent), 1);
     EXPECT_FALSE(active("ConsentPanel"));
+    EXPECT_TRUE(sdk->lastConsent);
+}
+
+// The SDK draws its banner over everything: it hides while a panel or its dimmer shows.
+TEST_F(TitleSceneTest, TheBannerNeverShowsOverAPanel) {
+    title({{"PRIVACY", 1}, {"ConsentSet", 1}});
+    sdk->answer = frontend::ads::RecordingAdSdk::Answer::Fill;
+    sdkReady();
+    frames(200);
+    t->lines.clear();
+    tap("privacybtn");
+    EXPECT_EQ(t->of("ad"), std::vector<std::string>{"banner hide"});
+    tap("PolicyOk");
+    frames(1);
+    EXPECT_EQ(t->of("ad"), (std::vector<std::string>{"banner hide", "banner show"}));
+    tap("GrownUps");
+    EXPECT_EQ(t->of("ad").back(), "banner hide");
+    tap("GateCancel");
+    frames(1);
+    EXPECT_EQ(t->of("ad").back(), "banner show");
 }
 
 TEST_F(TitleSceneTest, LaterRunOnlineShowsTheBannerAndStartsTheManagerOnce) {
@@ -236,6 +281,11 @@ TEST_F(TitleSceneTest, SoundSwitchIsRememberedAcrossRuns) {
 
 TEST_F(TitleSceneTest, EveryButtonIsLargeEnoughAndClearOfTheBanner) {
     title({{"PRIVACY", 1}, {"ConsentSet", 1}});
+    auto inPanel = [](const eng::Object* o) {
+        for (; o; o = o->parent())
+            if (o->get<eng::Modal>()) return true;
+        return false;
+    };
     for (eng::Object* o : t->world.objects()) {
         if (!o->behaviour<eng::Button>()) continue;
         SCOPED_TRACE(o->name());
@@ -245,7 +295,7 @@ TEST_F(TitleSceneTest, EveryButtonIsLargeEnoughAndClearOfTheBanner) {
         EXPECT_GE(c->size.y * o->localScale().y, 0.9f);
         // Where the button rests once shown; the exit dialog's rest is at x 0.
         float y = o->name() == "Play" ? -1.47f : o->position().y;
-        EXPECT_LT(y + c->size.y / 2, 3.2f - 0.7f);
+        if (!inPanel(o)) EXPECT_LT(y + c->size.y / 2, 3.2f - 0.7f);  // the banner hides under panels
     }
 }
 

@@ -124,9 +124,9 @@ TEST(RenderSvgCache, StyledArtInBandsOnThreadsAtOddWidths) {
             const eng::SvgCache::Image* img = cache.exact(file, w);
             ASSERT_NE(img, nullptr) << file;
             EXPECT_EQ(img->width, w) << file;
-            // Each keeps its own shape: 1280x720, and the loading panel with its margins 1760x960.
+            // Each keeps its own shape: 1280x720, and the loading panel with its side margins 1760x720.
             const bool panel = std::string(file) == "loading_panel.svg";
-            const float ownWidth = panel ? 1760.0f : 1280.0f, ownHeight = panel ? 960.0f : 720.0f;
+            const float ownWidth = panel ? 1760.0f : 1280.0f, ownHeight = 720.0f;
             EXPECT_EQ(img->height, static_cast<int>(std::ceil(ownHeight * (static_cast<float>(w) / ownWidth)))) << file;
         }
         EXPECT_EQ(cache.rasterised(), 3) << "every band drawn, none drawn again whole";

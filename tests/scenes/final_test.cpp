@@ -10,6 +10,7 @@
 #include "factory/finalscene.h"
 #include "frontend/mob_ads_network.h"
 #include "tests/frontend/frontend_fixture.h"
+#include "tests/frontend/gate_taps.h"
 #include "tests/support/scene_run.h"
 
 namespace test {
@@ -116,11 +117,7 @@ TEST_F(FinalScene, RateWithoutAnAdvertisingManagerOpensTheGateButNoLink) {
     t.advance(14.5f, kDt);
     tap("Rate");
     ASSERT_NE(t.world.find("GatePanel"), nullptr);
-    eng::Vec3 pad = t.get("GatePad").position();
-    t.pointer(eng::PointerEvent::Type::Down, pad.x, pad.y);
-    t.advance(3.2f, kDt);
-    t.pointer(eng::PointerEvent::Type::Up, pad.x, pad.y);
-    t.frame(kDt);
+    ASSERT_TRUE(answerGate(t, kDt));
     EXPECT_EQ(t.world.find("GatePanel"), nullptr);
     EXPECT_TRUE(t.platform.openedLinks().empty());
     EXPECT_EQ(t.of("error").back(), "finalscene rate: no advertising manager (MobAdsNetwork) in this run");
@@ -158,15 +155,16 @@ TEST_F(FinalAfterTitle, RateReachesTheStorePageOnlyThroughTheGate) {
     tap("Rate");
     ASSERT_NE(t->world.find("GatePanel"), nullptr);
     EXPECT_TRUE(t->platform.openedLinks().empty());
-    eng::Vec3 pad = t->get("GatePad").position();
-    t->pointer(eng::PointerEvent::Type::Down, pad.x, pad.y);
-    t->advance(1.0f);
-    t->pointer(eng::PointerEvent::Type::Up, pad.x, pad.y);
+    eng::Vec3 key = t->get("GateKey5").position();
+    t->pointer(eng::PointerEvent::Type::Down, key.x, key.y);
+    t->advance(3.2f);  // a long hold types one digit
+    t->pointer(eng::PointerEvent::Type::Up, key.x, key.y);
     frames(2);
-    EXPECT_TRUE(t->platform.openedLinks().empty());  // a short hold starts over
-    t->pointer(eng::PointerEvent::Type::Down, pad.x, pad.y);
-    t->advance(3.2f);
-    t->pointer(eng::PointerEvent::Type::Up, pad.x, pad.y);
+    EXPECT_TRUE(t->platform.openedLinks().empty());
+    EXPECT_EQ(t->get("GateTyped").get<eng::Text>()->text, "5  _  _  _");
+    tap("GateCancel");
+    tap("Rate");
+    ASSERT_TRUE(answerGate(*t));
     frames(2);
     EXPECT_EQ(t->platform.openedLinks(), std::vector<std::string>{"market://details?id=com.olivegrove.oilfactory"});
     EXPECT_EQ(t->world.find("GatePanel"), nullptr);

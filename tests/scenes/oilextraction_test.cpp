@@ -95,7 +95,7 @@ TEST_F(OilScene, TheValvesOpenInTurnAndFillTheTanks) {
     EXPECT_EQ(t.get("Arrow").localScale().y, -1);
     expectArrowAt(4.61f, 0.84f);
     play("wait 2.6\n");
-    EXPECT_NEAR(t.get("Main Camera").position().x, 6.92f, 1e-3);
+    EXPECT_NEAR(t.get("Main Camera").position().x, 7.2f, 1e-3);
 
     play("tap valve2\nwait 2.2\n");
     EXPECT_EQ(alpha("ani1"), 1);

@@ -182,7 +182,7 @@ TEST_F(PackingScene, TheBoxButtonAndThenTheDoorArmOnlyAfterTheLastBottle) {
     EXPECT_TRUE(t.get("door").behaviour<eng::Button>()->enabled());
     EXPECT_EQ(alpha("Arrow"), 1);
     eng::Vec3 arrow = t.get("Arrow").position();
-    EXPECT_NEAR(arrow.x, 1.26f, 1e-3);
+    EXPECT_NEAR(arrow.x, 0.71f, 1e-3);
     EXPECT_LE(arrow.y, 0.49f + 1e-3);  // bobbing down from its place over the door
     EXPECT_GE(arrow.y, 0.29f - 1e-3);
 }

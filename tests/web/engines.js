@@ -244,6 +244,20 @@ class GamePage {
     }
   }
 
+  /// Types the answer to the question of the gate NAME, key by key, as a grown-up would.
+  async answer(name, timeout = 30000) {
+    const end = Date.now() + timeout;
+    for (;;) {
+      const keys = await this.evaluate(`Module.ccall("olive_web_answer", "string", ["string"], [${JSON.stringify(name)}])`);
+      if (keys) {
+        for (const key of keys.split(' ')) await this.click(key);
+        return;
+      }
+      if (Date.now() > end) throw new Error(`${this.engine}: ${name} never asked its question`);
+      await sleep(250);
+    }
+  }
+
   async untilScene(name, timeout = 60000) {
     const end = Date.now() + timeout;
     for (;;) {
@@ -279,6 +293,7 @@ const tests = {
     await sleep(1200);
     await g.shot('first-run', '1-notice');
     await g.click('NoticeOk');
+    await g.answer('ConsentGate');
     await g.click('ConsentAccept');
     await sleep(1500);
     await g.shot('first-run', '2-title');

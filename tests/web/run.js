@@ -121,6 +121,20 @@ class GamePage {
     return r;
   }
 
+  /// Types the answer to the question of the gate NAME, key by key, as a grown-up would.
+  async answer(name, timeout = 30000) {
+    const end = Date.now() + timeout;
+    for (;;) {
+      const keys = await this.evaluate(`Module.ccall("olive_web_answer", "string", ["string"], [${JSON.stringify(name)}])`);
+      if (keys) {
+        for (const key of keys.split(' ')) await this.tap(key);
+        return;
+      }
+      if (Date.now() > end) throw new Error(`${this.device}: ${name} never asked its question`);
+      await sleep(250);
+    }
+  }
+
   /// Waits until NAME takes presses and has stopped moving (buttons spring in), then taps it
   /// with a finger.
   async tap(name, timeout = 30000, how = 'finger') {
@@ -184,22 +198,25 @@ function storedPrefs(g) {
 }
 
 const tests = {
-  /// A first run by finger only: the notice, the consent panel and Play reach the orchard;
-  /// after a reload the notice stays away.
+  /// A first run by finger only: the notice, the "For grown-ups" gate, the consent panel and
+  /// Play reach the orchard; after a reload the notice stays away.
   async firstRunByTouch(browser, base, device) {
     const g = await GamePage.open(browser, base, device, '?trace');
     await g.until('the notice', 'Module.ccall("olive_web_locate", "string", ["string"], ["NoticeOk"]) !== ""');
     await sleep(1200);
     await g.shot('first-run', '1-notice');
     await g.tap('NoticeOk');
+    await sleep(800);
+    await g.shot('first-run', '2-for-grown-ups');
+    await g.answer('ConsentGate');
     await g.tap('ConsentAccept');
     await sleep(800);
-    await g.shot('first-run', '2-title');
+    await g.shot('first-run', '3-title');
     await g.tap('Play');
     await g.untilScene('farming');
     await g.tap('TestAdClose');  // the labelled test advertisement, as on the desktop
     await sleep(2500);
-    await g.shot('first-run', '3-orchard');
+    await g.shot('first-run', '4-orchard');
     if (!g.trace.some((l) => / pref PRIVACY /.test(l))) throw new Error(`${device}: the notice's answer was not stored`);
     g.noErrors();
 
@@ -207,7 +224,7 @@ const tests = {
     await g.untilScene('mainmenu');
     await sleep(3000);
     const notice = await g.locate('NoticeOk');
-    await g.shot('first-run', '4-after-reload');
+    await g.shot('first-run', '5-after-reload');
     if (notice && notice.usable) throw new Error(`${device}: the notice showed again after a reload`);
     await g.tap('Play');
     await g.untilScene('farming');
@@ -300,6 +317,7 @@ const tests = {
     const b = await GamePage.inContext(ctx, base, device, '?trace');
     await b.evaluate('Module.oliveStore.channel.close()');  // b keeps its stale copy
     await a.tap('NoticeOk');
+    await a.answer('ConsentGate');
     await a.tap('ConsentAccept');
     await sleep(1000);
     await a.tap('SoundSwitch');
@@ -342,6 +360,7 @@ const tests = {
         g = await GamePage.inContext(ctx, base, device, '?trace');
       }
       await g.tap('NoticeOk');
+      await g.answer('ConsentGate');
       await g.tap('ConsentAccept');
       await g.until('the note on the title', '!document.getElementById("store-note").hidden', 15000);
       await sleep(800);
@@ -371,6 +390,7 @@ const tests = {
     })()`);
     const g = await GamePage.inContext(ctx, base, device, '?trace');
     await g.tap('NoticeOk');
+    await g.answer('ConsentGate');
     await g.tap('ConsentAccept');
     await sleep(1000);
     await g.shot('no-webgl', '1-title');
@@ -417,6 +437,7 @@ const tests = {
     const g = new GamePage(ctx, page, base, device, '?trace');
     await g.load();
     await g.tap('NoticeOk');
+    await g.answer('ConsentGate');
     await g.tap('ConsentAccept');
     await sleep(1500);
     await page.goBack();
@@ -433,6 +454,7 @@ const tests = {
   async back(browser, base, device) {
     const g = await GamePage.open(browser, base, device, '?trace');
     await g.tap('NoticeOk');
+    await g.answer('ConsentGate');
     await g.tap('ConsentAccept');
     await sleep(2500);
     await g.page.goBack();
@@ -451,7 +473,8 @@ const tests = {
     await g.close();
   },
 
-  /// The whole chain played through quickly by the autoplay: final, and the title screen again.
+  /// The whole chain played through quickly by the autoplay: final, and the title screen again
+  /// with the bottle of the olive's journey on its shelf.
   /// About 1500 frames: once, on the phone's viewport at scale 1, since software GL on two
   /// cores draws the phone's full 2532x1170 at a few frames a second.
   async autoplayChain(browser, base, device) {
@@ -468,6 +491,15 @@ const tests = {
       if (Date.now() > end) throw new Error(`${device}: the title screen did not come back after final`);
       await sleep(200);
     }
+    // The olive's journey: the ten stations in order, and the title shows the bottle made.
+    await g.shot('autoplay', '3-title');
+    const shelfLines = () => g.trace.filter((l) => l.split(' ')[1] === 'shelf');
+    for (const until = Date.now() + 20000; shelfLines().length < 3 && Date.now() < until;) await sleep(100);
+    const journey = g.trace.filter((l) => l.split(' ')[1] === 'journey').map((l) => l.split(' ')[2]);
+    const stations = ['dig', 'water', 'pick', 'drive', 'sort', 'wash', 'press', 'fill', 'cap', 'pack'];
+    if (journey.join(' ') !== stations.join(' ')) throw new Error(`${device}: journey lines: ${journey.join(' ')}`);
+    const shelf = shelfLines().map((l) => l.split(' ')[2]);
+    if (shelf.join(' ') !== '0 1 1') throw new Error(`${device}: shelf lines: ${shelf.join(' ')}`);
     const errors = g.trace.filter((l) => l.split(' ')[1] === 'error');
     if (errors.length) throw new Error(`${device}: error lines: ${errors.slice(0, 5).join(' | ')}`);
     g.noErrors();

@@ -2,7 +2,7 @@
 """Checks the generated sounds: length, level, clipping, clean ends, loop seams.
 
 Usage: check.py FILE.ogg...            (decodes with sox; exits 1 if something is off)
-       check.py --voices [--raw DIR] FILE.ogg...
+       check.py --voices [--raw DIR] [FILE.ogg...]   (no files: every line of lines.txt)
                                        the spoken lines: length, level, pace, silences at the
                                        ends, and whether a speech recogniser understands them
        check.py --speech-level FILE    prints the file's speech level in dB
@@ -206,7 +206,9 @@ def main():
     if sys.argv[1:2] == ["--voices"]:
         if sys.argv[2:3] == ["--raw"]:
             return check_voices(sys.argv[4:], sys.argv[3])
-        return check_voices(sys.argv[2:])
+        # No files: every line of lines.txt, as shipped in scenes/sounds.
+        sounds = os.path.join(HERE, "..", "..", "scenes", "sounds")
+        return check_voices(sys.argv[2:] or [os.path.join(sounds, f) for f in read_lines()])
     bad = []
     total = 0
     print("%-10s %7s %8s %8s  %s" % ("sound", "secs", "peak dB", "rms dB", "ends"))

@@ -4,7 +4,7 @@
 # for the synthesisers and the checks. Safe to run again: it only installs what is missing.
 set -euo pipefail
 
-packages=(festival festvox-us-slt-hts sox libsox-fmt-all python3)
+packages=(festival festvox-us-slt-hts sox libsox-fmt-all python3 pocketsphinx pocketsphinx-en-us)
 
 missing=()
 for p in "${packages[@]}"; do

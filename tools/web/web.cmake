@@ -6,7 +6,7 @@
 # command line, a response file keeps it.
 file(WRITE ${CMAKE_BINARY_DIR}/web-link.rsp "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall\n")
 
-set(OLIVE_WEB_EXPORTS _main,_olive_web_background,_olive_web_back,_olive_web_locate,_olive_web_scene,_olive_web_time,_olive_web_preferences_changed,_olive_web_store_failed)
+set(OLIVE_WEB_EXPORTS _main,_olive_web_background,_olive_web_back,_olive_web_locate,_olive_web_answer,_olive_web_scene,_olive_web_time,_olive_web_preferences_changed,_olive_web_store_failed)
 target_link_options(olive PRIVATE
   @${CMAKE_BINARY_DIR}/web-link.rsp
   -sENVIRONMENT=web

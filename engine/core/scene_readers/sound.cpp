@@ -23,7 +23,7 @@ void sound(SoundSource& s, const json& v, const Where& w, const SceneFiles& file
     s.seconds = static_cast<float>(*secs);
 }
 
-// "prompt": {"say": TEXT, "to": NAME | [NAME, ...], "order": N}, or a list of them.
+// "prompt": {"say": TEXT, "to": NAME | [NAME, ...], "order": N, "at": [X, Y]}, or a list of them.
 void prompt(Prompt& p, const json& v, const Where& w, const SceneFiles& files) {
     auto one = [&](const json& x, const std::string& k) {
         Prompt::Step step;
@@ -35,6 +35,7 @@ void prompt(Prompt& p, const json& v, const Where& w, const SceneFiles& files) {
                  else w.fail(f, "expected a name or a list of names");
              }},
             {"order", [&](const json& y, const std::string& f) { step.order = integer(y, w, f); }},
+            {"at", [&](const json& y, const std::string& f) { step.at = vec2(y, w, f); }},
         });
         if (step.say.empty()) w.fail(k + ".say", "a step needs its spoken instruction");
         std::string clip = Prompt::clipOf(step.say);
