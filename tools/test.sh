@@ -24,7 +24,9 @@ tail -n 1 build/voices-check.txt
 cmake -S . -B build-asan -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DCMAKE_BUILD_TYPE=Debug \
   -DOLIVE_SANITIZE=ON -DOLIVE_FUZZ=ON -DOLIVE_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG=-g1 > /dev/null
 cmake --build build-asan -j"$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+# The system's D-Bus library, which SDL's video opens where it is installed (it comes with the
+# browsers below), keeps a buffer to the end: no leak of ours (tests/lsan.supp).
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
 # One autoplay loop under AddressSanitizer in a real window: an Xvfb server of its own on the

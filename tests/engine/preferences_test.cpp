@@ -345,6 +345,30 @@ TEST_F(PreferencesTest, ASymlinkedStoreIsWrittenThroughTheLink) {
     }
 }
 
+// The browser stores the file when a save has reached it and hands a tab what another tab
+// stored: the hook runs after each save that reached the file, never after one that failed,
+// and a reload takes in what another store saved.
+TEST_F(PreferencesTest, SavesThatReachTheFileAreAnnouncedAndAReloadTakesInAnothersValues) {
+    eng::Preferences a(file(), &trace), b(file(), &trace);
+    int announced = 0;
+    a.onSaved([&] { ++announced; });
+    a.set(S::sound, 0);
+    EXPECT_EQ(announced, 1);
+    b.set(S::privacy, 1);
+    a.reload();
+    EXPECT_EQ(a.get(S::privacy), 1);
+    EXPECT_FALSE(a.has(S::sound)) << "b's copy never had it: merging is the browser store's work";
+    a.set(S::music, 0);
+    EXPECT_EQ(announced, 2) << "the hook stays across a reload";
+
+    std::ofstream(dir / "olive") << "a file, not a folder\n";
+    eng::Preferences failing(dir / "olive" / "preferences.txt", &trace);
+    failing.onSaved([&] { ++announced; });
+    failing.set(S::sound, 0);
+    EXPECT_EQ(announced, 2);
+    EXPECT_EQ(errors.size(), 1u);
+}
+
 // Two copies of the game on one folder: each save has a temporary file of its own, so neither
 // fails the other's, and no temporary file is left behind.
 TEST_F(PreferencesTest, TwoStoresOnOneFolderSaveWithoutFailingEachOther) {

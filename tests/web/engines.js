@@ -286,6 +286,9 @@ const tests = {
   /// reload the answers are still there (no notice), and Play goes on.
   async firstRun(engine, browser, base) {
     const g = await GamePage.open(engine, browser, base, '?trace');
+    // The engine's own drawing is what these tests are for; without WebGL the page would
+    // quietly fall back to the software renderer.
+    if (!(await g.evaluate('!!document.createElement("canvas").getContext("webgl")'))) throw new Error(`${engine}: no WebGL on this X server`);
     await g.until('the notice', '(() => { const a = Module.ccall("olive_web_locate", "string", ["string"], ["NoticeOk"]); return a && a.endsWith(" 1"); })()');
     await sleep(1200);
     await g.shot('first-run', '1-notice');

@@ -70,7 +70,10 @@
     channel: typeof BroadcastChannel === 'function' ? new BroadcastChannel('olive-preferences') : null,
     saved,
   };
-  const reasonOf = (e) => (e && (e.name && e.message ? e.name + ': ' + e.message : e.message || e.name)) || String(e);
+  function reasonOf(e) {
+    if (e && e.name === 'QuotaExceededError') return "the browser's storage for this site is full";
+    return (e && (e.name && e.message ? e.name + ': ' + e.message : e.message || e.name)) || String(e);
+  }
   function parsePrefs(text) {
     const values = {};
     for (const line of text.split('\n')) {
@@ -274,6 +277,7 @@
     onAbort: (what) => (started ? problem('The game stopped: ' + what) : failedToStart(what)),
     oliveEnded(status) {
       if (status === 0) {
+        if (unloading) return;
         show('ended');
         leaveBack();
       } else if (!problemShown) {
@@ -339,8 +343,11 @@
   }
   function leaveBack() {
     leaving = true;
-    if (armed && history.state && history.state.olive === 'game') history.back();
+    if (armed && !unloading && history.state && history.state.olive === 'game') history.back();
   }
+  // SDL ends the game as the page goes (a reload, a link): that is no exit of the player's.
+  let unloading = false;
+  window.addEventListener('beforeunload', () => { unloading = true; });
   window.addEventListener('popstate', () => {
     if (leaving) return;
     history.pushState({ olive: 'game' }, '');
