@@ -37,7 +37,8 @@ bool asks(eng::World& world, const std::string& name) {
     eng::Object* o = resolveName(world, name);
     if (!o) return false;
     for (auto& b : o->behaviours())
-        if (auto* riddle = dynamic_cast<const eng::Riddle*>(b.get()); riddle && !riddle->answerTaps().empty()) return true;
+        if (auto* riddle = dynamic_cast<const eng::Riddle*>(b.get()); riddle && !riddle->answerTaps().empty())
+            return true;
     return false;
 }
 
@@ -58,15 +59,15 @@ Autoplay::Autoplay(Settings settings) : m_settings(std::move(settings)) {}
 
 const std::vector<std::string>& Autoplay::popUpButtons() {
     static const std::vector<std::string> buttons{
-        "NoticeOk",       // the privacy notice of a first run
+        "NoticeOk",  // the privacy notice of a first run
         "ConsentAccept",  // the consent panel that follows it
-        "TestAdClose",    // a full-screen test advertisement
-        "ExitNo",         // the exit dialog (the back key on the title screen)
-        "PolicyOk",       // the privacy policy panel
-        "RateUsNo",       // the rate-us box
-        "GateCancel",     // the grown-ups' gate
-        "ConsentPolicyOk", // the privacy policy opened from the consent panel or the corner
-        "CornerClose",    // the parents' corner
+        "TestAdClose",  // a full-screen test advertisement
+        "ExitNo",  // the exit dialog (the back key on the title screen)
+        "PolicyOk",  // the privacy policy panel
+        "RateUsNo",  // the rate-us box
+        "GateCancel",  // the grown-ups' gate
+        "ConsentPolicyOk",  // the privacy policy opened from the consent panel or the corner
+        "CornerClose",  // the parents' corner
     };
     return buttons;
 }
@@ -74,7 +75,8 @@ const std::vector<std::string>& Autoplay::popUpButtons() {
 std::vector<Action> Autoplay::adapt(std::vector<Action> script, const std::string& scene, int visit) {
     auto& buttons = popUpButtons();
     std::erase_if(script, [&](const Action& a) {
-        return waitsOn(a, kConsentGate) || std::any_of(buttons.begin(), buttons.end(), [&](const std::string& b) { return waitsOn(a, b); });
+        return waitsOn(a, kConsentGate) ||
+               std::any_of(buttons.begin(), buttons.end(), [&](const std::string& b) { return waitsOn(a, b); });
     });
     if (scene == "final" && visit % 2 == 0)
         for (Action& a : script) {
@@ -163,7 +165,8 @@ void Autoplay::playScript(eng::World& world, float dt) {
     m_idle += dt;
     if (!m_lenient && m_idle <= WalkthroughPlayer::kGiveUp) return;
     if (!m_lenient)
-        world.trace().error("autoplay: the walkthrough of " + m_scene + " ended but the scene did not move on; finishing it leniently");
+        world.trace().error("autoplay: the walkthrough of " + m_scene +
+                            " ended but the scene did not move on; finishing it leniently");
     m_idle = 0;
     startScript(world, true);
 }
@@ -183,7 +186,8 @@ void Autoplay::step(eng::World& world, float dt, std::uint64_t sceneStarts) {
     m_inScene += dt;
     if (m_lenient && m_inScene > kSceneGiveUp && !m_reported) {
         m_reported = true;
-        world.trace().error("autoplay: cannot finish scene " + m_scene + " after " + std::to_string(static_cast<int>(kSceneGiveUp)) +
+        world.trace().error("autoplay: cannot finish scene " + m_scene + " after " +
+                            std::to_string(static_cast<int>(kSceneGiveUp)) +
                             (m_random ? " s after the random play" : " s"));
     }
     world.input().setBackHeld(false);

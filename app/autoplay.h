@@ -38,13 +38,13 @@ class Autoplay {
 public:
     struct Settings {
         std::filesystem::path walkthroughs;  ///< the folder of <scene>.play scripts
-        float abuseSeconds = 0;              ///< random play at the start of every scene
-        std::uint64_t seed = 0;              ///< of the random player
+        float abuseSeconds = 0;  ///< random play at the start of every scene
+        std::uint64_t seed = 0;  ///< of the random player
         /// The textures the display holds now and their memory in bytes; none headless.
         std::function<std::pair<int, std::size_t>()> textures;
     };
-    static constexpr float kLenientWait = 6;     ///< seconds a lenient action waits for its object
-    static constexpr float kSceneGiveUp = 300;   ///< seconds of lenient play before one error line
+    static constexpr float kLenientWait = 6;  ///< seconds a lenient action waits for its object
+    static constexpr float kSceneGiveUp = 300;  ///< seconds of lenient play before one error line
 
     explicit Autoplay(Settings settings);
     /// Feeds this frame's input; call before every frame. `sceneStarts` counts the scenes

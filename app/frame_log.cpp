@@ -45,8 +45,8 @@ void FrameLog::shown(const std::string& scene) {
 
 void FrameLog::held(const std::string& scene) {
     if (!m_file || m_start == 0) return;
-    std::fprintf(m_file, "%s %.3f %.3f 0 held\n", scene.empty() ? "-" : scene.c_str(), (eng::monotonicSeconds() - m_start) * 1e3,
-                 (threadCpuSeconds() - m_startCpu) * 1e3);
+    std::fprintf(m_file, "%s %.3f %.3f 0 held\n", scene.empty() ? "-" : scene.c_str(),
+                 (eng::monotonicSeconds() - m_start) * 1e3, (threadCpuSeconds() - m_startCpu) * 1e3);
 }
 
 }  // namespace app

@@ -10,12 +10,13 @@
 #include <utility>
 
 #include "app/autoplay.h"
-#include "app/frame_log.h"
 #include "app/behaviours.h"
+#include "app/frame_log.h"
 #include "app/walkthrough.h"
-#include "engine/core/audio.h"
 #include "engine/audio/sdl_audio.h"
+#include "engine/core/audio.h"
 #include "engine/core/errors.h"
+#include "engine/core/platform.h"
 #include "engine/core/preferences.h"
 #include "engine/core/quote.h"
 #include "engine/core/registry.h"
@@ -25,7 +26,6 @@
 #include "engine/platform/frame_clock.h"
 #include "engine/platform/lifecycle.h"
 #include "engine/platform/sdl_data_file.h"
-#include "engine/core/platform.h"
 #include "engine/platform/web.h"
 #include "engine/platform/window.h"
 #include "engine/render/animation.h"
@@ -53,7 +53,9 @@ fs::path executableDir() {
 
 void printTrace(double t, std::string_view kind, std::string_view text) {
     if (text.empty()) std::printf("%.3f %.*s\n", t, static_cast<int>(kind.size()), kind.data());
-    else std::printf("%.3f %.*s %.*s\n", t, static_cast<int>(kind.size()), kind.data(), static_cast<int>(text.size()), text.data());
+    else
+        std::printf("%.3f %.*s %.*s\n", t, static_cast<int>(kind.size()), kind.data(), static_cast<int>(text.size()),
+                    text.data());
 }
 
 std::string formatTime(double t) {
@@ -97,9 +99,13 @@ struct Display {
 /// an offscreen canvas of its own, so it looks the same with or without a window.
 class Screenshots {
 public:
-    Screenshots(std::vector<std::pair<double, std::string>> shots, int width, int height, fs::path artDir, fs::path font,
-                eng::ArtDiskCache* artCache)
-        : m_shots(std::move(shots)), m_width(width), m_height(height), m_artDir(std::move(artDir)), m_font(std::move(font)),
+    Screenshots(std::vector<std::pair<double, std::string>> shots, int width, int height, fs::path artDir,
+                fs::path font, eng::ArtDiskCache* artCache)
+        : m_shots(std::move(shots)),
+          m_width(width),
+          m_height(height),
+          m_artDir(std::move(artDir)),
+          m_font(std::move(font)),
           m_artCache(artCache) {
         std::stable_sort(m_shots.begin(), m_shots.end(), [](auto& a, auto& b) { return a.first < b.first; });
     }
@@ -113,7 +119,8 @@ public:
             const auto& [t, file] = m_shots[m_next++];
             std::string why;
             if (!take(world, file, &why)) {
-                std::cerr << "olive: --screenshot " << eng::quoted(formatTime(t) + ":" + file, 200) << ": cannot write it: " << why << "\n";
+                std::cerr << "olive: --screenshot " << eng::quoted(formatTime(t) + ":" + file, 200)
+                          << ": cannot write it: " << why << "\n";
                 return false;
             }
         }
@@ -124,8 +131,8 @@ public:
     bool reportMissed(double endTime) const {
         if (allTaken()) return false;
         const auto& [t, file] = m_shots[m_next];
-        std::cerr << "olive: --screenshot " << eng::quoted(formatTime(t) + ":" + file, 200) << ": the run ended at " << formatTime(endTime)
-                  << " s, before that time\n";
+        std::cerr << "olive: --screenshot " << eng::quoted(formatTime(t) + ":" + file, 200) << ": the run ended at "
+                  << formatTime(endTime) << " s, before that time\n";
         return true;
     }
 
@@ -174,8 +181,8 @@ bool reachedEnd(const Options& o, const eng::World& world, const WalkthroughPlay
 
 /// Handles the window's events. False when no frame is to run now: the window closed (then
 /// `quit` is set) or the app is in the background.
-bool pumpWindow(Display& d, const eng::AppLifecycle& lifecycle, int awayWaitMs, eng::World& world, eng::FrameClock& clock,
-                bool* backHeld, bool* quit) {
+bool pumpWindow(Display& d, const eng::AppLifecycle& lifecycle, int awayWaitMs, eng::World& world,
+                eng::FrameClock& clock, bool* backHeld, bool* quit) {
     eng::Window::Events ev = d.window->pollEvents(world);
     if (ev.quit) {
         *quit = true;
@@ -211,9 +218,10 @@ bool stepAway(eng::World& world, WalkthroughPlayer* player, float dt) {
 /// error. `starts` is updated whenever a scene becomes current.
 void setTraceSink(eng::World& world, bool trace, SceneStarts& starts) {
     eng::Trace::Sink sink = printTrace;
-    if (!trace) sink = [](double, std::string_view kind, std::string_view text) {
-        if (kind == "error") std::cerr << text << "\n";
-    };
+    if (!trace)
+        sink = [](double, std::string_view kind, std::string_view text) {
+            if (kind == "error") std::cerr << text << "\n";
+        };
     world.trace().setSink([&starts, sink](double t, std::string_view kind, std::string_view text) {
         if (kind == "scene") starts.changed = true, ++starts.count;
         sink(t, kind, text);
@@ -322,13 +330,16 @@ std::optional<int> Session::start(const Options& o, const fs::path& prefsFile) {
     frontend::BreakReminder::install(world);
     p.lifecycle = std::make_unique<eng::AppLifecycle>(*p.backends.audio);
     if (p.player) p.player->setLifecycle(p.lifecycle.get());
-    const std::uint64_t seed = o.seed.value_or(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    const std::uint64_t seed =
+        o.seed.value_or(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     world.random().seed(seed);
     world.setViewport(eng::Viewport::fit(static_cast<float>(o.width), static_cast<float>(o.height)));
     eng::installAnimation(world);
 
     const fs::path font = findFontFile();
-    if (o.artCache != "off") p.artCache = std::make_unique<eng::ArtDiskCache>(o.artCache.empty() ? eng::defaultArtCacheDir() : fs::path(o.artCache));
+    if (o.artCache != "off")
+        p.artCache =
+            std::make_unique<eng::ArtDiskCache>(o.artCache.empty() ? eng::defaultArtCacheDir() : fs::path(o.artCache));
     if (!o.headless && !(p.display = openDisplay(o, world, p.backends, p.scenesDir, font, p.artCache.get()))) return 2;
 
     try {
@@ -338,13 +349,15 @@ std::optional<int> Session::start(const Options& o, const fs::path& prefsFile) {
         return 2;
     }
 
-    p.shots = std::make_unique<Screenshots>(o.screenshots, o.width, o.height, p.scenesDir / "art", font, p.artCache.get());
+    p.shots =
+        std::make_unique<Screenshots>(o.screenshots, o.width, o.height, p.scenesDir / "art", font, p.artCache.get());
     if (o.autoplay) {
         Autoplay::Settings settings{p.scenesDir / "walkthroughs", static_cast<float>(o.abuse.value_or(0)), seed, {}};
-        if (p.display) settings.textures = [view = p.display->view.get()] {
-            eng::SceneRenderer::Stats s = view->stats();
-            return std::pair<int, std::size_t>{s.textures, s.textureBytes};
-        };
+        if (p.display)
+            settings.textures = [view = p.display->view.get()] {
+                eng::SceneRenderer::Stats s = view->stats();
+                return std::pair<int, std::size_t>{s.textures, s.textureBytes};
+            };
         p.autoplay.emplace(std::move(settings));
     }
     p.clock.restart();

@@ -1,7 +1,7 @@
 #include "app/options.h"
 
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -55,8 +55,10 @@ static double number(const std::string& opt, const std::string& v, double lo, do
 }
 
 static double seconds(const std::string& opt, const std::string& v, bool allowZero) {
-    double d = number(opt, v, 0, kMostSeconds, std::string("a number of seconds from ") + (allowZero ? "0" : "above 0") + " to 10000000");
-    if (!allowZero && d == 0) throw UsageError(opt + ": expected a number of seconds from above 0 to 10000000, got " + eng::quoted(v));
+    double d = number(opt, v, 0, kMostSeconds,
+                      std::string("a number of seconds from ") + (allowZero ? "0" : "above 0") + " to 10000000");
+    if (!allowZero && d == 0)
+        throw UsageError(opt + ": expected a number of seconds from above 0 to 10000000, got " + eng::quoted(v));
     return d;
 }
 
@@ -73,20 +75,19 @@ Options parseOptions(const std::vector<std::string>& args) {
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--scene") {
             o.scene = value();
-            if (!sceneName(o.scene)) throw UsageError("--scene: expected a scene name (letters, digits, _ - . /), got " + eng::quoted(o.scene));
+            if (!sceneName(o.scene))
+                throw UsageError("--scene: expected a scene name (letters, digits, _ - . /), got " +
+                                 eng::quoted(o.scene));
         } else if (a == "--prefs") {
             o.prefsDir = value();
             if (o.prefsDir.empty()) throw UsageError("--prefs: expected a folder, got \"\"");
-        }
-        else if (a == "--art-cache") {
+        } else if (a == "--art-cache") {
             o.artCache = value();
             if (o.artCache.empty()) throw UsageError("--art-cache: expected a folder or off");
-        }
-        else if (a == "--play") {
+        } else if (a == "--play") {
             o.play = value();
             if (o.play.empty()) throw UsageError("--play: expected a walkthrough file, got \"\"");
-        }
-        else if (a == "--autoplay") o.autoplay = true;
+        } else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--abuse") o.abuse = seconds(a, value(), false);
         else if (a == "--network") {
             const std::string& v = value();
@@ -99,12 +100,14 @@ Options parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--dt") {
             // Shorter frames would take the run forever; longer ones than the real clock's cap
             // would jump the game.
-            o.dt = number(a, value(), kMinFrameTime, eng::kMaxFrameTime, "a frame time from 0.001 to 0.333 seconds (1/1000 to 1/3)");
+            o.dt = number(a, value(), kMinFrameTime, eng::kMaxFrameTime,
+                          "a frame time from 0.001 to 0.333 seconds (1/1000 to 1/3)");
         } else if (a == "--seconds") o.seconds = seconds(a, value(), true);
         else if (a == "--screenshot") {
             const std::string& v = value();
             std::size_t colon = v.find(':');
-            if (colon == std::string::npos || colon + 1 == v.size()) throw UsageError("--screenshot: expected T:FILE, got " + eng::quoted(v));
+            if (colon == std::string::npos || colon + 1 == v.size())
+                throw UsageError("--screenshot: expected T:FILE, got " + eng::quoted(v));
             o.screenshots.push_back({seconds(a, v.substr(0, colon), true), v.substr(colon + 1)});
         } else if (a == "--size") {
             const std::string& v = value();
@@ -114,11 +117,14 @@ Options parseOptions(const std::vector<std::string>& args) {
             if (ok) {
                 auto r1 = std::from_chars(v.data(), v.data() + x, w);
                 auto r2 = std::from_chars(v.data() + x + 1, v.data() + v.size(), h);
-                ok = r1.ec == std::errc{} && r1.ptr == v.data() + x && r2.ec == std::errc{} && r2.ptr == v.data() + v.size();
+                ok = r1.ec == std::errc{} && r1.ptr == v.data() + x && r2.ec == std::errc{} &&
+                     r2.ptr == v.data() + v.size();
             }
-            if (!ok || w < 64 || h < 64 || w > 8192 || h > 8192) throw UsageError("--size: expected WxH between 64 and 8192, got " + eng::quoted(v));
+            if (!ok || w < 64 || h < 64 || w > 8192 || h > 8192)
+                throw UsageError("--size: expected WxH between 64 and 8192, got " + eng::quoted(v));
             if (static_cast<long long>(w) * h > kMostPixels)
-                throw UsageError("--size: expected at most 16 megapixels (such as 4096x4096 or 8192x2048), got " + eng::quoted(v));
+                throw UsageError("--size: expected at most 16 megapixels (such as 4096x4096 or 8192x2048), got " +
+                                 eng::quoted(v));
             o.width = w;
             o.height = h;
             o.sizeGiven = true;
@@ -126,7 +132,8 @@ Options parseOptions(const std::vector<std::string>& args) {
             const std::string& v = value();
             std::uint64_t s = 0;
             auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), s);
-            if (ec != std::errc{} || end != v.data() + v.size()) throw UsageError("--seed: expected a whole number, got " + eng::quoted(v));
+            if (ec != std::errc{} || end != v.data() + v.size())
+                throw UsageError("--seed: expected a whole number, got " + eng::quoted(v));
             o.seed = s;
         } else {
             throw UsageError("unknown option " + eng::quoted(a) + " (see --help)");

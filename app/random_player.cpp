@@ -36,7 +36,8 @@ eng::Vec2 RandomPlayer::somewhere(eng::World& world) {
     if (eng::Behaviour* lifted = world.pressClaimant(); lifted && uniform(0, 1) < 0.5f) {
         std::vector<const eng::Object*> targets;
         for (const eng::Object* o : world.objects())
-            if (o != &lifted->object() && tappable(world, o) && eng::World::isDropTarget(lifted->object(), *o)) targets.push_back(o);
+            if (o != &lifted->object() && tappable(world, o) && eng::World::isDropTarget(lifted->object(), *o))
+                targets.push_back(o);
         if (!targets.empty()) {
             std::size_t k = static_cast<std::size_t>(eng::uniformBelow(m_random, targets.size()));
             return centreOnScreen(world, *targets[k]);
@@ -57,16 +58,29 @@ eng::Vec2 RandomPlayer::somewhere(eng::World& world) {
 void RandomPlayer::begin(eng::World& world) {
     float pick = uniform(0, 1);
     m_time = 0;
-    m_gesture = pick < 0.4f ? Gesture::Tap : pick < 0.65f ? Gesture::Drag : pick < 0.8f ? Gesture::Hold
-                : pick < 0.85f ? Gesture::Back : Gesture::Rest;
+    m_gesture = pick < 0.4f    ? Gesture::Tap
+                : pick < 0.65f ? Gesture::Drag
+                : pick < 0.8f  ? Gesture::Hold
+                : pick < 0.85f ? Gesture::Back
+                               : Gesture::Rest;
     m_from = somewhere(world);
     m_to = somewhere(world);
     switch (m_gesture) {
-        case Gesture::Tap: m_length = uniform(0, 0.15f); break;
-        case Gesture::Drag: m_length = uniform(0.1f, 1.2f); break;
-        case Gesture::Hold: m_length = uniform(0.4f, 4); break;
-        case Gesture::Back: m_length = 0; break;
-        case Gesture::Rest: m_length = uniform(0, 1.5f); break;
+    case Gesture::Tap:
+        m_length = uniform(0, 0.15f);
+        break;
+    case Gesture::Drag:
+        m_length = uniform(0.1f, 1.2f);
+        break;
+    case Gesture::Hold:
+        m_length = uniform(0.4f, 4);
+        break;
+    case Gesture::Back:
+        m_length = 0;
+        break;
+    case Gesture::Rest:
+        m_length = uniform(0, 1.5f);
+        break;
     }
     if (m_gesture != Gesture::Rest && m_gesture != Gesture::Back && wouldQuit(world, m_from)) m_gesture = Gesture::Rest;
     // A long hold may pass the grown-ups' gate; the grown-ups' settings are then closed at once.
@@ -83,18 +97,18 @@ void RandomPlayer::step(eng::World& world, float dt) {
     input.setBackHeld(false);
     m_time += dt;
     switch (m_gesture) {
-        case Gesture::Rest:
-            if (m_time >= m_length) begin(world);
-            return;
-        case Gesture::Back:
-            input.setBackHeld(true);
-            m_gesture = Gesture::Rest;
-            m_length = 0;
-            return;
-        case Gesture::Tap:
-        case Gesture::Hold:
-        case Gesture::Drag:
-            break;
+    case Gesture::Rest:
+        if (m_time >= m_length) begin(world);
+        return;
+    case Gesture::Back:
+        input.setBackHeld(true);
+        m_gesture = Gesture::Rest;
+        m_length = 0;
+        return;
+    case Gesture::Tap:
+    case Gesture::Hold:
+    case Gesture::Drag:
+        break;
     }
     if (!m_down) {
         input.push({T::Down, m_from, 0});

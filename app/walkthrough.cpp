@@ -58,7 +58,8 @@ std::vector<Action> parseWalkthrough(const std::string& text, const std::string&
         Action a{Action::Kind::Wait, {}, {}, 0, 0, 0, n};
         const std::string& verb = w[0];
         if (verb == "tap") want(2, "tap NAME"), a.kind = Action::Kind::Tap, a.name = w[1];
-        else if (verb == "drag") want(3, "drag NAME TARGET"), a.kind = Action::Kind::Drag, a.name = w[1], a.target = w[2];
+        else if (verb == "drag")
+            want(3, "drag NAME TARGET"), a.kind = Action::Kind::Drag, a.name = w[1], a.target = w[2];
         else if (verb == "press" || verb == "move") {
             want(3, verb == "press" ? "press X Y" : "move X Y");
             a.kind = verb == "press" ? Action::Kind::Press : Action::Kind::Move;
@@ -72,9 +73,12 @@ std::vector<Action> parseWalkthrough(const std::string& text, const std::string&
             want(2, "wait S");
             a.seconds = number(w[1], where);
             if (a.seconds < 0 || a.seconds > kMostWaitSeconds)
-                throw DataError(where + ": wait needs a number of seconds from 0 to 10000000, got " + eng::quoted(w[1]));
-        } else if (verb == "until" && w.size() == 3 && w[1] == "scene") want(3, "until scene NAME"), a.kind = Action::Kind::UntilScene, a.name = w[2];
-        else if (verb == "until" && w.size() == 3 && w[1] == "enabled") want(3, "until enabled NAME"), a.kind = Action::Kind::UntilEnabled, a.name = w[2];
+                throw DataError(where + ": wait needs a number of seconds from 0 to 10000000, got " +
+                                eng::quoted(w[1]));
+        } else if (verb == "until" && w.size() == 3 && w[1] == "scene")
+            want(3, "until scene NAME"), a.kind = Action::Kind::UntilScene, a.name = w[2];
+        else if (verb == "until" && w.size() == 3 && w[1] == "enabled")
+            want(3, "until enabled NAME"), a.kind = Action::Kind::UntilEnabled, a.name = w[2];
         else if (verb == "answer") want(2, "answer NAME"), a.kind = Action::Kind::Answer, a.name = w[1];
         else throw DataError(where + ": unknown action " + eng::quoted(line));
         out.push_back(a);
@@ -90,8 +94,10 @@ std::vector<Action> loadWalkthrough(const std::string& path) {
     auto status = std::filesystem::status(path, ec);
     if (ec) throw DataError(refused + "cannot be read: " + ec.message());
     if (std::filesystem::is_directory(status)) throw DataError(refused + "a folder, not a walkthrough file");
-    if (!std::filesystem::is_regular_file(status)) throw DataError(refused + "a device or a pipe, not a walkthrough file");
-    if (std::filesystem::file_size(path, ec) > kMostBytes || ec) throw DataError(refused + "larger than 1 MB, not a walkthrough");
+    if (!std::filesystem::is_regular_file(status))
+        throw DataError(refused + "a device or a pipe, not a walkthrough file");
+    if (std::filesystem::file_size(path, ec) > kMostBytes || ec)
+        throw DataError(refused + "larger than 1 MB, not a walkthrough");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw DataError(refused + "cannot be read: " + std::strerror(errno));
     std::string text(kMostBytes + 1, '\0');
@@ -152,7 +158,8 @@ bool WalkthroughPlayer::waitFor(eng::World& world, float dt, bool ready, const s
         next();
     } else if (m_waited > m_patience) {
         const Action& a = m_actions[m_index];
-        m_failure = m_file + ":" + std::to_string(a.line) + ": gave up waiting for " + what + " (scene " + world.sceneName() + ")";
+        m_failure = m_file + ":" + std::to_string(a.line) + ": gave up waiting for " + what + " (scene " +
+                    world.sceneName() + ")";
     }
     return false;
 }
@@ -183,18 +190,38 @@ bool WalkthroughPlayer::step(eng::World& world, float dt) {
     if (finished()) return true;
     const Action& a = m_actions[m_index];
     switch (a.kind) {
-        case K::Tap: tap(world, a, dt); break;
-        case K::Drag: drag(world, a, dt); break;
-        case K::Press:
-        case K::Move: pointerAt(world, a); break;
-        case K::Release: release(world); break;
-        case K::Back: back(world); break;
-        case K::Background:
-        case K::Foreground: sendToBackground(a); break;
-        case K::Wait: wait(a, dt); break;
-        case K::UntilScene: untilScene(world, a, dt); break;
-        case K::UntilEnabled: untilEnabled(world, a, dt); break;
-        case K::Answer: answer(world, a, dt); break;
+    case K::Tap:
+        tap(world, a, dt);
+        break;
+    case K::Drag:
+        drag(world, a, dt);
+        break;
+    case K::Press:
+    case K::Move:
+        pointerAt(world, a);
+        break;
+    case K::Release:
+        release(world);
+        break;
+    case K::Back:
+        back(world);
+        break;
+    case K::Background:
+    case K::Foreground:
+        sendToBackground(a);
+        break;
+    case K::Wait:
+        wait(a, dt);
+        break;
+    case K::UntilScene:
+        untilScene(world, a, dt);
+        break;
+    case K::UntilEnabled:
+        untilEnabled(world, a, dt);
+        break;
+    case K::Answer:
+        answer(world, a, dt);
+        break;
     }
     return m_failure.empty();
 }
@@ -262,27 +289,27 @@ void WalkthroughPlayer::dragByMoving(eng::World& world, float dt, const Action& 
 void WalkthroughPlayer::dragByTaps(eng::World& world, float dt, const Action& a) {
     using T = eng::PointerEvent::Type;
     switch (m_phase) {
-        case 0:
-            push(world, T::Down, screenOf(world, *resolveName(world, a.name)));
-            m_phase = 1;
-            break;
-        case 1:
-            push(world, T::Up, world.input().pointer());
-            m_phase = 2;
-            break;
-        case 2: {
-            eng::Object* t = resolveName(world, a.target);
-            if (!waitFor(world, dt, tappable(world, t), "tap " + a.target)) break;
-            push(world, T::Down, screenOf(world, *t));
-            m_phase = 3;
-            break;
-        }
-        case 3:
-            push(world, T::Up, world.input().pointer());
-            m_phase = 4;
-            [[fallthrough]];
-        default:
-            if (!world.tapSent()) next();  // what the tap sent has arrived
+    case 0:
+        push(world, T::Down, screenOf(world, *resolveName(world, a.name)));
+        m_phase = 1;
+        break;
+    case 1:
+        push(world, T::Up, world.input().pointer());
+        m_phase = 2;
+        break;
+    case 2: {
+        eng::Object* t = resolveName(world, a.target);
+        if (!waitFor(world, dt, tappable(world, t), "tap " + a.target)) break;
+        push(world, T::Down, screenOf(world, *t));
+        m_phase = 3;
+        break;
+    }
+    case 3:
+        push(world, T::Up, world.input().pointer());
+        m_phase = 4;
+        [[fallthrough]];
+    default:
+        if (!world.tapSent()) next();  // what the tap sent has arrived
     }
 }
 

@@ -19,12 +19,25 @@ namespace eng {
 class AppLifecycle;
 class Object;
 class World;
-}
+}  // namespace eng
 
 namespace app {
 
 struct Action {
-    enum class Kind { Tap, Drag, Press, Move, Release, Back, Wait, UntilScene, UntilEnabled, Background, Foreground, Answer } kind;
+    enum class Kind {
+        Tap,
+        Drag,
+        Press,
+        Move,
+        Release,
+        Back,
+        Wait,
+        UntilScene,
+        UntilEnabled,
+        Background,
+        Foreground,
+        Answer
+    } kind;
     std::string name, target;
     float x = 0, y = 0, seconds = 0;
     int line = 0;
@@ -53,7 +66,8 @@ class WalkthroughPlayer {
 public:
     static constexpr float kGiveUp = 60;  ///< seconds an action waits for its object or scene
 
-    WalkthroughPlayer(std::vector<Action> actions, std::string file) : m_actions(std::move(actions)), m_file(std::move(file)) {}
+    WalkthroughPlayer(std::vector<Action> actions, std::string file)
+        : m_actions(std::move(actions)), m_file(std::move(file)) {}
     /// Feeds this frame's input. Returns false once the script gave up (see `failure`).
     bool step(eng::World& world, float dt);
     bool finished() const { return m_index >= m_actions.size(); }
@@ -100,7 +114,7 @@ private:
     void dragByTaps(eng::World& world, float dt, const Action& a);
 
     DragWay m_dragWay = DragWay::Drag;
-    int m_drags = 0;     ///< drag actions begun, for DragWay::Alternate
+    int m_drags = 0;  ///< drag actions begun, for DragWay::Alternate
     bool m_byTaps = false;  ///< the drag action under way is played as two taps
 
     std::vector<Action> m_actions;

@@ -34,11 +34,18 @@ void frame(void* arg) {
     std::optional<int> status = game->session.frame();
     // For the measuring tools: the game's own work in each animation frame, by scene, when the
     // page asks for it (window.oliveFrameWork = []).
-    EM_ASM({ if (window.oliveFrameWork) window.oliveFrameWork.push([UTF8ToString($0), $1]); },
-           game->session.world().sceneName().c_str(), emscripten_get_now() - start);
+    EM_ASM(
+        {
+            if (window.oliveFrameWork) window.oliveFrameWork.push([ UTF8ToString($0), $1 ]);
+        },
+        game->session.world().sceneName().c_str(), emscripten_get_now() - start);
     if (!status) return;
     emscripten_cancel_main_loop();
-    EM_ASM({ if (Module.oliveEnded) Module.oliveEnded($0); }, *status);
+    EM_ASM(
+        {
+            if (Module.oliveEnded) Module.oliveEnded($0);
+        },
+        *status);
 }
 
 PageGame* g_game = nullptr;
@@ -107,7 +114,11 @@ EMSCRIPTEN_KEEPALIVE double olive_web_time() { return g_game ? g_game->session.w
 }  // extern "C"
 
 void reportBadAddress(const char* why) {
-    EM_ASM({ if (Module.oliveBadAddress) Module.oliveBadAddress(UTF8ToString($0)); }, why);
+    EM_ASM(
+        {
+            if (Module.oliveBadAddress) Module.oliveBadAddress(UTF8ToString($0));
+        },
+        why);
 }
 
 int runInBrowser(Options o) {
@@ -122,7 +133,11 @@ int runInBrowser(Options o) {
     auto* game = new PageGame;  // lives as long as the page
     g_game = game;
     if (std::optional<int> status = game->session.start(o, eng::WebPreferencesStore::folder() / "preferences.txt")) {
-        EM_ASM({ if (Module.oliveEnded) Module.oliveEnded($0); }, *status);
+        EM_ASM(
+            {
+                if (Module.oliveEnded) Module.oliveEnded($0);
+            },
+            *status);
         return *status;
     }
     eng::World& world = game->session.world();

@@ -7,11 +7,11 @@
 
 #include "app/behaviours.h"
 #include "engine/core/audio.h"
+#include "engine/core/platform.h"
 #include "engine/core/preferences.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/world.h"
-#include "engine/core/platform.h"
 #include "engine/render/animation.h"
 #include "frontend/ads/ad_install.h"
 
@@ -32,13 +32,15 @@ inline std::filesystem::path scenesDir() { return dataDir() / "scenes"; }
 inline std::filesystem::path fontFile() {
     std::filesystem::path copied = dataDir() / "fonts" / "Andika-Regular.ttf";
     std::error_code ec;
-    return std::filesystem::exists(copied, ec) ? copied : std::filesystem::path("/usr/share/fonts/truetype/andika/Andika-Regular.ttf");
+    return std::filesystem::exists(copied, ec)
+               ? copied
+               : std::filesystem::path("/usr/share/fonts/truetype/andika/Andika-Regular.ttf");
 }
 
 /// Which behaviour classes the world knows.
 enum class Classes {
     Engine,  // the engine's own only (a scene built by the benchmark itself)
-    Game,    // every game class, the test advertisements and random numbers seeded with 1
+    Game,  // every game class, the test advertisements and random numbers seeded with 1
 };
 
 /// A 1280x720 world over the game's scenes folder with silent sound, an online headless

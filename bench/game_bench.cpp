@@ -43,7 +43,8 @@ void sceneLoad(benchmark::State& state, bool cold) {
     for (auto _ : state) {
         state.PauseTiming();
         auto game = std::make_unique<Game>();
-        if (cold) view = std::make_unique<eng::SceneRenderer>(canvas.renderer(), scenesDir() / "art", fontFile(), nullptr);
+        if (cold)
+            view = std::make_unique<eng::SceneRenderer>(canvas.renderer(), scenesDir() / "art", fontFile(), nullptr);
         state.ResumeTiming();
         game->world.loadSceneNow(scene);
         view->warm(game->world);

@@ -29,29 +29,45 @@ nlohmann::json busyScene() {
     using nlohmann::json;
     json objects = json::array();
     objects.push_back({{"name", "Main Camera"}, {"camera", json::object()}});
-    objects.push_back({{"name", "Backdrop"}, {"sprite", {{"image", "shared/loading_panel.svg"}, {"size", {11.38, 6.4}}}}});
-    objects.push_back({{"name", "Title"}, {"position", {0, 2}}, {"sprite", {{"image", "shared/title.svg"}, {"size", {5, 2}}, {"order", 5}}}});
-    objects.push_back({{"name", "Panel"}, {"position", {0, -1}}, {"sprite", {{"image", "shared/panel.svg"}, {"size", {4, 2.5}}, {"order", 2}}}});
-    const char* art[] = {"arrow_down", "arrow_left", "arrow_right", "arrow_up", "button_round", "heart", "next",
-                         "next_down", "play", "play_down", "sparkle", "star", "star_white", "steam", "droplet", "dot"};
+    objects.push_back(
+        {{"name", "Backdrop"}, {"sprite", {{"image", "shared/loading_panel.svg"}, {"size", {11.38, 6.4}}}}});
+    objects.push_back({{"name", "Title"},
+                       {"position", {0, 2}},
+                       {"sprite", {{"image", "shared/title.svg"}, {"size", {5, 2}}, {"order", 5}}}});
+    objects.push_back({{"name", "Panel"},
+                       {"position", {0, -1}},
+                       {"sprite", {{"image", "shared/panel.svg"}, {"size", {4, 2.5}}, {"order", 2}}}});
+    const char* art[] = {"arrow_down", "arrow_left", "arrow_right", "arrow_up",  "button_round", "heart",
+                         "next",       "next_down",  "play",        "play_down", "sparkle",      "star",
+                         "star_white", "steam",      "droplet",     "dot"};
     for (int i = 0; i < 57; ++i) {
         float size = 0.4f + 0.1f * static_cast<float>(i % 11);
         // Widths given, heights following each file's shape, as scenes size their art.
-        json sprite = {{"image", std::string("shared/") + art[i % 16] + ".svg"}, {"size", {size, 0}}, {"order", 10 + i % 5}};
+        json sprite = {
+            {"image", std::string("shared/") + art[i % 16] + ".svg"}, {"size", {size, 0}}, {"order", 10 + i % 5}};
         objects.push_back({{"name", "Piece" + std::to_string(i)},
                            {"position", {-5.0 + 0.6 * (i % 17), -2.6 + 1.3 * (i / 17)}},
                            {"rotation", i % 5 == 0 ? 20 * (i % 3 + 1) : 0},
                            {"sprite", sprite}});
     }
     for (int i = 0; i < 3; ++i)
-        objects.push_back({{"name", "Label" + std::to_string(i)}, {"position", {-3 + 3 * i, 0.3}},
+        objects.push_back({{"name", "Label" + std::to_string(i)},
+                           {"position", {-3 + 3 * i, 0.3}},
                            {"text", {{"text", "Well done!"}, {"size", 0.4}, {"order", 30}}}});
     const char* fx[] = {"shared/confetti.svg", "shared/sparkle.svg", "shared/droplet.svg"};
     for (int i = 0; i < 3; ++i)
-        objects.push_back({{"name", "Fx" + std::to_string(i)}, {"position", {-3 + 3 * i, 0}},
-                           {"particles", {{"image", fx[i]}, {"burst", 100}, {"lifetime", 30}, {"speed", 1.5},
-                                          {"speedSpread", 1}, {"spin", i == 0 ? 180 : 0}, {"sizeStart", 0.3}, {"sizeEnd", 0.15},
-                                          {"palette", {"#E84A3C", "#FFC93C", "#3DBE5A"}}}}});
+        objects.push_back({{"name", "Fx" + std::to_string(i)},
+                           {"position", {-3 + 3 * i, 0}},
+                           {"particles",
+                            {{"image", fx[i]},
+                             {"burst", 100},
+                             {"lifetime", 30},
+                             {"speed", 1.5},
+                             {"speedSpread", 1},
+                             {"spin", i == 0 ? 180 : 0},
+                             {"sizeStart", 0.3},
+                             {"sizeEnd", 0.15},
+                             {"palette", {"#E84A3C", "#FFC93C", "#3DBE5A"}}}}});
     return {{"objects", objects}};
 }
 
@@ -72,7 +88,8 @@ void BM_DrawBusyFrame(benchmark::State& state) {
     renderer.draw(stage.world);
     SDL_RenderFlush(canvas.renderer());
     std::size_t particles = 0;
-    for (int i = 0; i < 3; ++i) particles += stage.world.find("Fx" + std::to_string(i))->get<eng::ParticleEffect>()->particles.size();
+    for (int i = 0; i < 3; ++i)
+        particles += stage.world.find("Fx" + std::to_string(i))->get<eng::ParticleEffect>()->particles.size();
     for (auto _ : state) {
         renderer.draw(stage.world);
         SDL_RenderFlush(canvas.renderer());  // the software renderer draws when flushed
@@ -87,7 +104,8 @@ struct WindowLike {
     SDL_Surface* surface;
     SDL_Renderer* renderer;
     WindowLike(int w, int h)
-        : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888)), renderer(SDL_CreateSoftwareRenderer(surface)) {}
+        : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888)),
+          renderer(SDL_CreateSoftwareRenderer(surface)) {}
     ~WindowLike() {
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(surface);

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "engine/core/audio.h"
+#include "engine/core/platform.h"
 #include "engine/core/preferences.h"
 #include "engine/core/registry.h"
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
-#include "engine/core/platform.h"
 #include "engine/render/animation.h"
 
 namespace {
@@ -58,7 +58,8 @@ void BM_TweenyAdvance(benchmark::State& state) {
     tweens.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         Vec3 to = targetFor(i);
-        tweens.push_back(tweeny::from(0.0f, 0.0f, 0.0f).to(to.x, to.y, to.z).during(60000).via(tweeny::easing::exponentialOut));
+        tweens.push_back(
+            tweeny::from(0.0f, 0.0f, 0.0f).to(to.x, to.y, to.z).during(60000).via(tweeny::easing::exponentialOut));
     }
     std::vector<Vec3> placed(static_cast<std::size_t>(n));
     int frames = 0;
@@ -102,7 +103,9 @@ void BM_TenThousandTweenedSprites(benchmark::State& state) {
         Object& star = s.world.create("Star" + std::to_string(i));
         star.setPosition({static_cast<float>(i % 89) / 8 - 5, static_cast<float>(i % 53) / 10 - 2.5f, 0});
         star.add<Sprite>().image = "shared/star.svg";
-        moveTo(star, Tween().setPosition(targetFor(i) * 0.1f).setTime(2).setEase(Ease::EaseOutElastic).setLoop(LoopType::Loop));
+        moveTo(
+            star,
+            Tween().setPosition(targetFor(i) * 0.1f).setTime(2).setEase(Ease::EaseOutElastic).setLoop(LoopType::Loop));
     }
     s.world.advance(kFrame);  // every tween started
     for (auto _ : state) s.world.advance(kFrame);

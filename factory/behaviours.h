@@ -11,12 +11,12 @@ namespace factory {
 /// Every behaviour class of the factory scenes, the closing scene and the factory's own drags.
 void registerBehaviours(eng::BehaviourRegistry& r);
 
-void registerLeavesBehaviours(eng::BehaviourRegistry& r);      // "separatleaves"
-void registerWashingBehaviours(eng::BehaviourRegistry& r);     // "washing"
+void registerLeavesBehaviours(eng::BehaviourRegistry& r);  // "separatleaves"
+void registerWashingBehaviours(eng::BehaviourRegistry& r);  // "washing"
 void registerExtractionBehaviours(eng::BehaviourRegistry& r);  // "oilextraction"
-void registerFillingBehaviours(eng::BehaviourRegistry& r);     // "fillingbottel"
-void registerCappingBehaviours(eng::BehaviourRegistry& r);     // "BottelCover"
-void registerPackingBehaviours(eng::BehaviourRegistry& r);     // "packing"
-void registerFinalBehaviours(eng::BehaviourRegistry& r);       // "final"
+void registerFillingBehaviours(eng::BehaviourRegistry& r);  // "fillingbottel"
+void registerCappingBehaviours(eng::BehaviourRegistry& r);  // "BottelCover"
+void registerPackingBehaviours(eng::BehaviourRegistry& r);  // "packing"
+void registerFinalBehaviours(eng::BehaviourRegistry& r);  // "final"
 
 }  // namespace factory

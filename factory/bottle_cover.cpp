@@ -7,8 +7,8 @@
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "factory/conveyor.h"
-#include "shell/scene/scene_objects.h"
 #include "factory/factory_state.h"
+#include "shell/scene/scene_objects.h"
 
 namespace factory {
 
@@ -59,7 +59,9 @@ void BottleCover::Start() {
     MoveBottel(-0.61f, 0, 2, 1);
 }
 
-void BottleCover::MoveBottel(float x, float y, float tim, float dela) { rideBottles(object(), x, y, tim, dela, "OilValve"); }
+void BottleCover::MoveBottel(float x, float y, float tim, float dela) {
+    rideBottles(object(), x, y, tim, dela, "OilValve");
+}
 
 void BottleCover::OilValve() {
     stopConveyor(world());
@@ -91,10 +93,22 @@ void BottleCover::CapLiver() {
     buttonOf(lever).setEnabled(false);
     // Down onto the bottle, then back up once the first move has ended.
     eng::Object& head = find("capmachine");
-    eng::moveTo(head, eng::Tween().setX(-0.21f).setY(-1.66f).local().setDelay(0.2f).setTime(0.7f)
-                          .setEase(eng::Ease::Linear).onComplete("ShowBottelCap", object()));
-    eng::moveTo(head, eng::Tween().setX(-0.21f).setY(-1.25f).local().setDelay(1.2f).setTime(0.7f)
-                          .setEase(eng::Ease::Linear).onComplete("nextBottel", object()));
+    eng::moveTo(head, eng::Tween()
+                          .setX(-0.21f)
+                          .setY(-1.66f)
+                          .local()
+                          .setDelay(0.2f)
+                          .setTime(0.7f)
+                          .setEase(eng::Ease::Linear)
+                          .onComplete("ShowBottelCap", object()));
+    eng::moveTo(head, eng::Tween()
+                          .setX(-0.21f)
+                          .setY(-1.25f)
+                          .local()
+                          .setDelay(1.2f)
+                          .setTime(0.7f)
+                          .setEase(eng::Ease::Linear)
+                          .onComplete("nextBottel", object()));
 }
 
 void BottleCover::ShowBottelCap() {
@@ -146,8 +160,14 @@ void BottleCover::nextBottel() {
     if (count < kPulls) invoke("StartBelt", 1);
     if (count == kPulls) {
         stopConveyor(world());
-        eng::moveTo(find("Bottels"), eng::Tween().setX(23.72f).setY(0).local().setDelay(1).setTime(3)
-                                         .setEase(eng::Ease::Linear).onComplete("aajaNext", object()));
+        eng::moveTo(find("Bottels"), eng::Tween()
+                                         .setX(23.72f)
+                                         .setY(0)
+                                         .local()
+                                         .setDelay(1)
+                                         .setTime(3)
+                                         .setEase(eng::Ease::Linear)
+                                         .onComplete("aajaNext", object()));
         log("Next Button");
     }
 }

@@ -5,6 +5,8 @@
 
 namespace factory {
 
-void registerCappingBehaviours(eng::BehaviourRegistry& r) { r.add<BottleCover>("bottelcover").add<LabelChoice>("LabelChoice"); }
+void registerCappingBehaviours(eng::BehaviourRegistry& r) {
+    r.add<BottleCover>("bottelcover").add<LabelChoice>("LabelChoice");
+}
 
 }  // namespace factory

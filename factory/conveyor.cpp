@@ -9,8 +9,6 @@
 
 namespace factory {
 
-
-
 void turnGears(eng::World& world, bool on) {
     eng::Object& gears = world.require("Gear");
     for (int i = 0; i < gears.childCount(); ++i) {

@@ -46,9 +46,16 @@ void finalscene::Update() {
 void finalscene::loadingDone() {
     // Without a manager the drive still goes: only the advertisement is left out.
     shell::showInterstitialFrom(world(), "finalscene loading done");
-    eng::moveTo(find("Truck"),
-                Tween().setX(9.4f).setY(-0.13f).local().setDelay(0.5f).setTime(6).setEase(Ease::Linear).onComplete("Stoptire", object()));
-    eng::moveTo(find(eng::kCameraName), Tween().setX(9.41f).setY(0).local().setDelay(1.5f).setTime(5).setEase(Ease::Linear));
+    eng::moveTo(find("Truck"), Tween()
+                                   .setX(9.4f)
+                                   .setY(-0.13f)
+                                   .local()
+                                   .setDelay(0.5f)
+                                   .setTime(6)
+                                   .setEase(Ease::Linear)
+                                   .onComplete("Stoptire", object()));
+    eng::moveTo(find(eng::kCameraName),
+                Tween().setX(9.41f).setY(0).local().setDelay(1.5f).setTime(5).setEase(Ease::Linear));
     Loading->setActive(false);
 }
 
@@ -73,7 +80,8 @@ void finalscene::aajabtn() {
     };
     for (const Entrance& e : kEntrances)
         if (m_rateShown || std::string_view(e.button) != "Rate")
-            eng::moveTo(find(e.button), Tween().setX(13.32f).setY(e.y).local().setDelay(e.delay).setTime(1).setEase(e.ease));
+            eng::moveTo(find(e.button),
+                        Tween().setX(13.32f).setY(e.y).local().setDelay(e.delay).setTime(1).setEase(e.ease));
 }
 
 void finalscene::startPartical() {

@@ -17,7 +17,7 @@ class LabelChoice : public eng::Script<LabelChoice> {
 public:
     /// The board with the four buttons "Label1" to "Label4" (numbers 1 to 4).
     eng::ObjectRef board;
-    float wait = 5;          ///< seconds before one is chosen at random
+    float wait = 5;  ///< seconds before one is chosen at random
     float leaveSeconds = 1.4f;
 
     static void operations(eng::Operations<LabelChoice>& ops);

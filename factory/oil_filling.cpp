@@ -77,30 +77,30 @@ void oilFilling::ValveBtnz(int n) {
     praiseVoice();
 
     switch (n) {
-        case 1:
-            ScalingMaterial("smallmat", 1, 0.5f, 1);
-            ScalingMaterial("material1", 1, 2, 2);
-            invoke("ShowLeftArrow", 4);
-            break;
-        case 2:
-            shell::hideSprite(find("Arrow1"));
-            downArrow(3.05f, 0.3f);
-            buttonOf(find("valve3")).setEnabled(true);
-            break;
-        case 3: {
-            MoveCamera(5.61f);
-            eng::Object& layer = find("layer");
-            shell::showSprite(layer);
-            animatorOf(layer).play();
-            ScalingMaterial("material2", 1, 2, 2);
-            invoke("showArrowAt5", 4);
-            break;
-        }
-        case 4:
-            AaJaBottel();
-            break;
-        default:
-            break;
+    case 1:
+        ScalingMaterial("smallmat", 1, 0.5f, 1);
+        ScalingMaterial("material1", 1, 2, 2);
+        invoke("ShowLeftArrow", 4);
+        break;
+    case 2:
+        shell::hideSprite(find("Arrow1"));
+        downArrow(3.05f, 0.3f);
+        buttonOf(find("valve3")).setEnabled(true);
+        break;
+    case 3: {
+        MoveCamera(5.61f);
+        eng::Object& layer = find("layer");
+        shell::showSprite(layer);
+        animatorOf(layer).play();
+        ScalingMaterial("material2", 1, 2, 2);
+        invoke("showArrowAt5", 4);
+        break;
+    }
+    case 4:
+        AaJaBottel();
+        break;
+    default:
+        break;
     }
 }
 
@@ -131,7 +131,9 @@ void oilFilling::AaJaBottel() {
     }
 }
 
-void oilFilling::MoveBottel(float x, float y, float tim, float dela) { rideBottles(object(), x, y, tim, dela, "OilValve"); }
+void oilFilling::MoveBottel(float x, float y, float tim, float dela) {
+    rideBottles(object(), x, y, tim, dela, "OilValve");
+}
 
 void oilFilling::OilValve() {
     stopConveyor(world());
@@ -154,7 +156,8 @@ void oilFilling::LiverBtn() {
     shell::showSprite(stream);
     animatorOf(stream).play();
     // The pieces rise one after another from the bottom: piece k starts at 0.5 k s.
-    for (int k = 1; k <= kOilPieces; ++k) ScalingBottelOil(shell::numbered("b", k), 1, 0.5f, 0.5f * static_cast<float>(k));
+    for (int k = 1; k <= kOilPieces; ++k)
+        ScalingBottelOil(shell::numbered("b", k), 1, 0.5f, 0.5f * static_cast<float>(k));
     invoke("nextBottel", 5);
 }
 

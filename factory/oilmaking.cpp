@@ -4,12 +4,11 @@
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "factory/conveyor.h"
+#include "factory/factory_state.h"
 #include "factory/washing_drag.h"
 #include "shell/scene/scene_objects.h"
-#include "factory/factory_state.h"
 
 namespace factory {
-
 
 namespace {
 
@@ -64,35 +63,35 @@ void Oilmaking::ValveBtnz(int n) {
     buttonOf(valve).setEnabled(false);
 
     switch (n) {
-        case 1: {
-            shell::playParticles(world(), "2");
-            shell::playSound(world(), "amazing");
-            MoveCamera(7.2f);
-            downArrow(4.61f, 0.84f);
-            // Upside down from here on: the later controls sit above the arrow.
-            find("Arrow").setLocalScale({1, -1, 1});
-            enableValve(2);
-            eng::rotateTo(find("ndl2"), linear(0, 4).setZ(-180));
-            eng::rotateTo(find("ndl3"), linear(0, 4).setZ(-180));
-            break;
-        }
-        case 2:
-            invoke("PlayTank2Ani", 2);
-            ScalingMaterial("material1", 1, 1, 1);
-            ScalingMaterial("material2", 0.7f, 2, 2);
-            ScalingMaterial("material3", 0.8f, 2, 4);
-            invoke("PressureAni", 6);
-            break;
-        case 3:
-            ScalingMaterial("material4", 1, 2, 3);
-            invoke("OnValve4", 6);
-            break;
-        case 4:
-            MoveCamera(9.53f);
-            invoke("aajaNext", 2);
-            break;
-        default:
-            break;
+    case 1: {
+        shell::playParticles(world(), "2");
+        shell::playSound(world(), "amazing");
+        MoveCamera(7.2f);
+        downArrow(4.61f, 0.84f);
+        // Upside down from here on: the later controls sit above the arrow.
+        find("Arrow").setLocalScale({1, -1, 1});
+        enableValve(2);
+        eng::rotateTo(find("ndl2"), linear(0, 4).setZ(-180));
+        eng::rotateTo(find("ndl3"), linear(0, 4).setZ(-180));
+        break;
+    }
+    case 2:
+        invoke("PlayTank2Ani", 2);
+        ScalingMaterial("material1", 1, 1, 1);
+        ScalingMaterial("material2", 0.7f, 2, 2);
+        ScalingMaterial("material3", 0.8f, 2, 4);
+        invoke("PressureAni", 6);
+        break;
+    case 3:
+        ScalingMaterial("material4", 1, 2, 3);
+        invoke("OnValve4", 6);
+        break;
+    case 4:
+        MoveCamera(9.53f);
+        invoke("aajaNext", 2);
+        break;
+    default:
+        break;
     }
 }
 

@@ -104,8 +104,14 @@ void packing::movediba() {
     // truck's door, then takes it inside. Positions are the truck's, the box being its child.
     eng::Object& closed = find("boxClose");
     eng::moveTo(closed, Tween().setX(-4.59f).setY(-0.17f).local().setDelay(0.5f).setTime(1).setEase(Ease::Linear));
-    eng::moveTo(closed,
-                Tween().setX(0).setY(0).local().setDelay(1.5f).setTime(1).setEase(Ease::Linear).onComplete("doorbtnon", object()));
+    eng::moveTo(closed, Tween()
+                            .setX(0)
+                            .setY(0)
+                            .local()
+                            .setDelay(1.5f)
+                            .setTime(1)
+                            .setEase(Ease::Linear)
+                            .onComplete("doorbtnon", object()));
 }
 
 void packing::doorbtnon() {
@@ -124,8 +130,14 @@ void packing::closeTruckDoor() {
         eng::resumeTweens(w);
     }
     playSound(world(), "trucksound");
-    eng::moveTo(find("Truck"),
-                Tween().setX(9.75f).setY(-0.08f).local().setDelay(0.5f).setTime(1).setEase(Ease::Linear).onComplete("aajaNext", object()));
+    eng::moveTo(find("Truck"), Tween()
+                                   .setX(9.75f)
+                                   .setY(-0.08f)
+                                   .local()
+                                   .setDelay(0.5f)
+                                   .setTime(1)
+                                   .setEase(Ease::Linear)
+                                   .onComplete("aajaNext", object()));
 }
 
 void packing::aajaNext() {

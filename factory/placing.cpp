@@ -6,12 +6,12 @@
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "factory/conveyor.h"
+#include "factory/factory_state.h"
 #include "factory/washing.h"
 #include "factory/washing_drag.h"
 #include "shell/effects/motion_effect.h"
 #include "shell/scene/cues.h"
 #include "shell/scene/scene_objects.h"
-#include "factory/factory_state.h"
 
 namespace factory {
 
@@ -49,7 +49,8 @@ void Placing::intoWasher(eng::Object& olive) {
     takeOver(olive, "1");
     olive.setLocalPosition({6.56f, 0.18f, 0});
     shell::setSortingOrder(olive, 8);
-    eng::moveTo(olive, linearLocal(0.5f, 1).setX(static_cast<float>(count) + 4.27f).setY(-1.82f).onComplete("", object()));
+    eng::moveTo(olive,
+                linearLocal(0.5f, 1).setX(static_cast<float>(count) + 4.27f).setY(-1.82f).onComplete("", object()));
     if (count == 3) invoke("showwapis", 2);
 }
 
@@ -57,7 +58,8 @@ void Placing::intoDryer(eng::Object& olive) {
     takeOver(olive, "2");
     olive.setLocalPosition({11.37f, 0.46f, 0});
     shell::setSortingOrder(olive, 8);
-    eng::moveTo(olive, linearLocal(0.5f, 1).setX(static_cast<float>(count) + 9.46f).setY(-1.71f).onComplete("", object()));
+    eng::moveTo(olive,
+                linearLocal(0.5f, 1).setX(static_cast<float>(count) + 9.46f).setY(-1.71f).onComplete("", object()));
     if (count == 3) {
         enableCollider(object(), false);
         invoke("moveForDry", 2);

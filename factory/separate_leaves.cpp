@@ -6,9 +6,9 @@
 #include "engine/core/preferences.h"
 #include "engine/core/tween.h"
 #include "factory/conveyor.h"
+#include "factory/factory_state.h"
 #include "shell/drag/leaves_drag.h"
 #include "shell/scene/scene_objects.h"
-#include "factory/factory_state.h"
 
 namespace factory {
 
@@ -19,8 +19,13 @@ constexpr int kFirstPanelButtons = 5, kLeafButtons = 10;
 
 /// A panel's slide, in or out, with the elastic settle of every panel in this scene.
 void slidePanel(eng::Object& panel, float y, const eng::Object& script) {
-    eng::moveTo(panel,
-                eng::Tween().setX(0).setY(y).setDelay(0.5f).setTime(2).setEase(eng::Ease::EaseOutElastic).onComplete("", script));
+    eng::moveTo(panel, eng::Tween()
+                           .setX(0)
+                           .setY(y)
+                           .setDelay(0.5f)
+                           .setTime(2)
+                           .setEase(eng::Ease::EaseOutElastic)
+                           .onComplete("", script));
 }
 
 }  // namespace

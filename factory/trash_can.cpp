@@ -52,8 +52,13 @@ void TrashCan::OnTriggerEnter(eng::Object& other) {
 // taken also finds 3 and asks for the same slide again, which the running one absorbs.
 void TrashCan::check() {
     if (count != kPieces) return;
-    eng::moveTo(find("Leavebg"),
-                eng::Tween().setX(0).setY(0).setDelay(0.5f).setTime(2).setEase(eng::Ease::EaseOutElastic).onComplete("", object()));
+    eng::moveTo(find("Leavebg"), eng::Tween()
+                                     .setX(0)
+                                     .setY(0)
+                                     .setDelay(0.5f)
+                                     .setTime(2)
+                                     .setEase(eng::Ease::EaseOutElastic)
+                                     .onComplete("", object()));
 }
 
 }  // namespace factory

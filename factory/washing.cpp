@@ -6,12 +6,11 @@
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "factory/conveyor.h"
+#include "factory/factory_state.h"
 #include "factory/washing_drag.h"
 #include "shell/scene/scene_objects.h"
-#include "factory/factory_state.h"
 
 namespace factory {
-
 
 namespace washingLine {
 
@@ -58,7 +57,8 @@ void washing::valvebtn() {
     shell::playSound(world(), "conveyersound");
     shell::playSound(world(), "showersound");
     shell::playParticles(world(), "water");
-    eng::scaleTo(find("waterf"), eng::Tween().setX(1).setY(1).setTime(3).setEase(eng::Ease::Linear).onComplete("", object()));
+    eng::scaleTo(find("waterf"),
+                 eng::Tween().setX(1).setY(1).setTime(3).setEase(eng::Ease::Linear).onComplete("", object()));
     aajaOlives();
 }
 
@@ -66,7 +66,8 @@ void washing::aajaOlives() {
     count = 1;
     eng::moveTo(find("Olives"), linearLocal(1, 2).setX(-5.06f).setY(0).onComplete("add_drag", object()));
     runBelts(world(), true);
-    for (int i = 1; i <= world().service<FactoryState>().mudcount; ++i) shell::showSprite(find("dust" + std::to_string(i)));
+    for (int i = 1; i <= world().service<FactoryState>().mudcount; ++i)
+        shell::showSprite(find("dust" + std::to_string(i)));
 }
 
 void washing::add_drag() {
@@ -99,7 +100,8 @@ void washing::Onbtn() {
 void washing::DryWater() {
     shell::stopSound(world(), "dryersound");
     shell::component<eng::ParticleEffect>(find("Steam"), "particles").stop();
-    for (int i = 1; i <= world().service<FactoryState>().mudcount; ++i) shell::hideSprite(find("water" + std::to_string(i)));
+    for (int i = 1; i <= world().service<FactoryState>().mudcount; ++i)
+        shell::hideSprite(find("water" + std::to_string(i)));
     runBelts(world(), true);
     turnGears(world(), true);
     eng::moveTo(find("Olives"), linearLocal(1, 2).setX(5.72f).setY(0).onComplete("ShowStart", object()));

@@ -5,8 +5,6 @@
 
 namespace factory {
 
-void registerWashingBehaviours(eng::BehaviourRegistry& r) {
-    r.add<washing>("washing").add<Placing>("Placing");
-}
+void registerWashingBehaviours(eng::BehaviourRegistry& r) { r.add<washing>("washing").add<Placing>("Placing"); }
 
 }  // namespace factory

@@ -7,9 +7,7 @@
 
 namespace frontend {
 
-int BreakReminder::minutes(eng::World& world) {
-    return world.prefs().get(eng::settings::playReminder);
-}
+int BreakReminder::minutes(eng::World& world) { return world.prefs().get(eng::settings::playReminder); }
 
 BreakReminder::State& BreakReminder::state(eng::World& world) { return world.service<State>(); }
 void BreakReminder::restart(eng::World& world) { state(world).played = 0; }

@@ -14,8 +14,8 @@ using shell::Journey;
 
 namespace {
 constexpr std::size_t kShelfLeft = 4;  // bottles on the first shelf, "ShelfLeft"
-constexpr float kBannerTop = 0.8f;     // world units of the view's top a banner holds (the test one's 0.7)
-}
+constexpr float kBannerTop = 0.8f;  // world units of the view's top a banner holds (the test one's 0.7)
+}  // namespace
 
 eng::Object& Keepsakes::child(const std::string& name) {
     for (eng::ObjectId id : object().children())

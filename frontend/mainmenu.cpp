@@ -1,17 +1,16 @@
 #include "frontend/mainmenu.h"
 
 #include "engine/core/button.h"
+#include "engine/core/platform.h"
 #include "engine/core/preferences.h"
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
-#include "engine/core/platform.h"
 #include "frontend/consent_and_policy.h"
 #include "frontend/exit_dialog.h"
 #include "frontend/mob_ads_network.h"
 #include "frontend/title_state.h"
 
 namespace frontend {
-
 
 void mainmenu::operations(eng::Operations<mainmenu>& ops) {
     ops.add("Stopani", &mainmenu::Stopani)
@@ -26,7 +25,9 @@ void mainmenu::fields(eng::Fields<mainmenu>& f) {
     f.add("start_Privacy", &mainmenu::start_Privacy).add("privacyBtnCheck", &mainmenu::privacyBtnCheck);
 }
 
-MobAdsNetwork* mainmenu::ads(const char* step) { return MobAdsNetwork::keptFor(world(), std::string("mainmenu ") + step); }
+MobAdsNetwork* mainmenu::ads(const char* step) {
+    return MobAdsNetwork::keptFor(world(), std::string("mainmenu ") + step);
+}
 
 bool mainmenu::buttonEnabled(const char* name) {
     auto* b = find(name).behaviour<eng::Button>();
@@ -78,8 +79,8 @@ void mainmenu::Update() {
 }
 
 void mainmenu::Stopani() {
-    eng::moveTo(find("Play"),
-                eng::Tween().setX(0.22f).setY(-1.47f).local(false).setDelay(0.3f).setTime(1.5f).setEase(eng::Ease::EaseOutElastic));
+    eng::moveTo(find("Play"), eng::Tween().setX(0.22f).setY(-1.47f).local(false).setDelay(0.3f).setTime(1.5f).setEase(
+                                  eng::Ease::EaseOutElastic));
 }
 
 void mainmenu::PlayBtn() {

@@ -2,9 +2,9 @@
 
 #include <sstream>
 
+#include "engine/core/platform.h"
 #include "engine/core/preferences.h"
 #include "engine/core/world.h"
-#include "engine/core/platform.h"
 #include "frontend/ads/ad_install.h"
 #include "frontend/ads/ad_sdk.h"
 #include "frontend/break_reminder.h"
@@ -263,89 +263,104 @@ void MobAdsNetwork::RateUs() {
 
 void MobAdsNetwork::onEvent(const AdEvent& e) {
     switch (e.kind) {
-        case AdKind::Sdk:
-            if (e.type == AdEventType::Initialized) onInitialized();
-            break;
-        case AdKind::Banner:
-            if (m_bannerSubscribed && e.handle == bannerView) onBanner(e);
-            break;
-        case AdKind::Interstitial:
-            if (m_interstitialSubscribed && e.handle == interstitial) onInterstitial(e);
-            break;
-        case AdKind::Rewarded:
-            if (m_rewardedSubscribed && e.handle == rewardedAd) onRewarded(e);
-            break;
+    case AdKind::Sdk:
+        if (e.type == AdEventType::Initialized) onInitialized();
+        break;
+    case AdKind::Banner:
+        if (m_bannerSubscribed && e.handle == bannerView) onBanner(e);
+        break;
+    case AdKind::Interstitial:
+        if (m_interstitialSubscribed && e.handle == interstitial) onInterstitial(e);
+        break;
+    case AdKind::Rewarded:
+        if (m_rewardedSubscribed && e.handle == rewardedAd) onRewarded(e);
+        break;
     }
 }
 
 void MobAdsNetwork::onBanner(const AdEvent& e) {
     switch (e.type) {
-        case AdEventType::Loaded:
-            m_bannerLoaded = true;
-            log("HandleAdLoaded event received");
-            break;
-        case AdEventType::FailedToLoad:
-            m_bannerLoaded = false;
-            log("HandleFailedToReceiveAd event received with message: " + e.message);
-            break;
-        case AdEventType::Opened: log("HandleAdOpened event received"); break;
-        case AdEventType::Closed: log("HandleAdClosed event received"); break;
-        case AdEventType::LeftApplication: log("HandleAdLeftApplication event received"); break;
-        default: break;
+    case AdEventType::Loaded:
+        m_bannerLoaded = true;
+        log("HandleAdLoaded event received");
+        break;
+    case AdEventType::FailedToLoad:
+        m_bannerLoaded = false;
+        log("HandleFailedToReceiveAd event received with message: " + e.message);
+        break;
+    case AdEventType::Opened:
+        log("HandleAdOpened event received");
+        break;
+    case AdEventType::Closed:
+        log("HandleAdClosed event received");
+        break;
+    case AdEventType::LeftApplication:
+        log("HandleAdLeftApplication event received");
+        break;
+    default:
+        break;
     }
 }
 
 // Steps 11 and 12.
 void MobAdsNetwork::onInterstitial(const AdEvent& e) {
     switch (e.type) {
-        case AdEventType::Loaded:
-            m_interstitialBackoff.reset();
-            log("HandleInterstitialLoaded event received");
-            break;
-        case AdEventType::FailedToLoad:
-            log("HandleInterstitialFailedToLoad event received with message: " + e.message);
-            m_interstitialSubscribed = false;
-            m_interstitialRetry = m_interstitialBackoff.next();
-            break;
-        case AdEventType::Opened: log("HandleInterstitialOpened event received"); break;
-        case AdEventType::Closed:
-            log("HandleInterstitialClosed event received");
-            m_interstitialSubscribed = false;
-            LoadInterstitial();
-            break;
-        case AdEventType::LeftApplication: log("HandleInterstitialLeftApplication event received"); break;
-        default: break;
+    case AdEventType::Loaded:
+        m_interstitialBackoff.reset();
+        log("HandleInterstitialLoaded event received");
+        break;
+    case AdEventType::FailedToLoad:
+        log("HandleInterstitialFailedToLoad event received with message: " + e.message);
+        m_interstitialSubscribed = false;
+        m_interstitialRetry = m_interstitialBackoff.next();
+        break;
+    case AdEventType::Opened:
+        log("HandleInterstitialOpened event received");
+        break;
+    case AdEventType::Closed:
+        log("HandleInterstitialClosed event received");
+        m_interstitialSubscribed = false;
+        LoadInterstitial();
+        break;
+    case AdEventType::LeftApplication:
+        log("HandleInterstitialLeftApplication event received");
+        break;
+    default:
+        break;
     }
 }
 
 // Steps 16 to 18.
 void MobAdsNetwork::onRewarded(const AdEvent& e) {
     switch (e.type) {
-        case AdEventType::Loaded:
-            m_rewardedBackoff.reset();
-            log("RewardedAdLoaded event received");
-            break;
-        case AdEventType::FailedToLoad:
-            RemoveRewardedEvents();
-            m_rewardedRetry = m_rewardedBackoff.next();
-            log("RewardedAdFailedToLoad event received with message: " + e.message);
-            break;
-        case AdEventType::Opened: log("RewardedAdOpening event received"); break;
-        case AdEventType::FailedToShow:
-            RemoveRewardedEvents();
-            if (failAction) failAction();
-            CreateAndLoadRewardedAd();
-            log("RewardedAdFailedToShow event received with message: " + e.message);
-            break;
-        case AdEventType::Rewarded:
-            if (successAction) successAction();
-            break;
-        case AdEventType::Closed:
-            RemoveRewardedEvents();
-            CreateAndLoadRewardedAd();
-            log("RewardedAdClosed event received");
-            break;
-        default: break;
+    case AdEventType::Loaded:
+        m_rewardedBackoff.reset();
+        log("RewardedAdLoaded event received");
+        break;
+    case AdEventType::FailedToLoad:
+        RemoveRewardedEvents();
+        m_rewardedRetry = m_rewardedBackoff.next();
+        log("RewardedAdFailedToLoad event received with message: " + e.message);
+        break;
+    case AdEventType::Opened:
+        log("RewardedAdOpening event received");
+        break;
+    case AdEventType::FailedToShow:
+        RemoveRewardedEvents();
+        if (failAction) failAction();
+        CreateAndLoadRewardedAd();
+        log("RewardedAdFailedToShow event received with message: " + e.message);
+        break;
+    case AdEventType::Rewarded:
+        if (successAction) successAction();
+        break;
+    case AdEventType::Closed:
+        RemoveRewardedEvents();
+        CreateAndLoadRewardedAd();
+        log("RewardedAdClosed event received");
+        break;
+    default:
+        break;
     }
 }
 

@@ -30,7 +30,7 @@ public:
     using Callback = std::function<void()>;
 
     // Settings from the scene data.
-    std::string BannerID = "ca-app-pub-3940256099942544/6300978111";        // the SDK's test banner
+    std::string BannerID = "ca-app-pub-3940256099942544/6300978111";  // the SDK's test banner
     std::string RewardedVideoId = "ca-app-pub-3940256099942544/5224354917";  // the SDK's test rewarded
     /// In rotation order. Scene data gives them as one text, separated by commas.
     std::vector<std::string> InterstitialIds;
@@ -108,7 +108,7 @@ private:
     bool m_interstitialSubscribed = false, m_rewardedSubscribed = false, m_bannerSubscribed = false;
     bool m_bannerLoaded = false;
     bool m_reportedNoIds = false;
-    bool m_bannerWanted = false;   ///< shown unless a panel covers the screen
+    bool m_bannerWanted = false;  ///< shown unless a panel covers the screen
     bool m_bannerShowing = false;  ///< what the SDK was last told
     RetryBackoff m_interstitialBackoff, m_rewardedBackoff;
     std::optional<float> m_interstitialRetry, m_rewardedRetry;  // seconds until the retry

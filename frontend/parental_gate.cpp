@@ -12,10 +12,11 @@ namespace frontend {
 
 namespace {
 
-constexpr std::array<const char*, 10> kWords = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+constexpr std::array<const char*, 10> kWords = {"zero", "one", "two",   "three", "four",
+                                                "five", "six", "seven", "eight", "nine"};
 constexpr const char* kPanel = "GatePanel";
-const eng::Color kInk{0.18f, 0.165f, 0.14f, 1};        // #2E2A24
-const eng::Color kWrongInk{0.70f, 0.23f, 0.18f, 1};    // #B23A2E
+const eng::Color kInk{0.18f, 0.165f, 0.14f, 1};  // #2E2A24
+const eng::Color kWrongInk{0.70f, 0.23f, 0.18f, 1};  // #B23A2E
 
 /// Answers a child hammering one key or running along the pad would type.
 bool tooEasy(const std::string& answer) {
@@ -65,7 +66,9 @@ void ParentalGate::operations(eng::Operations<ParentalGate>& ops) {
 }
 
 void ParentalGate::fields(eng::Fields<ParentalGate>& f) {
-    f.add("targetObject", &ParentalGate::targetObject).add("onPass", &ParentalGate::onPass).add("why", &ParentalGate::why)
+    f.add("targetObject", &ParentalGate::targetObject)
+        .add("onPass", &ParentalGate::onPass)
+        .add("why", &ParentalGate::why)
         .add("tries", &ParentalGate::tries, {1, 10});
 }
 
@@ -160,7 +163,8 @@ void ParentalGate::Key(int digit) {
 std::vector<std::string> ParentalGate::answerTaps() const {
     std::vector<std::string> keys;
     if (!open()) return keys;
-    for (std::size_t i = m_typed.size(); i < m_question.answer.size(); ++i) keys.push_back(std::string("GateKey") + m_question.answer[i]);
+    for (std::size_t i = m_typed.size(); i < m_question.answer.size(); ++i)
+        keys.push_back(std::string("GateKey") + m_question.answer[i]);
     return keys;
 }
 

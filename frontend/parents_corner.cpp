@@ -39,9 +39,7 @@ void ParentsCorner::fields(eng::Fields<ParentsCorner>& f) {
         .add("afreshValue", &ParentsCorner::afreshValue);
 }
 
-bool ParentsCorner::musicOn(eng::World& world) {
-    return world.prefs().get(eng::settings::music) != 0;
-}
+bool ParentsCorner::musicOn(eng::World& world) { return world.prefs().get(eng::settings::music) != 0; }
 
 void ParentsCorner::Update() {
     bool back = world().input().backHeld();

@@ -1,15 +1,17 @@
 #include "frontend/rate_us.h"
 
 #include "engine/core/button.h"
+#include "engine/core/platform.h"
 #include "engine/core/preferences.h"
 #include "engine/core/world.h"
-#include "engine/core/platform.h"
 #include "frontend/store_link.h"
 #include "shell/scene/scene_objects.h"
 
 namespace frontend {
 
-void RateUs::operations(eng::Operations<RateUs>& ops) { ops.add("BtnYes", &RateUs::BtnYes).add("BtnNo", &RateUs::BtnNo); }
+void RateUs::operations(eng::Operations<RateUs>& ops) {
+    ops.add("BtnYes", &RateUs::BtnYes).add("BtnNo", &RateUs::BtnNo);
+}
 
 void RateUs::fields(eng::Fields<RateUs>& f) {
     f.add("rateUsBox", &RateUs::rateUsBox)
@@ -21,7 +23,8 @@ void RateUs::fields(eng::Fields<RateUs>& f) {
 void RateUs::Start() {
     if (!storeLink(world(), rateUsLink, webPage).empty()) return;
     if (eng::Object* yes = shell::findUnder(world(), *rateUsBox, "RateUsYes")) yes->setActive(false);
-    if (eng::Object* no = shell::findUnder(world(), *rateUsBox, "RateUsNo")) no->setLocalPosition({0, no->localPosition().y, 0});
+    if (eng::Object* no = shell::findUnder(world(), *rateUsBox, "RateUsNo"))
+        no->setLocalPosition({0, no->localPosition().y, 0});
 }
 
 void RateUs::giveNextBack() {

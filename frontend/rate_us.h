@@ -15,7 +15,7 @@ public:
     eng::ObjectRef rateUsBox;
     eng::ObjectRef nextBtn;
     std::string rateUsLink;  ///< the game's id in the store
-    std::string webPage;     ///< the game's https page in the store, for a browser
+    std::string webPage;  ///< the game's https page in the store, for a browser
 
     static void operations(eng::Operations<RateUs>& ops);
     static void fields(eng::Fields<RateUs>& f);

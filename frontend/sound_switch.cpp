@@ -8,13 +8,12 @@ namespace frontend {
 
 void SoundSwitch::operations(eng::Operations<SoundSwitch>& ops) { ops.add("Toggle", &SoundSwitch::Toggle); }
 
-bool SoundSwitch::soundOn(eng::World& world) {
-    return world.prefs().get(eng::settings::sound) != 0;
-}
+bool SoundSwitch::soundOn(eng::World& world) { return world.prefs().get(eng::settings::sound) != 0; }
 
 void SoundSwitch::applyStored(eng::World& world) {
     world.audio().setSilenced(eng::Silence::Switch, !soundOn(world));
-    world.audio().setSilenced(eng::Silence::Music, world.prefs().get(eng::settings::music) == 0);  // the corner's choice
+    world.audio().setSilenced(eng::Silence::Music,
+                              world.prefs().get(eng::settings::music) == 0);  // the corner's choice
 }
 
 void SoundSwitch::Start() { showSprite(soundOn(world())); }

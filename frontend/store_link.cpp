@@ -1,7 +1,7 @@
 #include "frontend/store_link.h"
 
-#include "engine/core/world.h"
 #include "engine/core/platform.h"
+#include "engine/core/world.h"
 
 namespace frontend {
 

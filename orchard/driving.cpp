@@ -78,8 +78,12 @@ void driving::doorBtn() {
     buttonOf(door).setEnabled(false);
     shell::motionOf(find("fronttire"), "LoopRotate").setEnabled(true);
     shell::motionOf(find("backtire"), "LoopRotate").setEnabled(true);
-    eng::moveTo(find(eng::kCameraName),
-                eng::Tween().setX(kCameraEndX).setY(0).setTime(kDriveSeconds).setEase(eng::Ease::Linear).onComplete("", object()));
+    eng::moveTo(find(eng::kCameraName), eng::Tween()
+                                            .setX(kCameraEndX)
+                                            .setY(0)
+                                            .setTime(kDriveSeconds)
+                                            .setEase(eng::Ease::Linear)
+                                            .onComplete("", object()));
     eng::moveTo(find("Truck"), eng::Tween()
                                    .setX(kTruckEndX)
                                    .setY(kTruckEndY)

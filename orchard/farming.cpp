@@ -3,15 +3,15 @@
 #include "engine/core/button.h"
 #include "engine/core/tween.h"
 #include "orchard/farming_drag.h"
+#include "orchard/orchard_state.h"
 #include "shell/effects/motion_effect.h"
 #include "shell/scene/scene_objects.h"
-#include "orchard/orchard_state.h"
 
 namespace orchard {
 
-using shell::buttonOf;
 using eng::Ease;
 using eng::Tween;
+using shell::buttonOf;
 
 namespace {
 
@@ -78,14 +78,21 @@ void farming::awayDager() {
 void farming::seedcalling() {
     praiseCue();
     switch (world().service<OrchardState>().mudcount) {
-        case 0:
-            shell::showSprite(find("Arrow1"));
-            aajaPack(kPackStops[0].x, kPackStops[0].y);
-            break;
-        case 1: aajaPack(kPackStops[1].x, kPackStops[1].y); break;
-        case 2: aajaPack(kPackStops[2].x, kPackStops[2].y); break;
-        case 3: awayPack(); break;
-        default: break;
+    case 0:
+        shell::showSprite(find("Arrow1"));
+        aajaPack(kPackStops[0].x, kPackStops[0].y);
+        break;
+    case 1:
+        aajaPack(kPackStops[1].x, kPackStops[1].y);
+        break;
+    case 2:
+        aajaPack(kPackStops[2].x, kPackStops[2].y);
+        break;
+    case 3:
+        awayPack();
+        break;
+    default:
+        break;
     }
 }
 
@@ -104,13 +111,15 @@ void farming::SeedBtn() {
 
 void farming::movesed() {
     eng::moveTo(find("seed"), Tween().setX(1.32f).setY(1.49f).local().setTime(0.5f).setEase(Ease::Linear));
-    eng::moveTo(find("sed"),
-                Tween().setX(1.32f).setY(1.49f).local().setTime(0.6f).setEase(Ease::Linear).onComplete("showseed", object()));
+    eng::moveTo(
+        find("sed"),
+        Tween().setX(1.32f).setY(1.49f).local().setTime(0.6f).setEase(Ease::Linear).onComplete("showseed", object()));
 }
 
 void farming::showseed() {
     const std::string n = std::to_string(world().service<OrchardState>().mudcount);
-    eng::rotateTo(find("pack"), Tween().setZ(0).setTime(1.5f).setEase(Ease::Linear).onComplete("seedcalling", object()));
+    eng::rotateTo(find("pack"),
+                  Tween().setZ(0).setTime(1.5f).setEase(Ease::Linear).onComplete("seedcalling", object()));
 
     shell::showSprite(find("seed" + n));
     shell::showSprite(find("seed" + n + n));

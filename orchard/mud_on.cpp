@@ -3,15 +3,15 @@
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "orchard/farming.h"
+#include "orchard/orchard_state.h"
 #include "shell/scene/cues.h"
 #include "shell/scene/scene_objects.h"
-#include "orchard/orchard_state.h"
 
 namespace orchard {
 
-using shell::behaviourOf;
 using eng::Ease;
 using eng::Tween;
+using shell::behaviourOf;
 
 namespace {
 
@@ -60,10 +60,17 @@ void MudOn::newcall() {
 
     farming& script = behaviourOf<farming>(find("Farming"), "farming");
     switch (world().service<OrchardState>().mudcount) {
-        case 1: script.aajaDager(kDigSpots[1].x, kDigSpots[1].y); break;
-        case 2: script.aajaDager(kDigSpots[2].x, kDigSpots[2].y); break;
-        case 3: script.awayDager(); break;
-        default: break;
+    case 1:
+        script.aajaDager(kDigSpots[1].x, kDigSpots[1].y);
+        break;
+    case 2:
+        script.aajaDager(kDigSpots[2].x, kDigSpots[2].y);
+        break;
+    case 3:
+        script.awayDager();
+        break;
+    default:
+        break;
     }
 }
 

@@ -36,7 +36,14 @@ void OliveCollect::OnTriggerEnter(eng::Object& other) {
     eng::pauseTweens(other);
 
     auto slotX = static_cast<float>(count * 0.09 - 0.73);
-    eng::moveTo(other, Tween().setX(slotX).setY(1.15f).local().setDelay(0.5f).setTime(1).setEase(Ease::Linear).onComplete("check", object()));
+    eng::moveTo(other, Tween()
+                           .setX(slotX)
+                           .setY(1.15f)
+                           .local()
+                           .setDelay(0.5f)
+                           .setTime(1)
+                           .setEase(Ease::Linear)
+                           .onComplete("check", object()));
 }
 
 void OliveCollect::check() {

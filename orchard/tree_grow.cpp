@@ -7,11 +7,11 @@
 #include "engine/core/world.h"
 #include "orchard/farming.h"
 #include "orchard/farming_drag.h"
+#include "orchard/orchard_state.h"
 #include "shell/drag/leaves_drag.h"
 #include "shell/effects/motion_effect.h"
 #include "shell/scene/cues.h"
 #include "shell/scene/scene_objects.h"
-#include "orchard/orchard_state.h"
 
 namespace orchard {
 
@@ -22,9 +22,9 @@ namespace {
 
 /// One planting spot as the watering sees it.
 struct Bed {
-    std::string_view seed;        ///< the watering target
-    bool OrchardState::*watered;   ///< the flag the can's hint arrows follow
-    eng::Vec2 canAt;              ///< where the can snaps to pour on it (local)
+    std::string_view seed;  ///< the watering target
+    bool OrchardState::*watered;  ///< the flag the can's hint arrows follow
+    eng::Vec2 canAt;  ///< where the can snaps to pour on it (local)
     std::string_view tree;
     std::string_view secondSeed;
 };
@@ -91,8 +91,11 @@ void TreeGrow::aajacan() {
     eng::Object& can = find("watercan");
     int watered = world().service<OrchardState>().mudcount;
     if (watered <= 2) {
-        eng::moveTo(can, Tween().setX(kCanRest.x).setY(kCanRest.y).local().setDelay(0.5f).setTime(1).setEase(Ease::EaseOutElastic));
-        eng::rotateTo(can, Tween().setZ(0).setDelay(0.6f).setTime(1).setEase(Ease::Linear).onComplete("add_drag", object()));
+        eng::moveTo(
+            can,
+            Tween().setX(kCanRest.x).setY(kCanRest.y).local().setDelay(0.5f).setTime(1).setEase(Ease::EaseOutElastic));
+        eng::rotateTo(can,
+                      Tween().setZ(0).setDelay(0.6f).setTime(1).setEase(Ease::Linear).onComplete("add_drag", object()));
     } else if (watered == 3) {
         eng::moveTo(can, leaveOffScreen().onComplete("Animationz", object()));
     }
@@ -131,8 +134,9 @@ void TreeGrow::showolives() {
 }
 
 void TreeGrow::aajabasket() {
-    eng::moveTo(find("basket"),
-                Tween().setX(-0.2457757f).setY(-1.991835f).local().setDelay(2).setTime(1).setEase(Ease::EaseOutElastic));
+    eng::moveTo(
+        find("basket"),
+        Tween().setX(-0.2457757f).setY(-1.991835f).local().setDelay(2).setTime(1).setEase(Ease::EaseOutElastic));
 }
 
 }  // namespace orchard

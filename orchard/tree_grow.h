@@ -17,7 +17,9 @@ public:
     /// One watering, for a seed entering the zone.
     void OnTriggerEnter(eng::Object& other) override;
     /// A tap on a seed not yet watered sends the lifted can there.
-    bool takesDrop(const eng::Object& other) const override { return object().name() == "Box" && other.tag() == "Growth"; }
+    bool takesDrop(const eng::Object& other) const override {
+        return object().name() == "Box" && other.tag() == "Growth";
+    }
 
     void startPartical();
     void aajacan();

@@ -52,13 +52,18 @@ void truckLoad::OnTriggerEnter(eng::Object& other) {
 void truckLoad::nextcall() {
     auto script = [this]() -> driving& { return behaviourOf<driving>(find("DrivingFactory"), "driving"); };
     switch (count) {
-        case 1: script().aajabasket("Basket2"); break;
-        case 2: script().aajabasket("Basket3"); break;
-        case 3:
-            shell::showSprite(find("Arrow"));
-            buttonOf(find("door")).setEnabled(true);
-            break;
-        default: break;
+    case 1:
+        script().aajabasket("Basket2");
+        break;
+    case 2:
+        script().aajabasket("Basket3");
+        break;
+    case 3:
+        shell::showSprite(find("Arrow"));
+        buttonOf(find("door")).setEnabled(true);
+        break;
+    default:
+        break;
     }
 }
 

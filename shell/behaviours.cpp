@@ -21,9 +21,7 @@ namespace shell {
 
 void registerBehaviours(eng::BehaviourRegistry& r) {
     // Drags
-    r.add<leaves_Drag>("leaves_Drag")
-        .add<Drag>("Drag")
-        .add<DragMixIngredients>("DragMixIngredients");
+    r.add<leaves_Drag>("leaves_Drag").add<Drag>("Drag").add<DragMixIngredients>("DragMixIngredients");
     // Motion effects
     registerMotionEffects(r);
     r.add<ReadyEffect>("ReadyEffect")

@@ -23,34 +23,33 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/behaviours.h"
 #include "app/game.h"
 #include "engine/core/audio.h"
-#include "tools/ogg_check.h"
 #include "engine/core/button.h"
 #include "engine/core/components.h"
 #include "engine/core/data_file.h"
 #include "engine/core/errors.h"
+#include "engine/core/platform.h"
 #include "engine/core/preferences.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_chain.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/world.h"
-#include "engine/core/platform.h"
 #include "engine/render/art_check.h"
 #include "frontend/break_reminder.h"
+#include "tools/ogg_check.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 /// The scenes the game plays in order; the title screen's loading bar leads into the second.
-
 
 /// The buttons' operations that load another scene.
 const char* const kLeavingOperations[] = {"nextBtn", "HomeBtn", "ReplayBtn"};
@@ -62,8 +61,10 @@ std::vector<fs::path> filesUnder(const fs::path& dir, std::initializer_list<cons
     if (!fs::is_directory(dir, ec)) return files;
     for (auto& e : fs::recursive_directory_iterator(dir, ec)) {
         std::string ext = e.path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (!e.is_directory() && std::any_of(extensions.begin(), extensions.end(), [&](const char* x) { return ext == x; }))
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (!e.is_directory() &&
+            std::any_of(extensions.begin(), extensions.end(), [&](const char* x) { return ext == x; }))
             files.push_back(e.path());
     }
     std::sort(files.begin(), files.end());
@@ -91,7 +92,8 @@ void checkFiles(const fs::path& root, std::vector<std::string>& faults) {
         if (std::error_code ec; !fs::is_regular_file(f, ec)) faults.push_back(shown(f) + ": it is not a regular file");
         else if (std::string why = eng::fontFault(f); !why.empty()) faults.push_back(shown(f) + ": " + why);
     fs::path gameFont = app::findFontFile();
-    if (std::string why = eng::fontFault(gameFont); !why.empty()) faults.push_back("the game's font " + gameFont.string() + ": " + why);
+    if (std::string why = eng::fontFault(gameFont); !why.empty())
+        faults.push_back("the game's font " + gameFont.string() + ": " + why);
 }
 
 /// Scenes the walkthroughs wait for, with where: `until scene NAME` lines.
@@ -105,7 +107,8 @@ std::vector<std::pair<std::string, std::string>> scenesWaitedFor(const fs::path&
             std::istringstream words(line.substr(0, line.find('#')));
             std::string until, scene, name;
             if (words >> until >> scene >> name && until == "until" && scene == "scene")
-                named.emplace_back(name, "scenes/walkthroughs/" + f.filename().string() + ":" + std::to_string(n) + " waits for it");
+                named.emplace_back(
+                    name, "scenes/walkthroughs/" + f.filename().string() + ":" + std::to_string(n) + " waits for it");
         }
     }
     return named;
@@ -137,10 +140,12 @@ public:
         std::set<std::string> answered;  // every operation some behaviour of the scene has
         for (eng::Object* o : world.objects())
             for (auto& b : o->behaviours())
-                if (const auto* entry = m_registry.find(b->className())) answered.insert(entry->operations.begin(), entry->operations.end());
+                if (const auto* entry = m_registry.find(b->className()))
+                    answered.insert(entry->operations.begin(), entry->operations.end());
         for (eng::Object* o : world.objects())
             for (auto& b : o->behaviours())
-                if (auto* button = dynamic_cast<eng::Button*>(b.get())) checkButton(file, *o, *button, answered, faults);
+                if (auto* button = dynamic_cast<eng::Button*>(b.get()))
+                    checkButton(file, *o, *button, answered, faults);
     }
 
     /// Scenes that scenes load, with who loads them, found by calling each scene script's
@@ -156,33 +161,38 @@ private:
                 const auto* entry = m_registry.find(b->className());
                 if (!entry) continue;
                 for (const char* op : kLeavingOperations) {
-                    if (std::find(entry->operations.begin(), entry->operations.end(), op) == entry->operations.end()) continue;
+                    if (std::find(entry->operations.begin(), entry->operations.end(), op) == entry->operations.end())
+                        continue;
                     world.loadScene({});
                     world.sendMessage(*o, op);
                     if (!world.pendingScene().empty())
-                        m_loaded.emplace_back(world.pendingScene(), "scene " + scene + " loads it (" + b->className() + "." + op + ")");
+                        m_loaded.emplace_back(world.pendingScene(),
+                                              "scene " + scene + " loads it (" + b->className() + "." + op + ")");
                 }
             }
         world.loadScene({});
     }
 
-    void checkButton(const std::string& file, const eng::Object& o, const eng::Button& button, const std::set<std::string>& answered,
-                     std::vector<std::string>& faults) const {
+    void checkButton(const std::string& file, const eng::Object& o, const eng::Button& button,
+                     const std::set<std::string>& answered, std::vector<std::string>& faults) const {
         std::string where = file + ": object '" + o.name() + "': field 'Button.";
         if (!button.targetObject)
             for (auto [field, op] : {std::pair{"TouchDown", &button.TouchDown}, std::pair{"TouchUp", &button.TouchUp}})
                 if (!op->empty() && !answered.count(*op))
                     faults.push_back(where + field + "': no behaviour in the scene has an operation " + *op);
         const auto* sprite = o.get<eng::Sprite>();
-        for (auto [field, name] : {std::pair{"buttonDownSprite", &button.buttonDownSprite}, std::pair{"buttonUpSprite", &button.buttonUpSprite},
+        for (auto [field, name] : {std::pair{"buttonDownSprite", &button.buttonDownSprite},
+                                   std::pair{"buttonUpSprite", &button.buttonUpSprite},
                                    std::pair{"buttonPressedSprite", &button.buttonPressedSprite}}) {
             if (name->empty()) continue;
             std::error_code ec;
             bool known = (sprite && sprite->collection.count(*name)) || fs::exists(m_root / "art" / *name, ec);
-            if (!known) faults.push_back(where + field + "': " + *name + " is neither a sprite of the object nor an art file");
+            if (!known)
+                faults.push_back(where + field + "': " + *name + " is neither a sprite of the object nor an art file");
         }
-        for (auto [field, clip] : {std::pair{"buttonDownSound", &button.buttonDownSound}, std::pair{"buttonUpSound", &button.buttonUpSound},
-                                   std::pair{"buttonPressedSound", &button.buttonPressedSound}}) {
+        for (auto [field, clip] :
+             {std::pair{"buttonDownSound", &button.buttonDownSound}, std::pair{"buttonUpSound", &button.buttonUpSound},
+              std::pair{"buttonPressedSound", &button.buttonPressedSound}}) {
             std::error_code ec;
             if (!clip->empty() && !fs::exists(m_root / "sounds" / *clip, ec))
                 faults.push_back(where + field + "': sound file scenes/sounds/" + *clip + " is missing");
@@ -239,6 +249,7 @@ int main(int argc, char** argv) {
     checkNamedScenes(root, checker, faults);
     checkFiles(root, faults);
     for (const std::string& f : faults) std::cout << f << "\n";
-    std::cout << "check_scenes: " << scenes.size() << " scenes, " << faults.size() << (faults.size() == 1 ? " fault\n" : " faults\n");
+    std::cout << "check_scenes: " << scenes.size() << " scenes, " << faults.size()
+              << (faults.size() == 1 ? " fault\n" : " faults\n");
     return faults.empty() ? 0 : 1;
 }

@@ -25,7 +25,8 @@ std::string oggFault(const std::string& bytes) {
         } else if (got == 0) {  // the page goes on past the end of the bytes
             fault = bytes.size() - at < 27 ? where + " is cut off" : where + " is cut off: the file is cut short";
         } else if (got < 0) {  // no page starts here, or its checksum does not match
-            fault = bytes.compare(at, 4, "OggS") == 0 ? where + " is damaged (its checksum does not match)" : where + " is not an Ogg page";
+            fault = bytes.compare(at, 4, "OggS") == 0 ? where + " is damaged (its checksum does not match)"
+                                                      : where + " is not an Ogg page";
         } else if (ended && !ogg_page_bos(&page)) {
             fault = "bytes follow the end of the stream at byte " + std::to_string(at);
         } else {

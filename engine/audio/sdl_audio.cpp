@@ -16,9 +16,7 @@ namespace {
 constexpr int kOneShotChannels = 8;
 constexpr int kFirstSourceChannels = 32;
 
-int mixerVolume(float volume) {
-    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-}
+int mixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 }  // namespace
 
@@ -234,7 +232,8 @@ void SdlAudio::fadeOut(SoundSource& source, float seconds) {
         return;
     }
     int c = channelOf(source);
-    if (c >= 0 && Mix_Playing(c) && !Mix_Paused(c)) Mix_FadeOutChannel(c, std::max(1, static_cast<int>(std::lround(seconds * 1000))));
+    if (c >= 0 && Mix_Playing(c) && !Mix_Paused(c))
+        Mix_FadeOutChannel(c, std::max(1, static_cast<int>(std::lround(seconds * 1000))));
     else if (c >= 0) Mix_HaltChannel(c);
 }
 
@@ -277,7 +276,8 @@ void SdlAudio::update(float dt) {
     if (!m_open) return;
     constexpr float kMusicGlide = 1 / 0.05f;  // gain per second: the whole way in 50 ms
     m_musicFresh = false;
-    m_musicDuck = m_musicDuck < m_duck ? std::min(m_duck, m_musicDuck + kMusicGlide * dt) : std::max(m_duck, m_musicDuck - kMusicGlide * dt);
+    m_musicDuck = m_musicDuck < m_duck ? std::min(m_duck, m_musicDuck + kMusicGlide * dt)
+                                       : std::max(m_duck, m_musicDuck - kMusicGlide * dt);
     for (auto& [source, channel] : m_channels)
         if (Mix_Playing(channel)) Mix_Volume(channel, mixerVolume(source->volume));
     if (m_musicOwner) Mix_VolumeMusic(mixerVolume(musicGain(*m_musicOwner)));

@@ -11,7 +11,8 @@ void Audio::setSilenced(Silence why, bool on) {
     if (after == before) return;
     m_silence.store(after);
     if (outputOn(before) != outputOn(after)) m_turns.push_back(outputOn(after));
-    if (outputOn(before) != outputOn(after) || musicOn(before) != musicOn(after)) applySilence(outputOn(after), musicOn(after));
+    if (outputOn(before) != outputOn(after) || musicOn(before) != musicOn(after))
+        applySilence(outputOn(after), musicOn(after));
 }
 
 void Audio::reportChanges(Trace& trace) {

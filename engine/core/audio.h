@@ -58,8 +58,8 @@ private:
     static bool musicOn(unsigned s) { return outputOn(s) && (s & static_cast<unsigned>(Silence::Music)) == 0; }
 
     std::atomic<unsigned> m_silence{0};
-    std::mutex m_lock;           // one change at a time, and the turns waiting to be written
-    std::vector<bool> m_turns;   // the output turned on (true) or off, not yet written
+    std::mutex m_lock;  // one change at a time, and the turns waiting to be written
+    std::vector<bool> m_turns;  // the output turned on (true) or off, not yet written
 };
 
 /// Plays nothing; headless runs and tests use it. Remembers what "plays" so that scripts that

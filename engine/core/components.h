@@ -71,7 +71,7 @@ public:
 /// size at 112.5 px per unit, the scale of a 1280x720 view); `pivot` is in the image's 0..1 space, (0.5, 0.5) the centre.
 class Sprite : public Renderer {
 public:
-    std::string image;                          ///< the sprite shown: a key of `collection`, or a file
+    std::string image;  ///< the sprite shown: a key of `collection`, or a file
     std::map<std::string, std::string> collection;  ///< sprite name -> SVG file under scenes/art
     Color color;
     Vec2 size;
@@ -135,7 +135,11 @@ public:
     bool playing = false;
 
     void play() { play(defaultClip); }
-    void play(const std::string& clip) { current = clip; time = 0; playing = true; }
+    void play(const std::string& clip) {
+        current = clip;
+        time = 0;
+        playing = true;
+    }
     void stop() { playing = false; }
 };
 
@@ -146,10 +150,10 @@ public:
     struct Key {
         float time = 0;
         std::vector<float> value;  ///< 3 numbers (position, rotation, scale), 4 (colour), or 0 (sprite)
-        std::string sprite;        ///< for sprite tracks
+        std::string sprite;  ///< for sprite tracks
     };
     struct Track {
-        std::string path;      ///< child path from the animated object, "" = the object itself
+        std::string path;  ///< child path from the animated object, "" = the object itself
         std::string property;  ///< position, rotation, scale, color, sprite (position/rotation local)
         std::vector<Key> keys;
     };
@@ -204,10 +208,10 @@ public:
 class Prompt : public Component {
 public:
     struct Step {
-        std::string say;              ///< the spoken instruction, as written
+        std::string say;  ///< the spoken instruction, as written
         std::vector<std::string> to;  ///< drag destinations by name; empty: a tap
-        int order = 0;                ///< among steps ready at once, the lowest is shown
-        float seconds = 0;            ///< length of the spoken line, read at load
+        int order = 0;  ///< among steps ready at once, the lowest is shown
+        float seconds = 0;  ///< length of the spoken line, read at load
         /// Where the hand shows a tap, in the object's local space, when that is not the
         /// centre of its collider (a bunch's leaves above its olives).
         std::optional<Vec2> at;
@@ -224,19 +228,19 @@ class ParticleEffect : public Component {
 public:
     struct Params {
         std::string image = "shared/dot.svg";
-        float duration = 1;      ///< seconds of emission per play (continuous effects loop it)
+        float duration = 1;  ///< seconds of emission per play (continuous effects loop it)
         bool loop = false;
-        float rate = 0;          ///< particles per second while emitting
-        int burst = 0;           ///< particles emitted at once when played
+        float rate = 0;  ///< particles per second while emitting
+        int burst = 0;  ///< particles emitted at once when played
         float lifetime = 1, lifetimeSpread = 0;
         float speed = 2, speedSpread = 0;
         float angle = 90, spread = 360;  ///< emission direction and cone width
-        float gravity = 0;               ///< world units per second squared, downwards
+        float gravity = 0;  ///< world units per second squared, downwards
         float sizeStart = 0.3f, sizeEnd = 0.1f;
         Color colorStart, colorEnd{1, 1, 1, 0};
-        std::vector<Color> palette;      ///< if given, each particle tints its start colour from it
+        std::vector<Color> palette;  ///< if given, each particle tints its start colour from it
         float spin = 0, spinSpread = 0;  ///< degrees per second
-        Vec2 area;                       ///< emission box size around the object
+        Vec2 area;  ///< emission box size around the object
         int sortingOrder = 60;
         bool playOnLoad = false;
     };

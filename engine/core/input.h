@@ -13,8 +13,8 @@ struct PointerEvent {
     /// Cancel ends whatever press is held, of any finger, without a click: the window lost
     /// focus or the page was hidden, so the real release will never come.
     enum class Type { Down, Move, Up, Cancel } type;
-    Vec2 screen;     ///< pixels, origin top left
-    long finger = 0; ///< 0 for the mouse; touch fingers have their own ids
+    Vec2 screen;  ///< pixels, origin top left
+    long finger = 0;  ///< 0 for the mouse; touch fingers have their own ids
 };
 
 class Input {

@@ -32,9 +32,15 @@ Affine Affine::trs(const Vec3& t, const Vec3& e, const Vec3& s) {
     float cz = std::cos(e.z * kDegToRad), sz = std::sin(e.z * kDegToRad);
     // R = Ry * Rx * Rz: z applied first, then x, then y.
     float r[9] = {
-        cy * cz + sy * sx * sz, cx * sz, -sy * cz + cy * sx * sz,   // column 0
-        -cy * sz + sy * sx * cz, cx * cz, sy * sz + cy * sx * cz,   // column 1
-        sy * cx, -sx, cy * cx,                                      // column 2
+        cy * cz + sy * sx * sz,
+        cx * sz,
+        -sy * cz + cy * sx * sz,  // column 0
+        -cy * sz + sy * sx * cz,
+        cx * cz,
+        sy * sz + cy * sx * cz,  // column 1
+        sy * cx,
+        -sx,
+        cy * cx,  // column 2
     };
     Affine a;
     for (int row = 0; row < 3; ++row) {

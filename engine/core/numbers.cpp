@@ -1,10 +1,10 @@
 #include "engine/core/numbers.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cctype>
 #include <cstring>
 
 namespace eng {
@@ -119,7 +119,8 @@ std::string shortest(T value) {
         if (*p != '.') digits += *p;
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
     int exp = std::atoi(e + 1);
-    std::string f = fixed(negative, digits, exp, static_cast<double>(std::fabs(value))), s = scientific(negative, digits, exp);
+    std::string f = fixed(negative, digits, exp, static_cast<double>(std::fabs(value))),
+                s = scientific(negative, digits, exp);
     return f.size() <= s.size() ? f : s;
 }
 

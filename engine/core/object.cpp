@@ -76,7 +76,8 @@ void Object::setParent(Object* newParent) {
     Vec3 worldTurn = chainEuler(this);
     Vec3 worldScale = m_localScale;
     for (Object* p = parent(); p; p = p->parent())
-        worldScale = {worldScale.x * p->m_localScale.x, worldScale.y * p->m_localScale.y, worldScale.z * p->m_localScale.z};
+        worldScale = {worldScale.x * p->m_localScale.x, worldScale.y * p->m_localScale.y,
+                      worldScale.z * p->m_localScale.z};
 
     if (Object* old = parent()) std::erase(old->m_children, m_id);
     m_parent = newParent ? newParent->id() : ObjectId{};
@@ -84,7 +85,8 @@ void Object::setParent(Object* newParent) {
 
     Vec3 parentScale{1, 1, 1};
     for (Object* p = newParent; p; p = p->parent())
-        parentScale = {parentScale.x * p->m_localScale.x, parentScale.y * p->m_localScale.y, parentScale.z * p->m_localScale.z};
+        parentScale = {parentScale.x * p->m_localScale.x, parentScale.y * p->m_localScale.y,
+                       parentScale.z * p->m_localScale.z};
     auto safeDiv = [](float a, float b) { return b == 0 ? a : a / b; };
     m_localScale = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
                     safeDiv(worldScale.z, parentScale.z)};

@@ -102,7 +102,9 @@ public:
     /// Adds a behaviour; its creation hook runs now, its scene-start hook before its first frame.
     Behaviour& addBehaviour(std::unique_ptr<Behaviour> b);
     template <class T>
-    T& addBehaviour() { return static_cast<T&>(addBehaviour(std::make_unique<T>())); }
+    T& addBehaviour() {
+        return static_cast<T&>(addBehaviour(std::make_unique<T>()));
+    }
     /// Removes the first behaviour of that class at the end of the frame.
     template <class T>
     void destroyBehaviour() {
@@ -144,7 +146,7 @@ private:
     ObjectId m_parent;
     std::vector<ObjectId> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
-    mutable std::uint32_t m_known = 0;       // kinds whose lookup is in m_found
+    mutable std::uint32_t m_known = 0;  // kinds whose lookup is in m_found
     mutable void* m_found[kLookupSlots] = {};  // by lookupSlot<T>(): the T found, or null
     std::vector<std::unique_ptr<Behaviour>> m_behaviours;
 };

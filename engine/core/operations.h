@@ -37,8 +37,14 @@ public:
     using Plain = void (T::*)();
     using WithNumber = void (T::*)(int);
 
-    Operations& add(std::string name, Plain fn) { m_entries.push_back({std::move(name), fn, nullptr}); return *this; }
-    Operations& add(std::string name, WithNumber fn) { m_entries.push_back({std::move(name), nullptr, fn}); return *this; }
+    Operations& add(std::string name, Plain fn) {
+        m_entries.push_back({std::move(name), fn, nullptr});
+        return *this;
+    }
+    Operations& add(std::string name, WithNumber fn) {
+        m_entries.push_back({std::move(name), nullptr, fn});
+        return *this;
+    }
 
     /// Calls `name` on `self`, passing `arg` when the operation takes a number (a number given
     /// to a plain operation is dropped; a missing one is 0). False when the class has no such name.
@@ -98,7 +104,8 @@ public:
 
     template <class M>
     Fields& add(std::string name, M T::*member) {
-        m_entries.push_back({std::move(name), kindOf<M>(), [member](T& t) -> void* { return &(t.*member); }, std::nullopt});
+        m_entries.push_back(
+            {std::move(name), kindOf<M>(), [member](T& t) -> void* { return &(t.*member); }, std::nullopt});
         return *this;
     }
     /// A number field that scene data may set only within `range` (seconds, counts, ...).

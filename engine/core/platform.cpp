@@ -1,7 +1,7 @@
 #include "engine/core/platform.h"
 
-#include "engine/core/world.h"
 #include "engine/core/link.h"
+#include "engine/core/world.h"
 
 namespace eng {
 
@@ -9,8 +9,9 @@ bool Platform::admitLink(const std::string& link) const {
     bool ok = isOpenableLink(link);
     if (m_world) {
         if (ok) m_world->trace().write("link", link);
-        else m_world->trace().error("refused to open the link '" + printableLink(link) +
-                                    "': only market://, https:// and http:// links are opened");
+        else
+            m_world->trace().error("refused to open the link '" + printableLink(link) +
+                                   "': only market://, https:// and http:// links are opened");
     }
     return ok;
 }

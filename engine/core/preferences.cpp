@@ -78,7 +78,7 @@ std::string readStore(const fs::path& file, std::string& content) {
 /// What reading the lines found: the values of the good ones and the faults of the others.
 struct Reading {
     std::map<std::string, int> values;
-    std::string firstBad;      // the first line that is not `KEY NUMBER`, or the file's own fault
+    std::string firstBad;  // the first line that is not `KEY NUMBER`, or the file's own fault
     std::string firstDropped;  // the first value outside its key's range
     int bad = 0, dropped = 0;
 };
@@ -121,7 +121,8 @@ Reading readLines(std::string_view content) {
             break;
         }
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.find_first_not_of(" \t") == std::string_view::npos || line[line.find_first_not_of(" \t")] == '#') continue;
+        if (line.find_first_not_of(" \t") == std::string_view::npos || line[line.find_first_not_of(" \t")] == '#')
+            continue;
         std::string_view key;
         int value = 0;
         if (line.find('\0') != std::string_view::npos || !splitLine(line, key, value)) {
@@ -131,8 +132,9 @@ Reading readLines(std::string_view content) {
         const Setting* s = settings::find(key);
         if (s && !s->allows(value)) {
             if (r.dropped++ == 0)
-                r.firstDropped = "line " + std::to_string(lineNo) + ": " + std::string(key) + " " + std::to_string(value) +
-                                 " is outside " + rangeText(*s) + ", so it stays " + std::to_string(s->fallback);
+                r.firstDropped = "line " + std::to_string(lineNo) + ": " + std::string(key) + " " +
+                                 std::to_string(value) + " is outside " + rangeText(*s) + ", so it stays " +
+                                 std::to_string(s->fallback);
             continue;
         }
         r.values[std::string(key)] = value;
@@ -207,7 +209,8 @@ int Preferences::get(const Setting& s) const {
 
 void Preferences::set(const Setting& s, int value) {
     if (!s.allows(value)) {
-        report("preference " + std::string(s.key) + " cannot be " + std::to_string(value) + ": it takes " + rangeText(s));
+        report("preference " + std::string(s.key) + " cannot be " + std::to_string(value) + ": it takes " +
+               rangeText(s));
         return;
     }
     m_values[std::string(s.key)] = value;
@@ -257,8 +260,8 @@ void Preferences::load() {
     }
     fs::rename(m_target, aside, ec);
     m_keptAside = ec ? fs::path{} : aside;
-    std::string line = "preferences file " + m_file.string() + " is broken (" + r.firstBad + moreText(r.bad - 1, "bad line") +
-                       (r.dropped ? "; " + dropped : "") + "); ";
+    std::string line = "preferences file " + m_file.string() + " is broken (" + r.firstBad +
+                       moreText(r.bad - 1, "bad line") + (r.dropped ? "; " + dropped : "") + "); ";
     line += ec ? "it could not be moved aside: " + ec.message() : "kept as " + aside.string();
     if (!m_values.empty()) line += "; its other " + std::to_string(m_values.size()) + " settings were read";
     report(line);

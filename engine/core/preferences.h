@@ -48,7 +48,7 @@ private:
     void removeStaleTemporaries() const;
     void report(const std::string& line) const;
 
-    std::filesystem::path m_file;    // as given, for messages
+    std::filesystem::path m_file;  // as given, for messages
     std::filesystem::path m_target;  // the file itself, through any symbolic links
     std::filesystem::path m_keptAside;
     const Trace* m_trace = nullptr;

@@ -7,8 +7,8 @@
 //       for (;;) { co_await Wait{0.2f}; show(); co_await Wait{0.2f}; hide(); }
 //   }
 
-#include "engine/core/portability.h"
 #include <utility>
+#include "engine/core/portability.h"
 
 namespace eng {
 

@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/behaviour.h"
-#include "engine/core/data_file.h"
 #include "engine/core/button.h"
+#include "engine/core/data_file.h"
 #include "engine/core/errors.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_readers/readers.h"
@@ -60,7 +60,8 @@ public:
     Where where(const std::string& file, std::string& field) const {
         std::size_t object = 0;  // the innermost scene object: an element of "objects" or "children"
         for (std::size_t i = 1; i < m_path.size(); ++i)
-            if (!m_path[i].array && m_path[i - 1].array && i >= 2 && (m_path[i - 2].key == "objects" || m_path[i - 2].key == "children"))
+            if (!m_path[i].array && m_path[i - 1].array && i >= 2 &&
+                (m_path[i - 2].key == "objects" || m_path[i - 2].key == "children"))
                 object = i;
         std::string name = object ? m_path[object].name : "";
         if (object && name.empty()) name = "(object " + std::to_string(m_path[object - 1].next) + " of its list)";
@@ -167,9 +168,11 @@ private:
         if (depth > 8) w.fail("include", "includes nest too deep at " + name);
         std::string shown = "scenes/" + name + ".json";
         std::error_code ec;
-        if (!fs::exists(m_root / (name + ".json"), ec)) w.fail("include", shown + ": cannot be read, there is no such file");
+        if (!fs::exists(m_root / (name + ".json"), ec))
+            w.fail("include", shown + ": cannot be read, there is no such file");
         json inc = readJsonFile(m_root / (name + ".json"), shown);
-        if (!inc.is_object() || !inc.contains("objects")) Where{shown, ""}.fail("objects", "expected a list of objects");
+        if (!inc.is_object() || !inc.contains("objects"))
+            Where{shown, ""}.fail("objects", "expected a list of objects");
         std::vector<Entry> items = expand(inc["objects"], shown, depth + 1);
         json patch = e;
         patch.erase("include");
@@ -209,7 +212,8 @@ private:
         for (int k = 0; k < count; ++k) {
             json copy = base;
             substitute(copy, from + k);
-            Vec3 p = positions ? vec3((*positions)[static_cast<std::size_t>(k)], w, "positions", {}) : start + step * static_cast<float>(k);
+            Vec3 p = positions ? vec3((*positions)[static_cast<std::size_t>(k)], w, "positions", {})
+                               : start + step * static_cast<float>(k);
             copy["position"] = {p.x, p.y, p.z};
             out.push_back({std::move(copy), file});
         }
@@ -221,7 +225,8 @@ private:
         w.object = text(o["name"], w, "name");
         if (w.object.empty()) w.fail("name", "must not be empty");
         if (w.object.size() > kMostNameBytes)
-            Where{file, w.object.substr(0, 40) + "..."}.fail("name", "longer than " + std::to_string(kMostNameBytes) + " bytes");
+            Where{file, w.object.substr(0, 40) + "..."}.fail(
+                "name", "longer than " + std::to_string(kMostNameBytes) + " bytes");
         Object& obj = m_world.create(w.object, parent);
         m_created.push_back(&obj);
         m_fileOf[&obj] = file;
@@ -235,7 +240,8 @@ private:
             else if (k == "tag") obj.setTag(text(v, w, k));
             else if (k == "active") obj.setActive(boolean(v, w, k));
             else if (k == "position") obj.setLocalPosition(vec3(v, w, k, {}));
-            else if (k == "rotation") obj.setLocalEulerAngles(v.is_number() ? Vec3{0, 0, number(v, w, k)} : vec3(v, w, k, {}));
+            else if (k == "rotation")
+                obj.setLocalEulerAngles(v.is_number() ? Vec3{0, 0, number(v, w, k)} : vec3(v, w, k, {}));
             else if (k == "scale") obj.setLocalScale(vec3(v, w, k, {1, 1, 1}));
             else if (k == "sprite") oneRenderer(k), sprite(obj.add<Sprite>(), v, w, k, m_files);
             else if (k == "clipped") oneRenderer(k), clipped(obj.add<ClippedSprite>(), v, w, m_files);
@@ -285,21 +291,37 @@ private:
     void setField(const FieldSlot& slot, const json& v, const Where& w, const std::string& f) {
         using K = FieldSlot::Kind;
         switch (slot.kind) {
-            case K::Float: *static_cast<float*>(slot.address) = number(v, w, f, slot.range.value_or(kAnyNumber)); break;
-            case K::Int: *static_cast<int*>(slot.address) = integer(v, w, f, slot.range.value_or(kAnyNumber)); break;
-            case K::Bool: *static_cast<bool*>(slot.address) = boolean(v, w, f); break;
-            case K::Text: *static_cast<std::string*>(slot.address) = text(v, w, f); break;
-            case K::Vec2: *static_cast<Vec2*>(slot.address) = vec2(v, w, f); break;
-            case K::Vec3: *static_cast<Vec3*>(slot.address) = vec3(v, w, f, {}); break;
-            case K::Color: *static_cast<Color*>(slot.address) = color(v, w, f); break;
-            case K::Ref: m_refs.push_back({static_cast<ObjectRef*>(slot.address), text(v, w, f), w, f}); break;
-            case K::RefList: {
-                auto* list = static_cast<std::vector<ObjectRef>*>(slot.address);
-                if (!v.is_array()) w.fail(f, "expected a list of object names");
-                list->resize(v.size());
-                for (std::size_t i = 0; i < v.size(); ++i) m_refs.push_back({&(*list)[i], text(v[i], w, f), w, f});
-                break;
-            }
+        case K::Float:
+            *static_cast<float*>(slot.address) = number(v, w, f, slot.range.value_or(kAnyNumber));
+            break;
+        case K::Int:
+            *static_cast<int*>(slot.address) = integer(v, w, f, slot.range.value_or(kAnyNumber));
+            break;
+        case K::Bool:
+            *static_cast<bool*>(slot.address) = boolean(v, w, f);
+            break;
+        case K::Text:
+            *static_cast<std::string*>(slot.address) = text(v, w, f);
+            break;
+        case K::Vec2:
+            *static_cast<Vec2*>(slot.address) = vec2(v, w, f);
+            break;
+        case K::Vec3:
+            *static_cast<Vec3*>(slot.address) = vec3(v, w, f, {});
+            break;
+        case K::Color:
+            *static_cast<Color*>(slot.address) = color(v, w, f);
+            break;
+        case K::Ref:
+            m_refs.push_back({static_cast<ObjectRef*>(slot.address), text(v, w, f), w, f});
+            break;
+        case K::RefList: {
+            auto* list = static_cast<std::vector<ObjectRef>*>(slot.address);
+            if (!v.is_array()) w.fail(f, "expected a list of object names");
+            list->resize(v.size());
+            for (std::size_t i = 0; i < v.size(); ++i) m_refs.push_back({&(*list)[i], text(v[i], w, f), w, f});
+            break;
+        }
         }
     }
 
@@ -336,7 +358,8 @@ private:
     bool answers(const Object& target, const std::string& operation) const {
         for (auto& b : target.behaviours()) {
             const BehaviourRegistry::Entry* e = m_world.registry().find(b->className());
-            if (e && std::find(e->operations.begin(), e->operations.end(), operation) != e->operations.end()) return true;
+            if (e && std::find(e->operations.begin(), e->operations.end(), operation) != e->operations.end())
+                return true;
         }
         return false;
     }
@@ -349,7 +372,8 @@ private:
             for (auto& b : o->behaviours()) {
                 auto* button = dynamic_cast<Button*>(b.get());
                 if (!button) continue;
-                for (auto [field, op] : {std::pair{"Button.TouchDown", &button->TouchDown}, std::pair{"Button.TouchUp", &button->TouchUp}}) {
+                for (auto [field, op] : {std::pair{"Button.TouchDown", &button->TouchDown},
+                                         std::pair{"Button.TouchUp", &button->TouchUp}}) {
                     if (op->empty()) continue;
                     if (!button->targetObject) continue;  // pointed at its target in play (the Next button)
                     if (!answers(*button->targetObject, *op))
@@ -359,7 +383,9 @@ private:
             if (auto* a = o->get<Animator>())
                 for (auto& clip : a->clips)
                     for (auto& e : clip.events)
-                        if (!answers(*o, e.operation)) w.fail("animator.events", "no behaviour on " + o->name() + " has an operation " + e.operation);
+                        if (!answers(*o, e.operation))
+                            w.fail("animator.events",
+                                   "no behaviour on " + o->name() + " has an operation " + e.operation);
         }
     }
 
@@ -369,7 +395,9 @@ private:
             if (auto* p = o->get<Prompt>())
                 for (const Prompt::Step& s : p->steps)
                     for (const std::string& to : s.to)
-                        if (!byPath(to)) Where{m_fileOf.at(o), o->name()}.fail("prompt.to", "names " + to + ", which the scene does not hold");
+                        if (!byPath(to))
+                            Where{m_fileOf.at(o), o->name()}.fail("prompt.to",
+                                                                  "names " + to + ", which the scene does not hold");
     }
 
     struct PendingRef {

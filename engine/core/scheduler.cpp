@@ -11,7 +11,8 @@ namespace eng {
 constexpr float kDue = 1e-5f;
 
 void Scheduler::invoke(Behaviour& owner, std::string operation, float seconds) {
-    m_calls.push_back({{owner.object().id(), owner.serial()}, std::move(operation), std::max(0.0f, seconds), m_world.frame()});
+    m_calls.push_back(
+        {{owner.object().id(), owner.serial()}, std::move(operation), std::max(0.0f, seconds), m_world.frame()});
 }
 
 void Scheduler::start(Behaviour& owner, Routine routine) {

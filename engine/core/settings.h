@@ -52,10 +52,10 @@ inline constexpr std::array shelfSlots{
     Setting{"shelf5", 0, 0, 4}, Setting{"shelf6", 0, 0, 4}, Setting{"shelf7", 0, 0, 4}, Setting{"shelf8", 0, 0, 4},
 };
 
-inline constexpr std::array all{privacy,        consent,       rateUsCheck,   rated,         sound,         music,
-                                playReminder,   journeyStation, journeys,     journeyLabel,  shelf,         shelfSlots[0],
-                                shelfSlots[1],  shelfSlots[2], shelfSlots[3], shelfSlots[4], shelfSlots[5], shelfSlots[6],
-                                shelfSlots[7]};
+inline constexpr std::array all{privacy,       consent,       rateUsCheck,    rated,         sound,
+                                music,         playReminder,  journeyStation, journeys,      journeyLabel,
+                                shelf,         shelfSlots[0], shelfSlots[1],  shelfSlots[2], shelfSlots[3],
+                                shelfSlots[4], shelfSlots[5], shelfSlots[6],  shelfSlots[7]};
 
 constexpr bool defaultsInRange() {
     for (const Setting& s : all)

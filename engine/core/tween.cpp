@@ -92,15 +92,19 @@ const std::array<std::pair<std::string_view, Setter>, 12> kKeys{{
     {"x", [](Tween& t, std::string_view k, const TweenValue& v) { t.x = number(k, v); }},
     {"y", [](Tween& t, std::string_view k, const TweenValue& v) { t.y = number(k, v); }},
     {"z", [](Tween& t, std::string_view k, const TweenValue& v) { t.z = number(k, v); }},
-    {"position", [](Tween& t, std::string_view k, const TweenValue& v) { t.position = valueOf<Vec3>(k, v, "a vector"); }},
-    {"isLocal", [](Tween& t, std::string_view k, const TweenValue& v) { t.isLocal = valueOf<bool>(k, v, "true or false"); }},
+    {"position",
+     [](Tween& t, std::string_view k, const TweenValue& v) { t.position = valueOf<Vec3>(k, v, "a vector"); }},
+    {"isLocal",
+     [](Tween& t, std::string_view k, const TweenValue& v) { t.isLocal = valueOf<bool>(k, v, "true or false"); }},
     {"delay", [](Tween& t, std::string_view k, const TweenValue& v) { t.delay = number(k, v); }},
     {"time", [](Tween& t, std::string_view k, const TweenValue& v) { t.time = number(k, v); }},
     {"speed", [](Tween& t, std::string_view k, const TweenValue& v) { t.speed = number(k, v); }},
     {"easetype", [](Tween& t, std::string_view k, const TweenValue& v) { t.easetype = curveNamed(k, v); }},
     {"looptype", [](Tween& t, std::string_view k, const TweenValue& v) { t.looptype = loopNamed(k, v); }},
-    {"oncomplete", [](Tween& t, std::string_view k, const TweenValue& v) { t.oncomplete = valueOf<std::string>(k, v, "an operation name"); }},
-    {"oncompletetarget", [](Tween& t, std::string_view k, const TweenValue& v) { t.oncompletetarget = objectOf(k, v); }},
+    {"oncomplete", [](Tween& t, std::string_view k,
+                      const TweenValue& v) { t.oncomplete = valueOf<std::string>(k, v, "an operation name"); }},
+    {"oncompletetarget",
+     [](Tween& t, std::string_view k, const TweenValue& v) { t.oncompletetarget = objectOf(k, v); }},
 }};
 
 // --- Writing values ---
@@ -204,7 +208,8 @@ Tween& Tween::onComplete(std::string op, const Object& target) {
 Tween hash(std::initializer_list<std::pair<std::string_view, TweenValue>> pairs) {
     Tween t;
     for (const auto& [key, value] : pairs) {
-        auto it = std::find_if(kKeys.begin(), kKeys.end(), [&, &key = key](const auto& k) { return sameLetters(k.first, key); });
+        auto it = std::find_if(kKeys.begin(), kKeys.end(),
+                               [&, &key = key](const auto& k) { return sameLetters(k.first, key); });
         if (it == kKeys.end())
             throw std::invalid_argument("unknown tween key '" + std::string(key) +
                                         "' (x, y, z, position, isLocal, delay, time, speed, easetype, looptype, "
@@ -290,7 +295,8 @@ void TweenManager::advance(float dt) {
     // Ended tweens of rigid bodies stay until the physics step has set their last value.
     std::erase_if(m_tweens, [](const Running& t) { return t.done && !t.bodyPending; });
     if (!m_added.empty()) {
-        m_tweens.insert(m_tweens.end(), std::make_move_iterator(m_added.begin()), std::make_move_iterator(m_added.end()));
+        m_tweens.insert(m_tweens.end(), std::make_move_iterator(m_added.begin()),
+                        std::make_move_iterator(m_added.end()));
         m_added.clear();
     }
 }

@@ -40,24 +40,54 @@ struct Tween {
     std::optional<float> x, y, z;
     std::optional<Vec3> position;
     bool isLocal = false;  // local position or rotation (a scale is always local)
-    float delay = 0;       // seconds before the tween starts, and before every further pass
-    float time = 1;        // seconds of one pass
+    float delay = 0;  // seconds before the tween starts, and before every further pass
+    float time = 1;  // seconds of one pass
     std::optional<float> speed;  // world units per second
     Ease easetype = Ease::EaseOutExpo;
     LoopType looptype = LoopType::None;
     std::optional<std::string> oncomplete;
     std::optional<ObjectId> oncompletetarget;
 
-    Tween& setX(float v) { x = v; return *this; }
-    Tween& setY(float v) { y = v; return *this; }
-    Tween& setZ(float v) { z = v; return *this; }
-    Tween& setPosition(Vec3 v) { position = v; return *this; }
-    Tween& local(bool v = true) { isLocal = v; return *this; }
-    Tween& setDelay(float v) { delay = v; return *this; }
-    Tween& setTime(float v) { time = v; return *this; }
-    Tween& setSpeed(float v) { speed = v; return *this; }
-    Tween& setEase(Ease e) { easetype = e; return *this; }
-    Tween& setLoop(LoopType l) { looptype = l; return *this; }
+    Tween& setX(float v) {
+        x = v;
+        return *this;
+    }
+    Tween& setY(float v) {
+        y = v;
+        return *this;
+    }
+    Tween& setZ(float v) {
+        z = v;
+        return *this;
+    }
+    Tween& setPosition(Vec3 v) {
+        position = v;
+        return *this;
+    }
+    Tween& local(bool v = true) {
+        isLocal = v;
+        return *this;
+    }
+    Tween& setDelay(float v) {
+        delay = v;
+        return *this;
+    }
+    Tween& setTime(float v) {
+        time = v;
+        return *this;
+    }
+    Tween& setSpeed(float v) {
+        speed = v;
+        return *this;
+    }
+    Tween& setEase(Ease e) {
+        easetype = e;
+        return *this;
+    }
+    Tween& setLoop(LoopType l) {
+        looptype = l;
+        return *this;
+    }
     Tween& onComplete(std::string op, const Object& target);
 
     friend bool operator==(const Tween&, const Tween&) = default;

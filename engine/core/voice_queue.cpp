@@ -21,9 +21,7 @@ bool VoiceQueue::speaking() const { return m_world.time() < m_endsAt; }
 
 bool VoiceQueue::speaking(const SoundSource& line) const { return speaking() && m_current == line.object().id(); }
 
-bool VoiceQueue::holds(const SoundSource& line) const {
-    return speaking(line) || waiting(line);
-}
+bool VoiceQueue::holds(const SoundSource& line) const { return speaking(line) || waiting(line); }
 
 bool VoiceQueue::waiting(const SoundSource& line) const {
     return std::find(m_waiting.begin(), m_waiting.end(), line.object().id()) != m_waiting.end();

@@ -5,9 +5,9 @@
 
 #include "engine/core/audio.h"
 #include "engine/core/behaviour.h"
+#include "engine/core/platform.h"
 #include "engine/core/scene_chain.h"
 #include "engine/core/scene_library.h"
-#include "engine/core/platform.h"
 
 namespace eng {
 
@@ -27,8 +27,7 @@ Viewport Viewport::fit(float w, float h) {
     return v;
 }
 
-World::World(Services services)
-    : m_services(services), m_tweens(*this), m_scheduler(*this), m_physics(*this) {
+World::World(Services services) : m_services(services), m_tweens(*this), m_scheduler(*this), m_physics(*this) {
     m_trace.setClock(&m_time);
     m_slots.emplace_back();  // index 0 is never used, so {} names no object
     if (m_services.platform) m_services.platform->attach(*this);  // links and multi-touch reach this world
@@ -439,7 +438,9 @@ void World::destroyDoomed() {
 
 // --- Scenes ---
 
-void World::loadScene(std::string name) { m_pendingScene = m_sceneFilter ? m_sceneFilter(*this, name) : std::move(name); }
+void World::loadScene(std::string name) {
+    m_pendingScene = m_sceneFilter ? m_sceneFilter(*this, name) : std::move(name);
+}
 
 const SceneChain* World::sceneChain() {
     if (!m_services.scenes) return nullptr;

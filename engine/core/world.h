@@ -74,7 +74,9 @@ struct Viewport {
     /// True when the screen point lies in the drawn area (not in a bar).
     bool drawn(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
     /// True when the screen point lies in the safe area.
-    bool safe(Vec2 p) const { return p.x >= safeX && p.x <= safeX + safeWidth && p.y >= safeY && p.y <= safeY + safeHeight; }
+    bool safe(Vec2 p) const {
+        return p.x >= safeX && p.x <= safeX + safeWidth && p.y >= safeY && p.y <= safeY + safeHeight;
+    }
 };
 
 /// Per-frame extra step (animation, particles) installed by the render layer.

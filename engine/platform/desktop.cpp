@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
-#include "engine/core/world.h"
 #include "engine/core/link.h"
+#include "engine/core/world.h"
 
 namespace eng {
 

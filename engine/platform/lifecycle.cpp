@@ -17,21 +17,21 @@ int AppLifecycle::watch(void* self, SDL_Event* e) {
 
 bool AppLifecycle::handle(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND:
-            // Both arrive on the way out; only the first one pauses.
-            if (!m_background.exchange(true)) {
-                m_leaving = true;
-                m_audio.setSilenced(Silence::Background, true);
-            }
-            return true;
-        case SDL_APP_WILLENTERFOREGROUND:
-            return true;  // not back yet: the app may still be covered
-        case SDL_APP_DIDENTERFOREGROUND:
-            if (m_background.exchange(false)) m_audio.setSilenced(Silence::Background, false);
-            return true;
-        default:
-            return false;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+        // Both arrive on the way out; only the first one pauses.
+        if (!m_background.exchange(true)) {
+            m_leaving = true;
+            m_audio.setSilenced(Silence::Background, true);
+        }
+        return true;
+    case SDL_APP_WILLENTERFOREGROUND:
+        return true;  // not back yet: the app may still be covered
+    case SDL_APP_DIDENTERFOREGROUND:
+        if (m_background.exchange(false)) m_audio.setSilenced(Silence::Background, false);
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -16,7 +16,8 @@ std::optional<std::string> readThroughSdl(const std::filesystem::path& path) {
     // SDL tells the end of a file and a failed read apart by neither: both end the text, and
     // a file cut short fails to parse where it is used.
     // Past the largest a data file may be, the rest is not read.
-    for (size_t n; bytes.size() <= kMostDataFileBytes && (n = SDL_RWread(rw, buf, 1, sizeof buf)) > 0;) bytes.append(buf, n);
+    for (size_t n; bytes.size() <= kMostDataFileBytes && (n = SDL_RWread(rw, buf, 1, sizeof buf)) > 0;)
+        bytes.append(buf, n);
     SDL_RWclose(rw);
     return bytes;
 }

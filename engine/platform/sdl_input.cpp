@@ -11,21 +11,25 @@ std::optional<PointerEvent> pointerEventFrom(const SDL_Event& e, const PixelMapp
     };
     auto touch = [&](Type t) -> std::optional<PointerEvent> {
         if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return std::nullopt;
-        return PointerEvent{t, {e.tfinger.x * m.pixelWidth, e.tfinger.y * m.pixelHeight},
-                            static_cast<long>(e.tfinger.fingerId) + 1};
+        return PointerEvent{
+            t, {e.tfinger.x * m.pixelWidth, e.tfinger.y * m.pixelHeight}, static_cast<long>(e.tfinger.fingerId) + 1};
     };
     switch (e.type) {
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return std::nullopt;
-            return mouse(e.type == SDL_MOUSEBUTTONDOWN ? Type::Down : Type::Up, e.button.x, e.button.y);
-        case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;
-            return mouse(Type::Move, e.motion.x, e.motion.y);
-        case SDL_FINGERDOWN: return touch(Type::Down);
-        case SDL_FINGERUP: return touch(Type::Up);
-        case SDL_FINGERMOTION: return touch(Type::Move);
-        default: return std::nullopt;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return std::nullopt;
+        return mouse(e.type == SDL_MOUSEBUTTONDOWN ? Type::Down : Type::Up, e.button.x, e.button.y);
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+        return mouse(Type::Move, e.motion.x, e.motion.y);
+    case SDL_FINGERDOWN:
+        return touch(Type::Down);
+    case SDL_FINGERUP:
+        return touch(Type::Up);
+    case SDL_FINGERMOTION:
+        return touch(Type::Move);
+    default:
+        return std::nullopt;
     }
 }
 

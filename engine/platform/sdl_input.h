@@ -13,7 +13,7 @@ namespace eng {
 /// How window coordinates map to drawing pixels. On high-density screens the drawing surface
 /// has more pixels than the window has coordinates (often twice as many).
 struct PixelMapping {
-    float scaleX = 1, scaleY = 1;              ///< pixels per window coordinate
+    float scaleX = 1, scaleY = 1;  ///< pixels per window coordinate
     float pixelWidth = 1280, pixelHeight = 720;  ///< size of the drawing surface
 };
 

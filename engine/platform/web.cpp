@@ -5,11 +5,10 @@
 #include <SDL.h>
 #include <emscripten.h>
 
-
+#include "engine/core/link.h"
 #include "engine/core/preferences.h"
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
-#include "engine/core/link.h"
 
 namespace eng {
 
@@ -33,15 +32,19 @@ std::filesystem::path WebPreferencesStore::folder() { return "/olive-data"; }
 WebPreferencesStore::WebPreferencesStore(Preferences& prefs, const Trace* trace) {
     // The page's reason, empty when the store opened and was read.
     std::string problem(256, '\0');
-    int length = EM_ASM_INT({
-        var p = Module.oliveStore ? Module.oliveStore.problem : 'the page opened no store';
-        if (!p) return 0;
-        stringToUTF8(String(p), $0, $1);
-        return Math.min(lengthBytesUTF8(String(p)), $1 - 1);
-    }, problem.data(), static_cast<int>(problem.size()));
+    int length = EM_ASM_INT(
+        {
+            var p = Module.oliveStore ? Module.oliveStore.problem : 'the page opened no store';
+            if (!p) return 0;
+            stringToUTF8(String(p), $0, $1);
+            return Math.min(lengthBytesUTF8(String(p)), $1 - 1);
+        },
+        problem.data(), static_cast<int>(problem.size()));
     problem.resize(static_cast<std::size_t>(length));
     if (!problem.empty()) {
-        if (trace) trace->error("the preferences store cannot be used (" + problem + "); this visit's settings are kept in memory only");
+        if (trace)
+            trace->error("the preferences store cannot be used (" + problem +
+                         "); this visit's settings are kept in memory only");
         return;
     }
     prefs.onSaved([] { EM_ASM({ Module.oliveStore.saved(); }); });

@@ -36,7 +36,8 @@ bool softwareChosen() {
 SDL_Renderer* createWindowRenderer(SDL_Window* window, bool vsync) {
     const bool software = softwareChosen();
     SDL_Renderer* r = nullptr;
-    if (!software) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    if (!software)
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (!r) {
         // Straight into the window's own pixels, not through a GL texture.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -87,7 +88,8 @@ Window::Window(int width, int height, const std::string& title) {
     const char* video = SDL_GetCurrentVideoDriver();
     bool displayless = video && (SDL_strcmp(video, "dummy") == 0 || SDL_strcmp(video, "offscreen") == 0);
     if (SDL_GetRendererInfo(m_renderer, &info) == 0)
-        m_vsync = displayless || ((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0);
+        m_vsync =
+            displayless || ((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0);
 #ifdef __EMSCRIPTEN__
     m_vsync = true;  // the browser's animation frames pace every renderer, its 2D canvas too
 #endif
@@ -126,19 +128,23 @@ Window::Events Window::pollEvents(World& world) {
             continue;
         }
         switch (e.type) {
-            case SDL_QUIT:
-            case SDL_APP_TERMINATING: out.quit = true; break;
-            case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) toggleFullscreen();
-                break;
-            case SDL_RENDER_DEVICE_RESET:
-            case SDL_RENDER_TARGETS_RESET: out.texturesLost = true; break;
-            case SDL_WINDOWEVENT:
-                // Later pointer events of this frame already use the new size.
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) map = mapping();
-                break;
-            default:
-                if (auto p = pointerEventFrom(e, map)) world.input().push(*p);
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            out.quit = true;
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) toggleFullscreen();
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+        case SDL_RENDER_TARGETS_RESET:
+            out.texturesLost = true;
+            break;
+        case SDL_WINDOWEVENT:
+            // Later pointer events of this frame already use the new size.
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) map = mapping();
+            break;
+        default:
+            if (auto p = pointerEventFrom(e, map)) world.input().push(*p);
         }
     }
     out.resized = m_pixelWidth != oldWidth || m_pixelHeight != oldHeight;

@@ -37,10 +37,10 @@ class Window {
 public:
     /// What the events of one frame asked for besides input.
     struct Events {
-        bool quit = false;          ///< the window was closed or the app is terminating
+        bool quit = false;  ///< the window was closed or the app is terminating
         bool texturesLost = false;  ///< the render device or its targets were reset
-        bool resized = false;       ///< the drawing surface changed size
-        bool backHeld = false;      ///< the back key counts as held this frame
+        bool resized = false;  ///< the drawing surface changed size
+        bool backHeld = false;  ///< the back key counts as held this frame
     };
 
     /// Opens a window of `width` x `height` window coordinates with an accelerated renderer

@@ -122,7 +122,8 @@ std::string fontFault(const std::filesystem::path& file) {
     for (Uint32 c = ' ' + 1; c < 0x7F && fault.empty(); ++c) {
         char letter[2] = {static_cast<char>(c), 0};
         SDL_Surface* s = TTF_RenderUTF8_Blended(font, letter, SDL_Color{0, 0, 0, 255});
-        if (!s || !TTF_GlyphIsProvided32(font, c)) fault = std::string("cannot draw '") + letter + "': " + TTF_GetError();
+        if (!s || !TTF_GlyphIsProvided32(font, c))
+            fault = std::string("cannot draw '") + letter + "': " + TTF_GetError();
         if (s) SDL_FreeSurface(s);
     }
     TTF_CloseFont(font);

@@ -103,7 +103,8 @@ std::uint64_t ArtDiskCache::digest(std::string_view bytes) {
 
 fs::path ArtDiskCache::fileOf(std::uint64_t digest, int width, int bands) const {
     char name[64];
-    if (bands > 1) std::snprintf(name, sizeof name, "%016llx-%d-%d.px", static_cast<unsigned long long>(digest), width, bands);
+    if (bands > 1)
+        std::snprintf(name, sizeof name, "%016llx-%d-%d.px", static_cast<unsigned long long>(digest), width, bands);
     else std::snprintf(name, sizeof name, "%016llx-%d.px", static_cast<unsigned long long>(digest), width);
     return m_dir / name;
 }
@@ -112,14 +113,18 @@ SDL_Surface* ArtDiskCache::load(std::uint64_t digest, int width, int bands) cons
     if (!m_usable) return nullptr;
     std::ifstream in(fileOf(digest, width, bands), std::ios::binary);
     Header h{};
-    if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || std::memcmp(h.magic, kMagic, sizeof kMagic) != 0) return nullptr;
-    if (static_cast<int>(h.width) != width || h.height < 1 || h.height > kMaxSide || h.tokens > 2u * h.width * h.height + 2)
+    if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || std::memcmp(h.magic, kMagic, sizeof kMagic) != 0)
+        return nullptr;
+    if (static_cast<int>(h.width) != width || h.height < 1 || h.height > kMaxSide ||
+        h.tokens > 2u * h.width * h.height + 2)
         return nullptr;
     std::vector<std::uint32_t> tokens(h.tokens);
-    if (!in.read(reinterpret_cast<char*>(tokens.data()), static_cast<std::streamsize>(tokens.size() * 4))) return nullptr;
+    if (!in.read(reinterpret_cast<char*>(tokens.data()), static_cast<std::streamsize>(tokens.size() * 4)))
+        return nullptr;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, static_cast<int>(h.height), 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
-    bool ok = s->pitch == width * 4 && decode(tokens, static_cast<std::uint32_t*>(s->pixels), std::size_t{h.width} * h.height);
+    bool ok = s->pitch == width * 4 &&
+              decode(tokens, static_cast<std::uint32_t*>(s->pixels), std::size_t{h.width} * h.height);
     if (!ok) {
         SDL_FreeSurface(s);
         return nullptr;
@@ -131,9 +136,11 @@ SDL_Surface* ArtDiskCache::load(std::uint64_t digest, int width, int bands) cons
 
 void ArtDiskCache::store(std::uint64_t digest, int width, const SDL_Surface* argb, int bands) {
     if (!m_usable || !argb || argb->format->format != SDL_PIXELFORMAT_ARGB8888 || argb->w != width) return;
-    auto* job = new Job{digest, argb->w, argb->h, bands, std::vector<std::uint32_t>(static_cast<std::size_t>(argb->w) * argb->h)};
+    auto* job = new Job{digest, argb->w, argb->h, bands,
+                        std::vector<std::uint32_t>(static_cast<std::size_t>(argb->w) * argb->h)};
     for (int y = 0; y < argb->h; ++y)
-        std::memcpy(job->pixels.data() + static_cast<std::size_t>(y) * argb->w, static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch,
+        std::memcpy(job->pixels.data() + static_cast<std::size_t>(y) * argb->w,
+                    static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch,
                     static_cast<std::size_t>(argb->w) * 4);
     {
         std::lock_guard<std::mutex> hold(m_lock);

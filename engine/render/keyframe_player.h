@@ -39,7 +39,7 @@ private:
 
     bool m_captured = false;
     bool m_asleep = false;
-    bool m_fresh = true;     // the current pass has not begun: an event at 0 is still due
+    bool m_fresh = true;  // the current pass has not begun: an event at 0 is still due
     bool m_settled = false;  // the last clip ended and its final values are written
     std::vector<Saved> m_initial;
 };

@@ -41,7 +41,8 @@ bool writePng(SDL_Surface* surface, const std::filesystem::path& file, std::stri
     };
     std::string bytes;
     SDL_RWops* rw = intoString(bytes);
-    if (!rw || IMG_SavePNG_RW(surface, rw, 1) != 0) return fail(std::string("cannot make the picture: ") + IMG_GetError());
+    if (!rw || IMG_SavePNG_RW(surface, rw, 1) != 0)
+        return fail(std::string("cannot make the picture: ") + IMG_GetError());
     std::FILE* out = std::fopen(file.c_str(), "wb");
     if (!out) return fail(std::strerror(errno));
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
@@ -67,7 +68,8 @@ OffscreenCanvas::OffscreenCanvas(int width, int height) : m_impl(std::make_uniqu
     if (!m_impl->renderer) {
         std::string why = SDL_GetError();
         if (m_impl->surface) SDL_FreeSurface(m_impl->surface);
-        throw std::runtime_error("no offscreen canvas of " + std::to_string(width) + "x" + std::to_string(height) + ": " + why);
+        throw std::runtime_error("no offscreen canvas of " + std::to_string(width) + "x" + std::to_string(height) +
+                                 ": " + why);
     }
 }
 
@@ -96,8 +98,8 @@ bool OffscreenCanvas::samePixels(const OffscreenCanvas& other) const {
     SDL_RenderFlush(m_impl->renderer);
     SDL_RenderFlush(other.m_impl->renderer);
     for (int y = 0; y < a->h; ++y)
-        if (std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch, static_cast<const Uint8*>(b->pixels) + y * b->pitch,
-                        static_cast<std::size_t>(a->w) * 4) != 0)
+        if (std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
+                        static_cast<const Uint8*>(b->pixels) + y * b->pitch, static_cast<std::size_t>(a->w) * 4) != 0)
             return false;
     return true;
 }
@@ -107,7 +109,8 @@ bool OffscreenCanvas::savePng(const std::filesystem::path& file, std::string* er
     return writePng(m_impl->surface, file, error);
 }
 
-bool saveRendererPng(SDL_Renderer* renderer, int width, int height, const std::filesystem::path& file, std::string* error) {
+bool saveRendererPng(SDL_Renderer* renderer, int width, int height, const std::filesystem::path& file,
+                     std::string* error) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) {
         if (error) *error = std::string("no surface for the screenshot: ") + SDL_GetError();

@@ -31,14 +31,17 @@ void emit(Object& owner, ParticleEffect& effect, Random& random, int count, floa
     float turn = std::atan2(right.y, right.x) / kDegToRad;
     for (int i = 0; i < count && effect.particles.size() < kMaxParticles; ++i) {
         ParticleEffect::Particle speck;
-        speck.position = toWorld.t + Vec3{random.range(-0.5f, 0.5f) * p.area.x, random.range(-0.5f, 0.5f) * p.area.y, 0};
+        speck.position =
+            toWorld.t + Vec3{random.range(-0.5f, 0.5f) * p.area.x, random.range(-0.5f, 0.5f) * p.area.y, 0};
         float dir = (p.angle + turn + random.range(-0.5f, 0.5f) * p.spread) * kDegToRad;
         float speed = std::max(0.0f, around(random, p.speed, p.speedSpread));
         speck.velocity = {std::cos(dir) * speed, std::sin(dir) * speed, 0};
         speck.lifetime = std::max(0.01f, around(random, p.lifetime, p.lifetimeSpread));
         speck.spin = around(random, p.spin, p.spinSpread);
         speck.rotation = speck.spin != 0 ? random.range(0.0f, 360.0f) : 0;
-        speck.tint = p.palette.empty() ? Color{} : p.palette[static_cast<std::size_t>(random.range(0, static_cast<int>(p.palette.size())))];
+        speck.tint = p.palette.empty()
+                         ? Color{}
+                         : p.palette[static_cast<std::size_t>(random.range(0, static_cast<int>(p.palette.size())))];
         // Particles of a steady stream are spread over the frame they were born in.
         if (dt > 0) age(speck, p.gravity, dt * (static_cast<float>(count - i) - 0.5f) / static_cast<float>(count));
         effect.particles.push_back(speck);

@@ -7,8 +7,8 @@
 #include <atomic>
 #include <cmath>
 #include <map>
-#include <unordered_map>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 namespace eng {
@@ -80,7 +80,8 @@ std::vector<Patch> findPatches(const std::uint32_t* pixels, int width, int heigh
         x0 = std::max(0, x0 - 1), y0 = std::max(0, y0 - 1), x1 = std::min(width, x1 + 1), y1 = std::min(height, y1 + 1);
         bool anyClear = false, anySolid = false, anyPart = false;
         for (int y = y0; y < y1; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(pixels) + long{y} * pitch);
+            const auto* row =
+                reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(pixels) + long{y} * pitch);
             for (int x = x0; x < x1; ++x) {
                 std::uint32_t a = row[x] >> 24;
                 anyClear |= a == 0;
@@ -142,22 +143,27 @@ struct Painter::Command {
     /// Draws something, rather than setting what later calls do.
     bool paints() const { return kind == Copy || kind == Triangles || (kind == Fill && blend != SDL_BLENDMODE_NONE); }
     bool operator==(const Command& o) const {
-        auto sameRect = [](const SDL_Rect& x, const SDL_Rect& y) { return x.x == y.x && x.y == y.y && x.w == y.w && x.h == y.h; };
-        if (kind != o.kind || r != o.r || g != o.g || b != o.b || a != o.a || blend != o.blend || whole != o.whole) return false;
+        auto sameRect = [](const SDL_Rect& x, const SDL_Rect& y) {
+            return x.x == y.x && x.y == y.y && x.w == y.w && x.h == y.h;
+        };
+        if (kind != o.kind || r != o.r || g != o.g || b != o.b || a != o.a || blend != o.blend || whole != o.whole)
+            return false;
         switch (kind) {
-            case Fill:
-            case Clip: return whole || sameRect(rect, o.rect);
-            case Copy:
-                return texture == o.texture && serial == o.serial && nearest == o.nearest && flip == o.flip && sameRect(src, o.src) &&
-                       dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w && dst.h == o.dst.h && angle == o.angle &&
-                       (angle == 0 || (pivot.x == o.pivot.x && pivot.y == o.pivot.y));
-            case Triangles:
-                if (texture != o.texture || serial != o.serial) return false;
-                for (int i = 0; i < 4; ++i)
-                    if (v[i].position.x != o.v[i].position.x || v[i].position.y != o.v[i].position.y ||
-                        v[i].tex_coord.x != o.v[i].tex_coord.x || v[i].tex_coord.y != o.v[i].tex_coord.y)
-                        return false;
-                return true;
+        case Fill:
+        case Clip:
+            return whole || sameRect(rect, o.rect);
+        case Copy:
+            return texture == o.texture && serial == o.serial && nearest == o.nearest && flip == o.flip &&
+                   sameRect(src, o.src) && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w &&
+                   dst.h == o.dst.h && angle == o.angle &&
+                   (angle == 0 || (pivot.x == o.pivot.x && pivot.y == o.pivot.y));
+        case Triangles:
+            if (texture != o.texture || serial != o.serial) return false;
+            for (int i = 0; i < 4; ++i)
+                if (v[i].position.x != o.v[i].position.x || v[i].position.y != o.v[i].position.y ||
+                    v[i].tex_coord.x != o.v[i].tex_coord.x || v[i].tex_coord.y != o.v[i].tex_coord.y)
+                    return false;
+            return true;
         }
         return false;
     }
@@ -167,7 +173,7 @@ struct Painter::Frame {
     bool recording = false;
     bool useLayer = true;
     std::vector<Command> now, before;  // this frame's calls and the last frame's
-    std::vector<Command> layered;      // the calls the layer holds the result of
+    std::vector<Command> layered;  // the calls the layer holds the result of
     std::array<std::size_t, 4> held{};  // calls alike with the frame before, in the last frames
     SDL_Texture* layer = nullptr;
     int layerWidth = 0, layerHeight = 0;
@@ -241,29 +247,32 @@ void Painter::emit(const Command& c) {
 
 void Painter::run(const Command& c) {
     switch (c.kind) {
-        case Command::Clip: SDL_RenderSetClipRect(m_renderer, c.whole ? nullptr : &c.rect); break;
-        case Command::Fill:
-            SDL_SetRenderDrawBlendMode(m_renderer, static_cast<SDL_BlendMode>(c.blend));
-            SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRect(m_renderer, c.whole ? nullptr : &c.rect);
-            SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-            break;
-        case Command::Copy:
-            SDL_SetTextureColorMod(c.texture, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(c.texture, c.a);
-            SDL_SetTextureBlendMode(c.texture, static_cast<SDL_BlendMode>(c.blend));
-            if (c.nearest) SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeNearest);
-            SDL_RenderCopyExF(m_renderer, c.texture, &c.src, &c.dst, c.angle, &c.pivot, static_cast<SDL_RendererFlip>(c.flip));
-            if (c.nearest) SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
-            break;
-        case Command::Triangles: {
-            static const int kIndex[6] = {0, 1, 2, 0, 2, 3};
-            SDL_SetTextureColorMod(c.texture, 255, 255, 255);
-            SDL_SetTextureAlphaMod(c.texture, 255);
-            SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
-            SDL_RenderGeometry(m_renderer, c.texture, c.v, 4, kIndex, 6);
-            break;
-        }
+    case Command::Clip:
+        SDL_RenderSetClipRect(m_renderer, c.whole ? nullptr : &c.rect);
+        break;
+    case Command::Fill:
+        SDL_SetRenderDrawBlendMode(m_renderer, static_cast<SDL_BlendMode>(c.blend));
+        SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRect(m_renderer, c.whole ? nullptr : &c.rect);
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+        break;
+    case Command::Copy:
+        SDL_SetTextureColorMod(c.texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(c.texture, c.a);
+        SDL_SetTextureBlendMode(c.texture, static_cast<SDL_BlendMode>(c.blend));
+        if (c.nearest) SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeNearest);
+        SDL_RenderCopyExF(m_renderer, c.texture, &c.src, &c.dst, c.angle, &c.pivot,
+                          static_cast<SDL_RendererFlip>(c.flip));
+        if (c.nearest) SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
+        break;
+    case Command::Triangles: {
+        static const int kIndex[6] = {0, 1, 2, 0, 2, 3};
+        SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(c.texture, 255);
+        SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(m_renderer, c.texture, c.v, 4, kIndex, 6);
+        break;
+    }
     }
 }
 
@@ -340,7 +349,8 @@ void Painter::endFrame() {
     m_turns->usedThisFrame = 0;
     std::size_t from = 0;
     auto paints = [&](std::size_t n) {
-        return std::count_if(f.now.begin(), f.now.begin() + static_cast<std::ptrdiff_t>(n), [](const Command& c) { return c.paints(); });
+        return std::count_if(f.now.begin(), f.now.begin() + static_cast<std::ptrdiff_t>(n),
+                             [](const Command& c) { return c.paints(); });
     };
     if (layerHolds && target <= f.layered.size()) {
         from = f.layered.size();
@@ -398,7 +408,9 @@ SDL_Rect meet(const SDL_Rect& a, const SDL_Rect& b) {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-bool inside(const SDL_Rect& a, const SDL_Rect& b) { return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h; }
+bool inside(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
+}
 
 }  // namespace
 
@@ -411,24 +423,28 @@ bool Painter::redrawChanged(int w, int h) {
     // What a call may touch on the screen, with a pixel to spare for smoothing and rounding.
     auto reach = [&](const Command& c) -> SDL_Rect {
         switch (c.kind) {
-            case Command::Fill: return c.whole ? screen : c.rect;
-            case Command::Copy: {
-                float x0 = c.dst.x, y0 = c.dst.y, x1 = c.dst.x + c.dst.w, y1 = c.dst.y + c.dst.h;
-                if (c.angle != 0) {
-                    float r = std::hypot(c.dst.w, c.dst.h);
-                    x0 = c.dst.x + c.pivot.x - r, x1 = c.dst.x + c.pivot.x + r, y0 = c.dst.y + c.pivot.y - r, y1 = c.dst.y + c.pivot.y + r;
-                }
-                int ix = static_cast<int>(std::floor(x0)) - 1, iy = static_cast<int>(std::floor(y0)) - 1;
-                return {ix, iy, static_cast<int>(std::ceil(x1)) + 1 - ix, static_cast<int>(std::ceil(y1)) + 1 - iy};
+        case Command::Fill:
+            return c.whole ? screen : c.rect;
+        case Command::Copy: {
+            float x0 = c.dst.x, y0 = c.dst.y, x1 = c.dst.x + c.dst.w, y1 = c.dst.y + c.dst.h;
+            if (c.angle != 0) {
+                float r = std::hypot(c.dst.w, c.dst.h);
+                x0 = c.dst.x + c.pivot.x - r, x1 = c.dst.x + c.pivot.x + r, y0 = c.dst.y + c.pivot.y - r,
+                y1 = c.dst.y + c.pivot.y + r;
             }
-            case Command::Triangles: {
-                float x0 = c.v[0].position.x, x1 = x0, y0 = c.v[0].position.y, y1 = y0;
-                for (const SDL_Vertex& v : c.v)
-                    x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x), y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
-                int ix = static_cast<int>(std::floor(x0)) - 1, iy = static_cast<int>(std::floor(y0)) - 1;
-                return {ix, iy, static_cast<int>(std::ceil(x1)) + 1 - ix, static_cast<int>(std::ceil(y1)) + 1 - iy};
-            }
-            case Command::Clip: return {};
+            int ix = static_cast<int>(std::floor(x0)) - 1, iy = static_cast<int>(std::floor(y0)) - 1;
+            return {ix, iy, static_cast<int>(std::ceil(x1)) + 1 - ix, static_cast<int>(std::ceil(y1)) + 1 - iy};
+        }
+        case Command::Triangles: {
+            float x0 = c.v[0].position.x, x1 = x0, y0 = c.v[0].position.y, y1 = y0;
+            for (const SDL_Vertex& v : c.v)
+                x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x), y0 = std::min(y0, v.position.y),
+                y1 = std::max(y1, v.position.y);
+            int ix = static_cast<int>(std::floor(x0)) - 1, iy = static_cast<int>(std::floor(y0)) - 1;
+            return {ix, iy, static_cast<int>(std::ceil(x1)) + 1 - ix, static_cast<int>(std::ceil(y1)) + 1 - iy};
+        }
+        case Command::Clip:
+            return {};
         }
         return {};
     };
@@ -457,15 +473,17 @@ bool Painter::redrawChanged(int w, int h) {
     // A stretched or turned copy, or triangles, cut by the clip may come out a little
     // differently from the whole: the region grows until each lies wholly in or out of it.
     auto exactWhenCut = [](const Command& c) {
-        return c.kind == Command::Fill || (c.kind == Command::Copy && c.angle == 0 && c.flip == 0 && c.dst.w == static_cast<float>(c.src.w) &&
-                                           c.dst.h == static_cast<float>(c.src.h));
+        return c.kind == Command::Fill ||
+               (c.kind == Command::Copy && c.angle == 0 && c.flip == 0 && c.dst.w == static_cast<float>(c.src.w) &&
+                c.dst.h == static_cast<float>(c.src.h));
     };
     for (bool grown = true; grown && dirty.w > 0;) {
         grown = false;
         for (const Command& c : f.now) {
             if (c.kind == Command::Clip || exactWhenCut(c)) continue;
             SDL_Rect r = meet(reach(c), screen);
-            if (r.w > 0 && r.h > 0 && meet(r, dirty).w > 0 && meet(r, dirty).h > 0 && !inside(r, dirty)) dirty = unite(dirty, r), grown = true;
+            if (r.w > 0 && r.h > 0 && meet(r, dirty).w > 0 && meet(r, dirty).h > 0 && !inside(r, dirty))
+                dirty = unite(dirty, r), grown = true;
         }
     }
     if (long{dirty.w} * dirty.h * 5 > long{w} * h * 2) return false;  // most of the screen: drawn whole
@@ -490,11 +508,12 @@ bool Painter::redrawChanged(int w, int h) {
     return true;
 }
 
-bool Painter::turned(const TextureView& t, const SDL_Rect& src, const SDL_FRect& dst, float angle, float pivotX, float pivotY, int flip,
-                     const Color& tint, bool nearest) {
+bool Painter::turned(const TextureView& t, const SDL_Rect& src, const SDL_FRect& dst, float angle, float pivotX,
+                     float pivotY, int flip, const Color& tint, bool nearest) {
     TurnCache& tc = *m_turns;
     // SDL's software renderer takes the copy's rectangle in whole pixels, cut towards zero.
-    const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y), w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y), w = static_cast<int>(dst.w),
+              h = static_cast<int>(dst.h);
     if (!tc.on || w < 1 || h < 1) return false;
     const TurnCache::Key key{t.serial, src.x, src.y, src.w, src.h, w, h, angle, pivotX, pivotY, flip, nearest};
     auto found = tc.entries.find(key);
@@ -511,13 +530,15 @@ bool Painter::turned(const TextureView& t, const SDL_Rect& src, const SDL_FRect&
         const double a = static_cast<double>(angle) * 3.14159265358979323846 / 180, c = std::cos(a), sn = std::sin(a);
         double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
         for (auto [px, py] : {std::pair{0.0, 0.0}, {double(w), 0.0}, {double(w), double(h)}, {0.0, double(h)}}) {
-            double rx = pivotX + (px - pivotX) * c - (py - pivotY) * sn, ry = pivotY + (px - pivotX) * sn + (py - pivotY) * c;
+            double rx = pivotX + (px - pivotX) * c - (py - pivotY) * sn,
+                   ry = pivotY + (px - pivotX) * sn + (py - pivotY) * c;
             x0 = std::min(x0, rx), y0 = std::min(y0, ry), x1 = std::max(x1, rx), y1 = std::max(y1, ry);
         }
         TurnCache::Entry e;
         e.ox = 2 - static_cast<int>(std::floor(x0)), e.oy = 2 - static_cast<int>(std::floor(y0));
         e.width = static_cast<int>(std::ceil(x1)) + e.ox + 2, e.height = static_cast<int>(std::ceil(y1)) + e.oy + 2;
-        e.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, e.width, e.height);
+        e.texture =
+            SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, e.width, e.height);
         if (!e.texture) return false;
         SDL_Texture* target = SDL_GetRenderTarget(m_renderer);
         SDL_Rect clip{};
@@ -534,9 +555,11 @@ bool Painter::turned(const TextureView& t, const SDL_Rect& src, const SDL_FRect&
             SDL_SetTextureAlphaMod(t.texture, 255);
             SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
             if (nearest) SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeNearest);
-            SDL_FRect at{static_cast<float>(e.ox), static_cast<float>(e.oy), static_cast<float>(w), static_cast<float>(h)};
+            SDL_FRect at{static_cast<float>(e.ox), static_cast<float>(e.oy), static_cast<float>(w),
+                         static_cast<float>(h)};
             SDL_FPoint pivot{pivotX, pivotY};
-            ok = SDL_RenderCopyExF(m_renderer, t.texture, &src, &at, angle, &pivot, static_cast<SDL_RendererFlip>(flip)) == 0;
+            ok = SDL_RenderCopyExF(m_renderer, t.texture, &src, &at, angle, &pivot,
+                                   static_cast<SDL_RendererFlip>(flip)) == 0;
             if (nearest) SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
             SDL_SetRenderTarget(m_renderer, target);
             SDL_RenderSetClipRect(m_renderer, clipped ? &clip : nullptr);
@@ -558,7 +581,8 @@ bool Painter::turned(const TextureView& t, const SDL_Rect& src, const SDL_FRect&
     cmd.texture = e.texture;
     cmd.serial = e.serial;
     cmd.src = {0, 0, e.width, e.height};
-    cmd.dst = {static_cast<float>(x - e.ox), static_cast<float>(y - e.oy), static_cast<float>(e.width), static_cast<float>(e.height)};
+    cmd.dst = {static_cast<float>(x - e.ox), static_cast<float>(y - e.oy), static_cast<float>(e.width),
+               static_cast<float>(e.height)};
     cmd.r = channel(tint.r), cmd.g = channel(tint.g), cmd.b = channel(tint.b), cmd.a = channel(tint.a);
     // Blended even for a solid picture: the corners around the turned rectangle are clear.
     cmd.blend = SDL_BLENDMODE_BLEND;
@@ -619,15 +643,18 @@ int cutExactly(float d0, float dn, int s0, int sn, float lo, float hi, Segment o
     if (v1 <= v0) return 0;
     float k = dn / static_cast<float>(sn);
     float a = (v0 - d0) / k, b = (v1 - d0) / k;  // the edges of what shows, in source pixels
-    int i0 = std::clamp(static_cast<int>(std::ceil(a - 1e-4f)), 0, sn), i1 = std::clamp(static_cast<int>(std::floor(b + 1e-4f)), 0, sn);
+    int i0 = std::clamp(static_cast<int>(std::ceil(a - 1e-4f)), 0, sn),
+        i1 = std::clamp(static_cast<int>(std::floor(b + 1e-4f)), 0, sn);
     float x0 = std::round(v0), x1 = std::round(v1);
     if (i1 <= i0) {  // less than a whole source pixel or two shows: what shows, as it is
-        int j0 = std::clamp(static_cast<int>(std::floor(a)), 0, sn - 1), j1 = std::clamp(static_cast<int>(std::ceil(b)), j0 + 1, sn);
+        int j0 = std::clamp(static_cast<int>(std::floor(a)), 0, sn - 1),
+            j1 = std::clamp(static_cast<int>(std::ceil(b)), j0 + 1, sn);
         out[0] = {s0 + j0, j1 - j0, x0, x1 - x0};
         return x1 > x0 ? 1 : 0;
     }
     int n = 0;
-    float m0 = std::max(x0, std::round(d0 + static_cast<float>(i0) * k)), m1 = std::min(x1, std::round(d0 + static_cast<float>(i1) * k));
+    float m0 = std::max(x0, std::round(d0 + static_cast<float>(i0) * k)),
+          m1 = std::min(x1, std::round(d0 + static_cast<float>(i1) * k));
     if (m0 > x0) out[n++] = {s0 + i0 - 1, 1, x0, m0 - x0};
     if (m1 > m0) out[n++] = {s0 + i0, i1 - i0, m0, m1 - m0};
     if (x1 > m1) out[n++] = {s0 + std::min(i1, sn - 1), 1, m1, x1 - m1};
@@ -636,8 +663,8 @@ int cutExactly(float d0, float dn, int s0, int sn, float lo, float hi, Segment o
 
 }  // namespace
 
-void Painter::copy(const TextureView& t, const SDL_Rect& src, SDL_FRect dst, float angle, float pivotX, float pivotY, int flip,
-                   const Color& tint, int blend, bool nearest) {
+void Painter::copy(const TextureView& t, const SDL_Rect& src, SDL_FRect dst, float angle, float pivotX, float pivotY,
+                   int flip, const Color& tint, int blend, bool nearest) {
     // Nothing is sent for a copy that lands wholly outside the clip (or the target).
     float lo[2], hi[2];
     if (m_frame->clipped) {
@@ -652,7 +679,8 @@ void Painter::copy(const TextureView& t, const SDL_Rect& src, SDL_FRect dst, flo
     float bx0 = angle == 0 ? dst.x : dst.x + pivotX - reach, bx1 = angle == 0 ? dst.x + dst.w : dst.x + pivotX + reach;
     float by0 = angle == 0 ? dst.y : dst.y + pivotY - reach, by1 = angle == 0 ? dst.y + dst.h : dst.y + pivotY + reach;
     if (bx1 <= lo[0] || bx0 >= hi[0] || by1 <= lo[1] || by0 >= hi[1]) return;
-    if (m_software && (angle != 0 || flip != 0) && turned(t, src, dst, angle, pivotX, pivotY, flip, tint, nearest)) return;
+    if (m_software && (angle != 0 || flip != 0) && turned(t, src, dst, angle, pivotX, pivotY, flip, tint, nearest))
+        return;
     Command c;
     c.src = src;
     const bool stretched = dst.w != static_cast<float>(src.w) || dst.h != static_cast<float>(src.h);
@@ -663,11 +691,12 @@ void Painter::copy(const TextureView& t, const SDL_Rect& src, SDL_FRect dst, flo
     // part-pixels at the edges and corners), so that SDL stretches it straight into the target.
     if (m_software && angle == 0 && flip == 0 && stretched && pastEdge) {
         Segment xs[3], ys[3];
-        int nx = cutExactly(dst.x, dst.w, src.x, src.w, lo[0], hi[0], xs), ny = cutExactly(dst.y, dst.h, src.y, src.h, lo[1], hi[1], ys);
+        int nx = cutExactly(dst.x, dst.w, src.x, src.w, lo[0], hi[0], xs),
+            ny = cutExactly(dst.y, dst.h, src.y, src.h, lo[1], hi[1], ys);
         for (int j = 0; j < ny; ++j)
             for (int i = 0; i < nx; ++i)
-                copy(t, SDL_Rect{xs[i].s0, ys[j].s0, xs[i].sn, ys[j].sn}, SDL_FRect{xs[i].d0, ys[j].d0, xs[i].dn, ys[j].dn}, 0, 0, 0, 0,
-                     tint, blend, nearest);
+                copy(t, SDL_Rect{xs[i].s0, ys[j].s0, xs[i].sn, ys[j].sn},
+                     SDL_FRect{xs[i].d0, ys[j].d0, xs[i].dn, ys[j].dn}, 0, 0, 0, 0, tint, blend, nearest);
         return;
     }
     // Mirrored copies go another way in SDL (no scratch surface of the target's size): they are
@@ -709,7 +738,8 @@ void Painter::draw(const Placement& p, const TextureView& t, const Piece& q, con
     // by that little is not seen, but costs SDL's software renderer five times a plain copy.
     float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
     float near = std::max(2.0f, 0.005f * std::max(w, h));
-    if (p.angle == 0 && src.w == t.width && src.h == t.height && std::fabs(dst.w - w) < near + 0.01f && std::fabs(dst.h - h) < near + 0.01f)
+    if (p.angle == 0 && src.w == t.width && src.h == t.height && std::fabs(dst.w - w) < near + 0.01f &&
+        std::fabs(dst.h - h) < near + 0.01f)
         dst = {std::round(dst.x + (dst.w - w) / 2), std::round(dst.y + (dst.h - h) / 2), w, h};
     // Big images with clear or solid areas go patch by patch when upright. SDL's software
     // renderer stretches each patch on its own grid, so there only copies at the raster size.
@@ -726,11 +756,12 @@ void Painter::draw(const Placement& p, const TextureView& t, const Piece& q, con
         float step = std::clamp(57.29578f / std::max(1.0f, 0.5f * std::hypot(dst.w, dst.h)), 0.25f, 2.0f);
         angle = std::round(angle / step) * step;
     }
-    copy(t, src, dst, angle, p.origin.x - dst.x, p.origin.y - dst.y, flip, tint, solid ? int{SDL_BLENDMODE_NONE} : int{SDL_BLENDMODE_BLEND},
-         m_software && angle != 0);
+    copy(t, src, dst, angle, p.origin.x - dst.x, p.origin.y - dst.y, flip, tint,
+         solid ? int{SDL_BLENDMODE_NONE} : int{SDL_BLENDMODE_BLEND}, m_software && angle != 0);
 }
 
-void Painter::drawPatches(const TextureView& t, const SDL_Rect& src, const SDL_FRect& dst, int flip, const Color& tint) {
+void Painter::drawPatches(const TextureView& t, const SDL_Rect& src, const SDL_FRect& dst, int flip,
+                          const Color& tint) {
     const float kx = dst.w / static_cast<float>(src.w), ky = dst.h / static_cast<float>(src.h);
     const bool blendAll = channel(tint.a) != 255;
     // Shared edges of neighbouring patches come out of the same sums, so they meet exactly.
@@ -749,7 +780,8 @@ void Painter::drawPatches(const TextureView& t, const SDL_Rect& src, const SDL_F
         SDL_Rect part{x0, y0, x1 - x0, y1 - y0};
         float ax = edgeX(x0), bx = edgeX(x1), ay = edgeY(y0), by = edgeY(y1);
         SDL_FRect to{std::min(ax, bx), std::min(ay, by), std::fabs(bx - ax), std::fabs(by - ay)};
-        copy(t, part, to, 0, 0, 0, flip, tint, patch.opaque && !blendAll ? int{SDL_BLENDMODE_NONE} : int{SDL_BLENDMODE_BLEND}, false);
+        copy(t, part, to, 0, 0, 0, flip, tint,
+             patch.opaque && !blendAll ? int{SDL_BLENDMODE_NONE} : int{SDL_BLENDMODE_BLEND}, false);
     }
 }
 

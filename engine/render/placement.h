@@ -28,10 +28,10 @@ struct View {
 
 /// An object's local x/y plane as seen on the screen.
 struct Placement {
-    Vec2 origin;             ///< screen pixel of the local origin
-    float angle = 0;         ///< turn in SDL's sense: degrees, clockwise on the screen
-    float sx = 1, sy = 1;    ///< pixels per local unit along the turned axes; negative = mirrored
-    bool skewed = false;     ///< not a turn and axis scales (a turned child of a stretched parent)
+    Vec2 origin;  ///< screen pixel of the local origin
+    float angle = 0;  ///< turn in SDL's sense: degrees, clockwise on the screen
+    float sx = 1, sy = 1;  ///< pixels per local unit along the turned axes; negative = mirrored
+    bool skewed = false;  ///< not a turn and axis scales (a turned child of a stretched parent)
     float m[4] = {1, 0, 0, 1};  ///< screen pixels per local unit: x axis (m0, m1), y axis (m2, m3)
 
     /// Zero scale on some axis: nothing shows.
@@ -122,16 +122,16 @@ private:
     struct Frame;
     void emit(const Command& c);
     void run(const Command& c);
-    void copy(const TextureView& t, const SDL_Rect& src, SDL_FRect dst, float angle, float pivotX, float pivotY, int flip,
-              const Color& tint, int blend, bool nearest);
+    void copy(const TextureView& t, const SDL_Rect& src, SDL_FRect dst, float angle, float pivotX, float pivotY,
+              int flip, const Color& tint, int blend, bool nearest);
     void drawTriangles(const Placement& p, const TextureView& t, const Piece& q, const Color& tint);
     /// An upright copy of `src` to `dst`, patch by patch: clear parts skipped, solid ones copied unblended.
     void drawPatches(const TextureView& t, const SDL_Rect& src, const SDL_FRect& dst, int flip, const Color& tint);
     /// SDL's software renderer turns or mirrors a copy into a new surface every time it is
     /// drawn. A copy drawn alike on two frames is turned once into a texture of its own, and
     /// from then on is a plain blended copy of it, pixel for pixel what SDL's turning gives.
-    bool turned(const TextureView& t, const SDL_Rect& src, const SDL_FRect& dst, float angle, float pivotX, float pivotY, int flip,
-                const Color& tint, bool nearest);
+    bool turned(const TextureView& t, const SDL_Rect& src, const SDL_FRect& dst, float angle, float pivotX,
+                float pivotY, int flip, const Color& tint, bool nearest);
     struct TurnCache;
     /// SDL's software renderer keeps the last frame in the window: when only a few calls
     /// changed, only the screen around them is drawn again, every call clipped to it.

@@ -68,7 +68,7 @@ struct SceneRenderer::Impl {
     SDL_FRect safeRect{};  // the camera's 16:9 view in pixels
     bool warming = false;
     bool collecting = false;  // warming, first pass: note the images wanted, make none
-    bool shownNow = false;    // ... and whether the sprite being noted shows on the next frame
+    bool shownNow = false;  // ... and whether the sprite being noted shows on the next frame
     std::vector<std::pair<std::string, int>> wanted, wantedLater;
     // Raster size each object was drawn at, this frame and the one before: a size that holds
     // still is rasterised exactly, one that changes (a tween, a pulse) uses a nearby texture.
@@ -82,7 +82,7 @@ struct SceneRenderer::Impl {
         Placement p;
         const SvgCache::Image* img = nullptr;
         float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-        Vec2 tile;             // local size of one repeat of the image
+        Vec2 tile;  // local size of one repeat of the image
         bool repeats = false;  // tiled or scrolled
     };
     std::optional<Aim> aimSprite(Object& o, Sprite& s);
@@ -118,7 +118,8 @@ void SceneRenderer::Impl::setView(World& world) {
     view.originX = vp.safeX + vp.safeWidth / 2;
     view.originY = vp.safeY + vp.safeHeight / 2;
     int x0 = static_cast<int>(std::lround(vp.x)), y0 = static_cast<int>(std::lround(vp.y));
-    viewRect = {x0, y0, static_cast<int>(std::lround(vp.x + vp.width)) - x0, static_cast<int>(std::lround(vp.y + vp.height)) - y0};
+    viewRect = {x0, y0, static_cast<int>(std::lround(vp.x + vp.width)) - x0,
+                static_cast<int>(std::lround(vp.y + vp.height)) - y0};
     safeRect = {vp.safeX, vp.safeY, vp.safeWidth, vp.safeHeight};
 }
 
@@ -149,8 +150,8 @@ bool SceneRenderer::Impl::visible(const Placement& p, float x0, float x1, float 
     if (warming) return true;
     Bounds b = screenBounds(p, x0, x1, y0, y1);
     if (backdrop)
-        return b.overlaps(static_cast<float>(viewRect.x), static_cast<float>(viewRect.y), static_cast<float>(viewRect.x + viewRect.w),
-                          static_cast<float>(viewRect.y + viewRect.h));
+        return b.overlaps(static_cast<float>(viewRect.x), static_cast<float>(viewRect.y),
+                          static_cast<float>(viewRect.x + viewRect.w), static_cast<float>(viewRect.y + viewRect.h));
     // Art wholly outside the camera's view is waiting off it (a panel, a truck still to come)
     // and is not drawn, even where the window shows the scene beyond the view; art that
     // reaches into the view is drawn whole.
@@ -222,10 +223,10 @@ void SceneRenderer::Impl::drawEdges(const Aim& a, const Color& tint) {
     float u0 = 3 / w, u1 = 4 / w, v0 = 3 / h, v1 = 4 / h;
     float xl = a.x0 - kReach, xr = a.x1 + kReach, yb = a.y0 - kReach, yt = a.y1 + kReach;
     const Piece pieces[] = {
-        {xl, a.x0, a.y0, a.y1, u0, u1, 0, 1},          {a.x1, xr, a.y0, a.y1, 1 - u1, 1 - u0, 0, 1},
-        {a.x0, a.x1, yb, a.y0, 0, 1, v0, v1},          {a.x0, a.x1, a.y1, yt, 0, 1, 1 - v1, 1 - v0},
-        {xl, a.x0, yb, a.y0, u0, u1, v0, v1},          {a.x1, xr, yb, a.y0, 1 - u1, 1 - u0, v0, v1},
-        {xl, a.x0, a.y1, yt, u0, u1, 1 - v1, 1 - v0},  {a.x1, xr, a.y1, yt, 1 - u1, 1 - u0, 1 - v1, 1 - v0},
+        {xl, a.x0, a.y0, a.y1, u0, u1, 0, 1},         {a.x1, xr, a.y0, a.y1, 1 - u1, 1 - u0, 0, 1},
+        {a.x0, a.x1, yb, a.y0, 0, 1, v0, v1},         {a.x0, a.x1, a.y1, yt, 0, 1, 1 - v1, 1 - v0},
+        {xl, a.x0, yb, a.y0, u0, u1, v0, v1},         {a.x1, xr, yb, a.y0, 1 - u1, 1 - u0, v0, v1},
+        {xl, a.x0, a.y1, yt, u0, u1, 1 - v1, 1 - v0}, {a.x1, xr, a.y1, yt, 1 - u1, 1 - u0, 1 - v1, 1 - v0},
     };
     for (const Piece& q : pieces) painter.draw(a.p, *a.img, q, tint);
 }
@@ -239,7 +240,8 @@ void SceneRenderer::Impl::drawSprite(Object& o, Sprite& s) {
         float v0 = std::clamp(c->clipY, 0.0f, 1.0f), v1 = std::clamp(c->clipY + c->clipHeight, 0.0f, 1.0f);
         if (u1 <= u0 || v1 <= v0) return;
         float w = a.x1 - a.x0, h = a.y1 - a.y0;
-        painter.draw(a.p, *a.img, Piece{a.x0 + u0 * w, a.x0 + u1 * w, a.y0 + v0 * h, a.y0 + v1 * h, u0, u1, v0, v1}, s.color);
+        painter.draw(a.p, *a.img, Piece{a.x0 + u0 * w, a.x0 + u1 * w, a.y0 + v0 * h, a.y0 + v1 * h, u0, u1, v0, v1},
+                     s.color);
     } else if (!a.repeats) {
         painter.draw(a.p, *a.img, Piece{a.x0, a.x1, a.y0, a.y1, 0, 1, 0, 1}, s.color);
         if (s.extend) drawEdges(a, s.color);
@@ -249,7 +251,9 @@ void SceneRenderer::Impl::drawSprite(Object& o, Sprite& s) {
         float ex = 0.5f / std::max(1e-6f, std::fabs(a.p.sx)), ey = 0.5f / std::max(1e-6f, std::fabs(a.p.sy));
         for (const Span& sx : tileSpans(a.x0, a.x1, a.tile.x, s.textureOffset.x))
             for (const Span& sy : tileSpans(a.y0, a.y1, a.tile.y, s.textureOffset.y))
-                painter.draw(a.p, *a.img, Piece{sx.x0 - ex, sx.x1 + ex, sy.x0 - ey, sy.x1 + ey, sx.u0, sx.u1, sy.u0, sy.u1}, s.color);
+                painter.draw(a.p, *a.img,
+                             Piece{sx.x0 - ex, sx.x1 + ex, sy.x0 - ey, sy.x1 + ey, sx.u0, sx.u1, sy.u0, sy.u1},
+                             s.color);
     }
 }
 
@@ -261,7 +265,8 @@ bool SceneRenderer::Impl::coversView(const Item& item) {
     if (!a || !a->img->opaque || a->p.angle != 0 || a->p.skewed) return false;
     Bounds b = screenBounds(a->p, a->x0, a->x1, a->y0, a->y1);
     return b.left <= static_cast<float>(viewRect.x) && b.top <= static_cast<float>(viewRect.y) &&
-           b.right >= static_cast<float>(viewRect.x + viewRect.w) && b.bottom >= static_cast<float>(viewRect.y + viewRect.h);
+           b.right >= static_cast<float>(viewRect.x + viewRect.w) &&
+           b.bottom >= static_cast<float>(viewRect.y + viewRect.h);
 }
 
 void SceneRenderer::Impl::drawText(Object& o, Text& t) {
@@ -297,8 +302,9 @@ void SceneRenderer::Impl::drawParticles(const ParticleEffect& effect) {
         float w = aspect >= 1 ? size : size * aspect, h = aspect >= 1 ? size / aspect : size;
         Vec2 at = view.toScreen(speck.position);
         SDL_FRect dst{at.x - w * k / 2, at.y - h * k / 2, w * k, h * k};
-        if (dst.x > static_cast<float>(viewRect.x + viewRect.w) || dst.y > static_cast<float>(viewRect.y + viewRect.h) ||
-            dst.x + dst.w < static_cast<float>(viewRect.x) || dst.y + dst.h < static_cast<float>(viewRect.y))
+        if (dst.x > static_cast<float>(viewRect.x + viewRect.w) ||
+            dst.y > static_cast<float>(viewRect.y + viewRect.h) || dst.x + dst.w < static_cast<float>(viewRect.x) ||
+            dst.y + dst.h < static_cast<float>(viewRect.y))
             continue;
         int width = std::max(1, static_cast<int>(std::ceil(dst.w)));
         if (painter.software()) {
@@ -359,7 +365,8 @@ void SceneRenderer::draw(World& world) {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(m.renderer, &outW, &outH);
     auto opaque = [](Color c) { return Color{c.r, c.g, c.b, 1}; };
-    if (m.viewRect.x > 0 || m.viewRect.y > 0 || m.viewRect.w < outW || m.viewRect.h < outH) m.painter.fill(nullptr, kBars);
+    if (m.viewRect.x > 0 || m.viewRect.y > 0 || m.viewRect.w < outW || m.viewRect.h < outH)
+        m.painter.fill(nullptr, kBars);
     std::vector<Item> items = m.drawList(world);
     // What lies under an opaque picture over the whole view is not drawn at all.
     auto hidden = items.begin();
@@ -441,8 +448,13 @@ void SceneRenderer::setDiskCache(ArtDiskCache* disk) { m_impl->images.setDiskCac
 
 SceneRenderer::Stats SceneRenderer::stats() const {
     const Impl& i = *m_impl;
-    return {i.images.rasterised(), i.texts.rendered(), i.images.textureCount() + i.texts.textureCount(),
-            i.images.textureBytes() + i.texts.textureBytes(), i.images.loadedFromDisk(), i.painter.lastFrame().fromLayer, i.painter.lastFrame().turnedBefore,
+    return {i.images.rasterised(),
+            i.texts.rendered(),
+            i.images.textureCount() + i.texts.textureCount(),
+            i.images.textureBytes() + i.texts.textureBytes(),
+            i.images.loadedFromDisk(),
+            i.painter.lastFrame().fromLayer,
+            i.painter.lastFrame().turnedBefore,
             i.painter.lastFrame().changedArea};
 }
 

@@ -38,7 +38,8 @@ class World;
 class SceneRenderer {
 public:
     /// `artDir` holds the SVG files named by sprites; `fontFile` is the game's TTF font.
-    SceneRenderer(SDL_Renderer* renderer, std::filesystem::path artDir, std::filesystem::path fontFile, const Trace* trace);
+    SceneRenderer(SDL_Renderer* renderer, std::filesystem::path artDir, std::filesystem::path fontFile,
+                  const Trace* trace);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -70,11 +71,11 @@ public:
     void setLayer(bool on);
 
     struct Stats {
-        int rasterised = 0;    ///< SVG rasterisations since the renderer was made
-        int textsRendered = 0; ///< text renderings since the renderer was made
-        int textures = 0;            ///< art and text textures held now
+        int rasterised = 0;  ///< SVG rasterisations since the renderer was made
+        int textsRendered = 0;  ///< text renderings since the renderer was made
+        int textures = 0;  ///< art and text textures held now
         std::size_t textureBytes = 0;  ///< their pixel memory
-        int fromDisk = 0;      ///< images read from the disk cache instead of rasterised
+        int fromDisk = 0;  ///< images read from the disk cache instead of rasterised
         std::size_t layerCalls = 0;  ///< calls of the last frame drawn from the layer, not again
         std::size_t turnedCalls = 0;  ///< turned or mirrored copies of the last frame drawn from a turning made before
         long changedArea = -1;  ///< pixels of the last frame drawn again around what changed; -1: drawn whole
@@ -109,6 +110,7 @@ private:
 };
 
 /// Reads back the pixels of any renderer's current target and writes them as PNG.
-bool saveRendererPng(SDL_Renderer* renderer, int width, int height, const std::filesystem::path& file, std::string* error);
+bool saveRendererPng(SDL_Renderer* renderer, int width, int height, const std::filesystem::path& file,
+                     std::string* error);
 
 }  // namespace eng

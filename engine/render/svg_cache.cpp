@@ -7,8 +7,8 @@
 #endif
 
 #include <algorithm>
-#include <chrono>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <mutex>
@@ -81,7 +81,8 @@ int usableCores() {
 /// image is limited by its height.
 int rasterWidth(const SvgCache::Art& a, int width, int maxSide) {
     float aspect = a.width / a.height;
-    if (static_cast<float>(width) / aspect > static_cast<float>(maxSide)) width = std::max(1, static_cast<int>(static_cast<float>(maxSide) * aspect));
+    if (static_cast<float>(width) / aspect > static_cast<float>(maxSide))
+        width = std::max(1, static_cast<int>(static_cast<float>(maxSide) * aspect));
     width = std::min(width, maxSide);
     if (static_cast<float>(width) * (static_cast<float>(width) / aspect) > static_cast<float>(kMaxRasterPixels))
         width = std::max(1, static_cast<int>(std::sqrt(static_cast<float>(kMaxRasterPixels) * aspect)));
@@ -100,9 +101,10 @@ SDL_Surface* loadSurface(const std::string& text, int width, std::string& error)
     }
     // The loader's float sums can round a width up by one (153 px art asked for 154 comes out
     // 155): that last column holds nearly nothing, and would make the image be stretched.
-    SDL_Surface* view = loaded->w == width + 1 ? SDL_CreateRGBSurfaceWithFormatFrom(loaded->pixels, width, loaded->h, 32, loaded->pitch,
-                                                                                    loaded->format->format)
-                                               : nullptr;
+    SDL_Surface* view = loaded->w == width + 1
+                            ? SDL_CreateRGBSurfaceWithFormatFrom(loaded->pixels, width, loaded->h, 32, loaded->pitch,
+                                                                 loaded->format->format)
+                            : nullptr;
     // ARGB is what SDL's renderers draw from fastest (the software one blends it twice as fast).
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(view ? view : loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     if (view) SDL_FreeSurface(view);
@@ -175,7 +177,8 @@ void SvgCache::prepareLater(const std::vector<std::pair<std::string, int>>& want
         int key = std::min(w, kMaxRasterSide);
         if (!a || key < 1) continue;
         if (auto it = m_images.find(file); it != m_images.end() && it->second.count(key)) continue;
-        if (std::none_of(later->jobs.begin(), later->jobs.end(), [&, &file = file](const Later::Job& j) { return j.file == file && j.key == key; }))
+        if (std::none_of(later->jobs.begin(), later->jobs.end(),
+                         [&, &file = file](const Later::Job& j) { return j.file == file && j.key == key; }))
             later->jobs.push_back({file, key, rasterWidth(*a, key, m_maxSide), a});
     }
     if (later->jobs.empty()) return;
@@ -221,11 +224,14 @@ void SvgCache::takeLater(double budgetMs) {
     // Textures for a few milliseconds a frame: what is left waits for the next frame.
     const auto start = std::chrono::steady_clock::now();
     std::size_t taken = 0;
-    auto spent = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
+    auto spent = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
     for (; taken < done.size() && (budgetMs <= 0 || taken == 0 || spent() <= budgetMs); ++taken) takeOne(done[taken]);
     if (taken < done.size()) {
         std::lock_guard<std::mutex> hold(m_later->lock);
-        m_later->done.insert(m_later->done.begin(), std::make_move_iterator(done.begin() + static_cast<std::ptrdiff_t>(taken)),
+        m_later->done.insert(m_later->done.begin(),
+                             std::make_move_iterator(done.begin() + static_cast<std::ptrdiff_t>(taken)),
                              std::make_move_iterator(done.end()));
         return;
     }
@@ -234,7 +240,6 @@ void SvgCache::takeLater(double budgetMs) {
         m_later.reset();
     }
 }
-
 
 void SvgCache::finishLater() {
     if (!m_later) return;
@@ -289,7 +294,8 @@ const SvgCache::Art* SvgCache::art(const std::string& file) {
             a.usable = a.width > 0 && a.height > 0;
             a.digest = ArtDiskCache::digest(a.bytes);
             if (!a.usable) fail(file, "not an SVG image with a size");
-            else if (std::string cut = svgMarkupFault(a.bytes); !cut.empty()) fail(file, "only partly drawn, it does not parse to its end: " + cut);
+            else if (std::string cut = svgMarkupFault(a.bytes); !cut.empty())
+                fail(file, "only partly drawn, it does not parse to its end: " + cut);
         }
         it = m_art.emplace(file, std::move(a)).first;
     }
@@ -316,7 +322,8 @@ const SvgCache::Image* SvgCache::near(const std::string& file, int width) {
     width = std::min(width, kMaxRasterSide);
     auto& sizes = m_images[file];
     auto it = sizes.lower_bound(static_cast<int>(std::floor(static_cast<float>(width) * 0.97f)));
-    if (it != sizes.end() && static_cast<float>(it->first) <= static_cast<float>(width) * 1.5f && it->second.image.texture)
+    if (it != sizes.end() && static_cast<float>(it->first) <= static_cast<float>(width) * 1.5f &&
+        it->second.image.texture)
         return use(it->second);
     int snapped = snappedWidth(width);
     if (auto s = sizes.find(snapped); s != sizes.end()) return use(s->second);
@@ -374,7 +381,8 @@ std::vector<Band> cutIntoBands(const std::vector<Target>& targets, long area, in
     for (std::size_t t = 0; t < targets.size(); ++t) {
         const Target& x = targets[t];
         int n = bandCount(x, area, most);
-        for (int i = 0; i < n; ++i) bands.push_back({t, x.height * i / n, x.height * (i + 1) / n - x.height * i / n, nullptr, {}});
+        for (int i = 0; i < n; ++i)
+            bands.push_back({t, x.height * i / n, x.height * (i + 1) / n - x.height * i / n, nullptr, {}});
     }
     std::sort(bands.begin(), bands.end(), [&](const Band& a, const Band& b) {
         return long{targets[a.target].width} * a.rows > long{targets[b.target].width} * b.rows;
@@ -388,7 +396,8 @@ void rasteriseBands(std::vector<Band>& bands, const std::vector<Target>& targets
         Band& b = bands[i];
         const Target& x = targets[b.target];
         if (b.rows == x.height) b.surface = loadSurface(x.art->bytes, x.width, b.error);
-        else if (auto text = svgBand(x.art->bytes, x.art->root, x.width, b.top, b.rows)) b.surface = loadSurface(*text, x.width, b.error);
+        else if (auto text = svgBand(x.art->bytes, x.art->root, x.width, b.top, b.rows))
+            b.surface = loadSurface(*text, x.width, b.error);
     });
 }
 
@@ -443,7 +452,8 @@ std::unique_ptr<SvgCache::Batch> SvgCache::batchOf(const std::vector<std::pair<s
             sizes[key].lastUsed = m_frame;  // already there, and wanted by this scene too
             continue;
         }
-        if (std::none_of(targets.begin(), targets.end(), [&, &file = file](const Target& t) { return t.file == file && t.key == key; })) {
+        if (std::none_of(targets.begin(), targets.end(),
+                         [&, &file = file](const Target& t) { return t.file == file && t.key == key; })) {
             int width = rasterWidth(*a, key, m_maxSide);
             float scale = static_cast<float>(width) / a->width;  // as the loader computes it
             targets.push_back({file, key, width, static_cast<int>(std::ceil(a->height * scale)), a});
@@ -499,7 +509,8 @@ bool SvgCache::upload(Batch& b, double budgetMs) {
     // Textures belong to the renderer's thread: they are made here, in order.
     const auto start = std::chrono::steady_clock::now();
     for (; b.uploaded < b.targets.size(); ++b.uploaded) {
-        if (budgetMs > 0 && b.uploaded > 0 && std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() > budgetMs)
+        if (budgetMs > 0 && b.uploaded > 0 &&
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() > budgetMs)
             return false;
         Target& x = b.targets[b.uploaded];
         if (x.failed) {
@@ -547,7 +558,9 @@ bool SvgCache::backgroundReady(double budgetMs) {
     Batch& b = *m_background;
 #ifdef __EMSCRIPTEN__
     const auto start = std::chrono::steady_clock::now();
-    auto spent = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
+    auto spent = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
     if (!b.cut) {
         cut(b, m_disk);
         if (spent() > budgetMs) return false;
@@ -556,7 +569,8 @@ bool SvgCache::backgroundReady(double budgetMs) {
         Band& band = b.bands[b.bandsDone++];
         const Target& x = b.rest[band.target];
         if (band.rows == x.height) band.surface = loadSurface(x.art->bytes, x.width, band.error);
-        else if (auto text = svgBand(x.art->bytes, x.art->root, x.width, band.top, band.rows)) band.surface = loadSurface(*text, x.width, band.error);
+        else if (auto text = svgBand(x.art->bytes, x.art->root, x.width, band.top, band.rows))
+            band.surface = loadSurface(*text, x.width, band.error);
         if (spent() > budgetMs) return false;
     }
     if (!b.made) {
@@ -629,7 +643,9 @@ const SvgCache::Image* SvgCache::tinted(const std::string& file, int width, cons
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(copy->pixels) + y * copy->pitch);
         for (int x = 0; x < copy->w; ++x) {
             Uint32 p = row[x];
-            auto scaled = [&](int shift, int level) { return ((((p >> shift) & 0xFF) * static_cast<Uint32>(level) + 7) / 15) << shift; };
+            auto scaled = [&](int shift, int level) {
+                return ((((p >> shift) & 0xFF) * static_cast<Uint32>(level) + 7) / 15) << shift;
+            };
             row[x] = scaled(24, q[3]) | scaled(16, q[0]) | scaled(8, q[1]) | scaled(0, q[2]);
         }
     }
@@ -667,7 +683,8 @@ void SvgCache::endScene(std::uint64_t mark) {
                 continue;
             }
             if (e->second.image.texture) {
-                m_bytes -= static_cast<std::size_t>(e->second.image.width) * static_cast<std::size_t>(e->second.image.height) * 4;
+                m_bytes -= static_cast<std::size_t>(e->second.image.width) *
+                           static_cast<std::size_t>(e->second.image.height) * 4;
                 SDL_DestroyTexture(e->second.image.texture);
             }
             e = sizes.erase(e);
@@ -683,7 +700,8 @@ void SvgCache::endScene(std::uint64_t mark) {
 void SvgCache::keep(const std::vector<std::pair<std::string, int>>& wanted) {
     for (const auto& [file, w] : wanted)
         if (auto it = m_images.find(file); it != m_images.end())
-            if (auto e = it->second.find(std::min(w, kMaxRasterSide)); e != it->second.end()) e->second.lastUsed = m_frame;
+            if (auto e = it->second.find(std::min(w, kMaxRasterSide)); e != it->second.end())
+                e->second.lastUsed = m_frame;
 }
 
 void SvgCache::endFrame() {

@@ -91,16 +91,17 @@ std::optional<std::string> svgBand(const std::string& text, const SvgRoot& root,
     double scale = pixelWidth / static_cast<double>(root.width);
     double bandTop = top / scale, bandHeight = (rows - 0.01) / scale;
     double perUnit = root.boxH / static_cast<double>(root.height);
-    tag.insert(4, " width=\"" + number(root.width) + "\" height=\"" + number(bandHeight) + "\" viewBox=\"" + number(root.boxX) +
-                      " " + number(root.boxY + bandTop * perUnit) + " " + number(root.boxW) + " " + number(bandHeight * perUnit) + "\"");
+    tag.insert(4, " width=\"" + number(root.width) + "\" height=\"" + number(bandHeight) + "\" viewBox=\"" +
+                      number(root.boxX) + " " + number(root.boxY + bandTop * perUnit) + " " + number(root.boxW) + " " +
+                      number(bandHeight * perUnit) + "\"");
     return text.substr(0, start) + tag + text.substr(end);
 }
 
 std::optional<std::string> svgReshaped(const std::string& text, const SvgRoot& root, float aspect) {
     std::size_t start, end;
     std::size_t close = text.rfind("</svg");
-    if (!(aspect > 0) || root.width <= 0 || root.boxW <= 0 || root.boxH <= 0 || !rootTag(text, start, end) || close == std::string::npos ||
-        close < end)
+    if (!(aspect > 0) || root.width <= 0 || root.boxW <= 0 || root.boxH <= 0 || !rootTag(text, start, end) ||
+        close == std::string::npos || close < end)
         return std::nullopt;
     std::string tag = text.substr(start, end - start);
     for (const char* name : {"width", "height", "viewBox", "preserveAspectRatio"}) {
@@ -110,12 +111,14 @@ std::optional<std::string> svgReshaped(const std::string& text, const SvgRoot& r
     // The new root's viewBox is its size, so the result stays cut into bands as any other.
     double w = root.width, h = root.width / static_cast<double>(aspect);
     double sx = w / root.boxW, sy = h / root.boxH;
-    tag.insert(4, " width=\"" + number(w) + "\" height=\"" + number(h) + "\" viewBox=\"0 0 " + number(w) + " " + number(h) + "\"");
+    tag.insert(4, " width=\"" + number(w) + "\" height=\"" + number(h) + "\" viewBox=\"0 0 " + number(w) + " " +
+                      number(h) + "\"");
     bool selfClosed = tag.back() == '/';
-    std::string group = "<g transform=\"scale(" + number(sx) + " " + number(sy) + ") translate(" + number(-root.boxX) + " " +
-                        number(-root.boxY) + ")\">";
+    std::string group = "<g transform=\"scale(" + number(sx) + " " + number(sy) + ") translate(" + number(-root.boxX) +
+                        " " + number(-root.boxY) + ")\">";
     if (selfClosed) return std::nullopt;
-    return text.substr(0, start) + tag + ">" + group + text.substr(end + 1, close - end - 1) + "</g>" + text.substr(close);
+    return text.substr(0, start) + tag + ">" + group + text.substr(end + 1, close - end - 1) + "</g>" +
+           text.substr(close);
 }
 
 std::string svgForLoader(std::string text) {
@@ -124,7 +127,8 @@ std::string svgForLoader(std::string text) {
         if (close == std::string::npos) close = text.size();
         for (std::size_t brace = text.find('}', open); brace < close; brace = text.find('}', brace + 1)) {
             std::size_t last = brace;
-            while (last > open && (text[last - 1] == ';' || std::isspace(static_cast<unsigned char>(text[last - 1])))) --last;
+            while (last > open && (text[last - 1] == ';' || std::isspace(static_cast<unsigned char>(text[last - 1]))))
+                --last;
             text.erase(last, brace - last);
             close -= brace - last;
             brace = last;

@@ -8,9 +8,9 @@
 namespace eng {
 
 struct SvgRoot {
-    float width = 0, height = 0;                ///< the stated size (the viewBox size when none is stated)
+    float width = 0, height = 0;  ///< the stated size (the viewBox size when none is stated)
     float boxX = 0, boxY = 0, boxW = 0, boxH = 0;  ///< the viewBox (the stated size when there is none)
-    bool bandable = false;                      ///< the root allows cutting into bands (see svgBand)
+    bool bandable = false;  ///< the root allows cutting into bands (see svgBand)
 };
 
 /// The root `<svg>` tag's size; zero size when it states neither a usable size nor a viewBox.

@@ -52,8 +52,8 @@ TTF_Font* TextCache::font(int pixelSize, bool bold) {
 
 std::string TextCache::keyOf(const Layout& l) {
     auto byte = [](float v) { return std::to_string(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-    return l.text + '\x1f' + l.align + (l.bold ? "|b|" : "|r|") + std::to_string(std::lround(l.wrapPerSize * 1000)) + "|" +
-           byte(l.color.r) + "," + byte(l.color.g) + "," + byte(l.color.b);
+    return l.text + '\x1f' + l.align + (l.bold ? "|b|" : "|r|") + std::to_string(std::lround(l.wrapPerSize * 1000)) +
+           "|" + byte(l.color.r) + "," + byte(l.color.g) + "," + byte(l.color.b);
 }
 
 const TextCache::Image* TextCache::exact(const Layout& layout, int pixelSize) {
@@ -71,7 +71,8 @@ const TextCache::Image* TextCache::near(const Layout& layout, int pixelSize) {
     std::string key = keyOf(layout);
     auto& sizes = m_images[key];
     auto it = sizes.lower_bound(pixelSize);
-    if (it != sizes.end() && static_cast<float>(it->first) <= static_cast<float>(pixelSize) * 1.5f) return used(it->second);
+    if (it != sizes.end() && static_cast<float>(it->first) <= static_cast<float>(pixelSize) * 1.5f)
+        return used(it->second);
     int snapped = std::min(kMaxPixelSize, static_cast<int>(std::ceil(static_cast<float>(pixelSize) * 1.25f)));
     if (auto s = sizes.find(snapped); s != sizes.end()) return used(s->second);
     return render(layout, key, snapped);

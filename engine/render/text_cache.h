@@ -24,8 +24,8 @@ public:
         std::string text;
         std::string align = "center";  ///< of lines within the block: left, center, right
         bool bold = false;
-        float wrapPerSize = 0;         ///< wrap width over letter height; 0 = lines break at '\n' only
-        Color color;                   ///< alpha is left to the drawing
+        float wrapPerSize = 0;  ///< wrap width over letter height; 0 = lines break at '\n' only
+        Color color;  ///< alpha is left to the drawing
     };
     struct Image : TextureView {
         int pixelSize = 0;  ///< the font size it was rendered at

@@ -6,24 +6,36 @@ namespace frontend::ads {
 
 const char* kindName(AdKind k) {
     switch (k) {
-        case AdKind::Sdk: return "sdk";
-        case AdKind::Banner: return "banner";
-        case AdKind::Interstitial: return "interstitial";
-        case AdKind::Rewarded: return "rewarded";
+    case AdKind::Sdk:
+        return "sdk";
+    case AdKind::Banner:
+        return "banner";
+    case AdKind::Interstitial:
+        return "interstitial";
+    case AdKind::Rewarded:
+        return "rewarded";
     }
     return "?";
 }
 
 const char* eventName(AdEventType t) {
     switch (t) {
-        case AdEventType::Initialized: return "initialized";
-        case AdEventType::Loaded: return "loaded";
-        case AdEventType::FailedToLoad: return "failed";
-        case AdEventType::Opened: return "opened";
-        case AdEventType::FailedToShow: return "show-failed";
-        case AdEventType::Closed: return "closed";
-        case AdEventType::LeftApplication: return "left";
-        case AdEventType::Rewarded: return "rewarded";
+    case AdEventType::Initialized:
+        return "initialized";
+    case AdEventType::Loaded:
+        return "loaded";
+    case AdEventType::FailedToLoad:
+        return "failed";
+    case AdEventType::Opened:
+        return "opened";
+    case AdEventType::FailedToShow:
+        return "show-failed";
+    case AdEventType::Closed:
+        return "closed";
+    case AdEventType::LeftApplication:
+        return "left";
+    case AdEventType::Rewarded:
+        return "rewarded";
     }
     return "?";
 }

@@ -13,14 +13,14 @@ using AdHandle = std::uint32_t;
 enum class AdKind { Sdk, Banner, Interstitial, Rewarded };
 
 enum class AdEventType {
-    Initialized,      ///< the SDK finished initializing (kind Sdk, handle 0)
+    Initialized,  ///< the SDK finished initializing (kind Sdk, handle 0)
     Loaded,
-    FailedToLoad,     ///< `message` says why
+    FailedToLoad,  ///< `message` says why
     Opened,
-    FailedToShow,     ///< rewarded only; `message` says why
+    FailedToShow,  ///< rewarded only; `message` says why
     Closed,
     LeftApplication,
-    Rewarded,         ///< the user earned the reward
+    Rewarded,  ///< the user earned the reward
 };
 
 /// What every load takes. Every request of this game is marked as directed at children.

@@ -15,8 +15,8 @@ constexpr float kViewWidth = 11.38f, kViewHalfHeight = 3.2f;
 constexpr const char* kCloseLine = "Tap the cross to go back!";
 const eng::Color kInk{0.18f, 0.165f, 0.14f, 1};
 
-eng::Object& panel(eng::World& w, eng::Object& parent, const std::string& name, const std::string& image,
-                   eng::Vec2 at, eng::Vec2 size, int order, bool blocksTouches) {
+eng::Object& panel(eng::World& w, eng::Object& parent, const std::string& name, const std::string& image, eng::Vec2 at,
+                   eng::Vec2 size, int order, bool blocksTouches) {
     eng::Object& o = w.create(name, &parent);
     o.setLocalPosition({at.x, at.y, 0});
     auto& s = o.add<eng::Sprite>();
@@ -27,8 +27,8 @@ eng::Object& panel(eng::World& w, eng::Object& parent, const std::string& name, 
     return o;
 }
 
-eng::Object& label(eng::World& w, eng::Object& parent, const std::string& name, const std::string& text,
-                   eng::Vec2 at, float size, int order, float wrap = 0, bool bold = false) {
+eng::Object& label(eng::World& w, eng::Object& parent, const std::string& name, const std::string& text, eng::Vec2 at,
+                   float size, int order, float wrap = 0, bool bold = false) {
     eng::Object& o = w.create(name, &parent);
     o.setLocalPosition({at.x, at.y, 0});
     auto& t = o.add<eng::Text>();
@@ -89,16 +89,19 @@ eng::Object& TestAdSdk::buildFullScreen(AdHandle h, bool rewarded) {
     overlay.follow();
     // The backdrop and the modal dimmer take every touch: nothing of the game underneath can
     // be pressed, whatever the screen's shape.
-    panel(w, root, "TestAdScreen", "frontend/ad_screen.svg", {0, 0}, {kViewWidth + 0.4f, 2 * kViewHalfHeight + 0.4f}, kOrder, true);
-    label(w, root, "TestAdTitle", rewarded ? "Test advertisement (rewarded)" : "Test advertisement", {-0.3f, 1.2f}, 0.62f,
-          kOrder + 2, 0, true);
+    panel(w, root, "TestAdScreen", "frontend/ad_screen.svg", {0, 0}, {kViewWidth + 0.4f, 2 * kViewHalfHeight + 0.4f},
+          kOrder, true);
+    label(w, root, "TestAdTitle", rewarded ? "Test advertisement (rewarded)" : "Test advertisement", {-0.3f, 1.2f},
+          0.62f, kOrder + 2, 0, true);
     label(w, root, "TestAdBody",
           rewarded ? "A rewarded advertisement would play here. Closing it counts as watched."
                    : "A full-screen advertisement would be shown here in the published game.",
           {-0.3f, 0.1f}, 0.34f, kOrder + 2, 7.5f);
-    label(w, root, "TestAdHint", "Tap the cross to go back to the game.", {-0.3f, -1.2f}, 0.34f, kOrder + 2, 7.5f, true);
+    label(w, root, "TestAdHint", "Tap the cross to go back to the game.", {-0.3f, -1.2f}, 0.34f, kOrder + 2, 7.5f,
+          true);
 
-    eng::Object& close = panel(w, root, "TestAdClose", "frontend/ad_close.svg", {4.55f, 2.3f}, {1.3f, 1.3f}, kOrder + 3, true);
+    eng::Object& close =
+        panel(w, root, "TestAdClose", "frontend/ad_close.svg", {4.55f, 2.3f}, {1.3f, 1.3f}, kOrder + 3, true);
     auto& button = close.addBehaviour<eng::Button>();
     button.targetObject = eng::ObjectRef{root.id(), &w, root.name()};
     button.TouchUp = "close";

@@ -23,9 +23,9 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
 #include "engine/core/physics.h"
+#include "engine/core/platform.h"
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
-#include "engine/core/platform.h"
 #include "shell/drag/notification.h"
 
 namespace shell {

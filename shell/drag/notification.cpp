@@ -18,7 +18,8 @@ void Notification::notify() {
     // Called from a copy: a callback may join or leave while the others are being called.
     auto entries = m_entries;
     for (auto& [ticket, callback] : entries) {
-        bool still = std::any_of(m_entries.begin(), m_entries.end(), [t = ticket](const auto& e) { return e.first == t; });
+        bool still =
+            std::any_of(m_entries.begin(), m_entries.end(), [t = ticket](const auto& e) { return e.first == t; });
         if (still && callback) callback();
     }
 }

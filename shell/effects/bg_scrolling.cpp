@@ -8,9 +8,7 @@
 
 namespace shell {
 
-std::string shortestText(float value) {
-    return eng::shortestText(value);
-}
+std::string shortestText(float value) { return eng::shortestText(value); }
 
 void BgScrolling::fields(eng::Fields<BgScrolling>& f) { f.add("speed", &BgScrolling::speed); }
 

@@ -17,11 +17,13 @@ using eng::TweenKind;
 namespace {
 
 Motion bobBy(float dx, float dy) {
-    return {TweenKind::Move, Tween().setX(dx).setY(dy).setTime(0.5f).setEase(Ease::EaseOutSine).setLoop(LoopType::PingPong), true};
+    return {TweenKind::Move,
+            Tween().setX(dx).setY(dy).setTime(0.5f).setEase(Ease::EaseOutSine).setLoop(LoopType::PingPong), true};
 }
 
 Motion spin(float z, float degreesPerSecond, LoopType loop, float startTurn = 0) {
-    return {TweenKind::Rotate, Tween().setZ(z).setSpeed(degreesPerSecond).setEase(Ease::Linear).setLoop(loop), false, startTurn};
+    return {TweenKind::Rotate, Tween().setZ(z).setSpeed(degreesPerSecond).setEase(Ease::Linear).setLoop(loop), false,
+            startTurn};
 }
 
 }  // namespace
@@ -67,15 +69,22 @@ void MotionEffect::Start() {
         request.setPosition({p.x + m_motion.tween.x.value_or(0), p.y + m_motion.tween.y.value_or(0), 0});
     }
     switch (m_motion.kind) {
-        case TweenKind::Move: eng::moveTo(obj, request); break;
-        case TweenKind::Rotate: eng::rotateTo(obj, request); break;
-        case TweenKind::Scale: eng::scaleTo(obj, request); break;
+    case TweenKind::Move:
+        eng::moveTo(obj, request);
+        break;
+    case TweenKind::Rotate:
+        eng::rotateTo(obj, request);
+        break;
+    case TweenKind::Scale:
+        eng::scaleTo(obj, request);
+        break;
     }
 }
 
 void registerMotionEffects(eng::BehaviourRegistry& r) {
     for (const auto& [name, motion] : motionEffects())
-        r.add<MotionEffect>(name, [name = name, motion = motion] { return std::make_unique<MotionEffect>(name, motion); });
+        r.add<MotionEffect>(name,
+                            [name = name, motion = motion] { return std::make_unique<MotionEffect>(name, motion); });
 }
 
 MotionEffect& addMotion(eng::Object& obj, std::string_view name) {
@@ -87,8 +96,7 @@ MotionEffect& addMotion(eng::Object& obj, std::string_view name) {
 
 MotionEffect* findMotion(const eng::Object& obj, std::string_view name) {
     for (const auto& b : obj.behaviours())
-        if (auto* m = dynamic_cast<MotionEffect*>(b.get()); m && m->name() == name && !obj.isDoomed(*m))
-            return m;
+        if (auto* m = dynamic_cast<MotionEffect*>(b.get()); m && m->name() == name && !obj.isDoomed(*m)) return m;
     return nullptr;
 }
 

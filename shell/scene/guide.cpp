@@ -220,7 +220,8 @@ void Guide::say(const Step& step) {
     // A line of something made during play (a test advertisement's close button) is measured
     // from its file.
     if (seconds <= 0)
-        if (eng::SceneLibrary* scenes = world().scenes()) seconds = static_cast<float>(scenes->soundSeconds(eng::Prompt::clipOf(s.say)));
+        if (eng::SceneLibrary* scenes = world().scenes())
+            seconds = static_cast<float>(scenes->soundSeconds(eng::Prompt::clipOf(s.say)));
     eng::SoundSource& line = lineFor(s.say, seconds);
     // Once is enough: a line already waiting is not queued twice.
     if (!world().voices().holds(line)) line.play();
@@ -393,7 +394,8 @@ void Guide::copyLook(const eng::Object& thing, eng::Object& g) {
             part = &world().create("GhostPart", &g);
             part->add<eng::Sprite>();
         }
-        int order = std::clamp(kGhostOrder + c->get<eng::Sprite>()->sortingOrder - base, kGhostOrder - 5, kGhostOrder + 5);
+        int order =
+            std::clamp(kGhostOrder + c->get<eng::Sprite>()->sortingOrder - base, kGhostOrder - 5, kGhostOrder + 5);
         copySprite(*c, *part, order);
         part->setLocalPosition(c->localPosition());
         part->setLocalScale(c->localScale());
@@ -438,7 +440,8 @@ void Guide::animate(float dt) {
     } else {
         centre = shownAt(*target);
         // Comes in from lower right, then two presses.
-        for (float at : {0.45f, 1.05f}) press = std::max(press, smooth((t - at) / 0.12f) * (1 - smooth((t - at - 0.22f) / 0.12f)));
+        for (float at : {0.45f, 1.05f})
+            press = std::max(press, smooth((t - at) / 0.12f) * (1 - smooth((t - at - 0.22f) / 0.12f)));
         float in = 1 - smooth(t / 0.35f);
         centre = centre + eng::Vec3{0.45f * in * side, -0.45f * in, 0};
     }

@@ -49,11 +49,11 @@ namespace shell {
 
 class Guide : public eng::Script<Guide> {
 public:
-    float idle = 7;    ///< seconds without a touch before the first hint of a step
-    float repeat = 10; ///< seconds from one hint to the next
-    int times = 3;     ///< hints per step with the spoken line
-    float remind = 30; ///< seconds between the silent reminders that follow them
-    float size = 1.8f;       ///< the hand's height in world units on a tablet
+    float idle = 7;  ///< seconds without a touch before the first hint of a step
+    float repeat = 10;  ///< seconds from one hint to the next
+    int times = 3;  ///< hints per step with the spoken line
+    float remind = 30;  ///< seconds between the silent reminders that follow them
+    float size = 1.8f;  ///< the hand's height in world units on a tablet
     float phoneSize = 2.3f;  ///< and on a screen 1.9 times as wide as tall or wider
 
     static void fields(eng::Fields<Guide>& f);
@@ -114,17 +114,17 @@ private:
     float handScale() const;
 
     Step m_step;
-    bool m_begun = false;      ///< the current step's target has come to rest once
-    bool m_touched = false;    ///< the child pressed the current step's target
+    bool m_begun = false;  ///< the current step's target has come to rest once
+    bool m_touched = false;  ///< the child pressed the current step's target
     std::string m_lastSaid;
     float m_sinceTouch = 0, m_sinceHint = 0;
     float m_sinceChoice = kChooseEvery;  // the first frame looks at once
     int m_count = 0;
     bool m_wasDown = false;
-    bool m_carried = false;    ///< the thing held is lifted or on its way after taps
+    bool m_carried = false;  ///< the thing held is lifted or on its way after taps
     /// The prompted thing held was lifted by a tap or is on its way to where a tap sent it.
     bool tapCarries(eng::World& w) const;
-    eng::ObjectId m_held;      ///< what the finger holds, if it holds a prompted thing
+    eng::ObjectId m_held;  ///< what the finger holds, if it holds a prompted thing
     bool m_wrongDrop = false;
     Showing m_show;
     std::unordered_map<std::uint64_t, Stillness> m_still;

@@ -13,12 +13,12 @@ namespace shell {
 namespace {
 
 constexpr float kSlotSpacing = 0.78f;  // world units between two slots
-constexpr float kOliveY = 0.38f;       // the olive stands on the top of its station
-constexpr float kBelowTop = 0.64f;     // world units from the screen's top edge to the strip's middle
+constexpr float kOliveY = 0.38f;  // the olive stands on the top of its station
+constexpr float kBelowTop = 0.64f;  // world units from the screen's top edge to the strip's middle
 constexpr float kHopHeight = 0.38f;
-constexpr float kAheadAlpha = 0.42f;       // a station not reached yet is faint
+constexpr float kAheadAlpha = 0.42f;  // a station not reached yet is faint
 constexpr float kBoardHalfHeight = 0.48f;  // world units
-constexpr float kBannerTolerance = 0.1f;   // world units of the board's edge that may lie under a banner
+constexpr float kBannerTolerance = 0.1f;  // world units of the board's edge that may lie under a banner
 
 float easeOut(float u) { return 1 - (1 - u) * (1 - u) * (1 - u); }
 
@@ -59,7 +59,8 @@ void JourneyStrip::keepToTop() {
 bool JourneyStrip::underBanner() const {
     if (coveredTop <= 0) return false;
     float viewTop = world().viewHalfHeight(), middle = object().localPosition().y;
-    float overlap = std::min(middle + kBoardHalfHeight, viewTop) - std::max(middle - kBoardHalfHeight, viewTop - coveredTop);
+    float overlap =
+        std::min(middle + kBoardHalfHeight, viewTop) - std::max(middle - kBoardHalfHeight, viewTop - coveredTop);
     return overlap > kBannerTolerance;
 }
 

@@ -45,7 +45,9 @@ public:
     static constexpr float kHiddenY = 5.5f, kShownY = 0;
 
     /// Seconds the strip shows for `hops` stations: never more than a few, whatever the scene.
-    static float showSeconds(int hops) { return 2 * kSlideSeconds + static_cast<float>(hops) * kHopEvery + kRestSeconds; }
+    static float showSeconds(int hops) {
+        return 2 * kSlideSeconds + static_cast<float>(hops) * kHopEvery + kRestSeconds;
+    }
 
 private:
     void keepToTop();
@@ -55,10 +57,10 @@ private:
     void placeOlive(float t);
 
     std::vector<int> m_hops;
-    int m_from = 0;     ///< the slot the olive starts on
-    float m_t = 0;      ///< seconds since the scene started
-    int m_hopsDone = 0; ///< hops begun
-    bool m_lit = false; ///< the title's stations show the stored journey
+    int m_from = 0;  ///< the slot the olive starts on
+    float m_t = 0;  ///< seconds since the scene started
+    int m_hopsDone = 0;  ///< hops begun
+    bool m_lit = false;  ///< the title's stations show the stored journey
 };
 
 }  // namespace shell

@@ -14,7 +14,7 @@
 namespace eng {
 class Button;
 class World;
-}
+}  // namespace eng
 
 namespace shell {
 

@@ -19,8 +19,8 @@
 // LoadingBar (shell/scene/loading_bar.h).
 
 #include "engine/core/behaviour.h"
-#include "engine/core/world.h"
 #include "engine/core/platform.h"
+#include "engine/core/world.h"
 #include "shell/scene/cues.h"
 
 namespace shell {

@@ -18,8 +18,8 @@ namespace {
 // sow, water, pick); the chain's order is scenes/chain.json's.
 const std::vector<std::pair<std::string_view, std::vector<int>>>& stationsByScene() {
     static const std::vector<std::pair<std::string_view, std::vector<int>>> scenes{
-        {"farming", {0, 1, 2}}, {"drivig", {3}},        {"separatleaves", {4}}, {"washing", {5}}, {"oilextraction", {6}},
-        {"fillingbottel", {7}}, {"BottelCover", {8}}, {"packing", {9}}};
+        {"farming", {0, 1, 2}}, {"drivig", {3}},        {"separatleaves", {4}}, {"washing", {5}},
+        {"oilextraction", {6}}, {"fillingbottel", {7}}, {"BottelCover", {8}},   {"packing", {9}}};
     return scenes;
 }
 
@@ -127,7 +127,8 @@ int Journey::labelOf(eng::World& world, int slot) {
     if (slot == 0) return p.get(S::journeyLabel);
     // Counted as load() counts them: a bottle whose label is unreadable leaves its place.
     for (int i = 0, found = 0; i < p.get(S::shelf); ++i)
-        if (int label = p.get(S::shelfSlots[static_cast<std::size_t>(i)]); label != None && ++found == slot) return label;
+        if (int label = p.get(S::shelfSlots[static_cast<std::size_t>(i)]); label != None && ++found == slot)
+            return label;
     return None;
 }
 

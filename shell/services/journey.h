@@ -30,7 +30,7 @@ class Journey {
 public:
     static constexpr int kStations = 10;
     static constexpr std::array<std::string_view, kStations> kStationNames{"dig",  "water", "pick", "drive", "sort",
-                                                                          "wash", "press", "fill", "cap",   "pack"};
+                                                                           "wash", "press", "fill", "cap",   "pack"};
     enum Label { None = 0, Sun = 1, Heart = 2, Star = 3, Flower = 4 };
     static constexpr int kLabels = 4;
     /// Sprite names of the labels, index = Label.

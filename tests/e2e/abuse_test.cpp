@@ -25,16 +25,18 @@ TEST_P(AbuseRun, TheAutoplayFinishesEverySceneAfterTheRandomPlayer) {
     ASSERT_TRUE(test::sceneFilesExist(e2e::loop()));
     test::TempDir prefs;
     std::string seed = std::to_string(GetParam());
-    test::OliveRun run = test::runOlive({"--headless", "--autoplay", "--abuse", "150", "--trace", "--seed", seed, "--network", "on",
-                                         "--prefs", prefs.path().string(), "--seconds", "2200"});
+    test::OliveRun run = test::runOlive({"--headless", "--autoplay", "--abuse", "150", "--trace", "--seed", seed,
+                                         "--network", "on", "--prefs", prefs.path().string(), "--seconds", "2200"});
     ASSERT_EQ(run.status, 0) << "seed " << seed << ": " << run.err;
 
     std::vector<std::string> scenes = traceOf(run.out, "scene");
     ASSERT_FALSE(scenes.empty());
     EXPECT_EQ(scenes.front(), "mainmenu");
     for (std::size_t i = 1; i < scenes.size(); ++i)
-        EXPECT_TRUE(possibleStep(scenes[i - 1], scenes[i])) << "seed " << seed << ": " << scenes[i - 1] << " -> " << scenes[i];
-    EXPECT_NE(std::find(scenes.begin(), scenes.end(), "final"), scenes.end()) << "seed " << seed << ": never got to the end";
+        EXPECT_TRUE(possibleStep(scenes[i - 1], scenes[i]))
+            << "seed " << seed << ": " << scenes[i - 1] << " -> " << scenes[i];
+    EXPECT_NE(std::find(scenes.begin(), scenes.end(), "final"), scenes.end())
+        << "seed " << seed << ": never got to the end";
     EXPECT_EQ(traceOf(run.out, "miss"), std::vector<std::string>{}) << "seed " << seed;
     EXPECT_EQ(traceOf(run.out, "error"), std::vector<std::string>{}) << "seed " << seed;
 }

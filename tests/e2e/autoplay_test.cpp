@@ -23,8 +23,8 @@ class AutoplayRun : public ::testing::TestWithParam<RunCase> {};
 TEST_P(AutoplayRun, VisitsEverySceneInOrderAndLoopsWithoutAMissOrAnError) {
     ASSERT_TRUE(test::sceneFilesExist(e2e::loop()));
     test::TempDir prefs;
-    std::vector<std::string> args{"--headless", "--autoplay", "--trace", "--seed", "7", "--prefs", prefs.path().string(),
-                                  "--seconds", "1100"};
+    std::vector<std::string> args{"--headless", "--autoplay",          "--trace",   "--seed", "7",
+                                  "--prefs",    prefs.path().string(), "--seconds", "1100"};
     args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
     test::OliveRun run = test::runOlive(args);
     ASSERT_EQ(run.status, 0) << run.err;
@@ -38,15 +38,16 @@ TEST_P(AutoplayRun, VisitsEverySceneInOrderAndLoopsWithoutAMissOrAnError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(E2E, AutoplayRun,
-                         ::testing::Values(RunCase{"Online", {"--network", "on"}}, RunCase{"Offline", {"--network", "off"}},
+                         ::testing::Values(RunCase{"Online", {"--network", "on"}},
+                                           RunCase{"Offline", {"--network", "off"}},
                                            RunCase{"AdsFail", {"--ads", "fail", "--network", "on"}}),
                          [](const auto& run) { return std::string(run.param.name); });
 
 TEST(Autoplay, AFirstRunAnswersTheNoticeAndTheConsentAndClosesTheAdvertisement) {
     ASSERT_TRUE(test::sceneFilesExist(e2e::loop()));
     test::TempDir prefs;
-    test::OliveRun run = test::runOlive({"--headless", "--autoplay", "--trace", "--seed", "3", "--network", "on", "--prefs",
-                                         prefs.path().string(), "--seconds", "20"});
+    test::OliveRun run = test::runOlive({"--headless", "--autoplay", "--trace", "--seed", "3", "--network", "on",
+                                         "--prefs", prefs.path().string(), "--seconds", "20"});
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<std::string> presses = traceOf(run.out, "press");
     for (const char* button : {"NoticeOk", "ConsentAccept", "Play", "TestAdClose"})
@@ -54,8 +55,8 @@ TEST(Autoplay, AFirstRunAnswersTheNoticeAndTheConsentAndClosesTheAdvertisement) 
     EXPECT_NE(run.out.find("ad interstitial closed"), std::string::npos);
 
     // The second run finds the answers stored: no notice, and the loop still starts.
-    test::OliveRun again = test::runOlive({"--headless", "--autoplay", "--trace", "--seed", "3", "--network", "on", "--prefs",
-                                           prefs.path().string(), "--seconds", "20"});
+    test::OliveRun again = test::runOlive({"--headless", "--autoplay", "--trace", "--seed", "3", "--network", "on",
+                                           "--prefs", prefs.path().string(), "--seconds", "20"});
     ASSERT_EQ(again.status, 0) << again.err;
     presses = traceOf(again.out, "press");
     EXPECT_EQ(std::find(presses.begin(), presses.end(), "NoticeOk"), presses.end());
@@ -98,8 +99,8 @@ TEST(Autoplay, TheCannotFinishClockStartsAfterTheRandomPlay) {
 }
 
 TEST(Autoplay, AdaptsTheScriptsToWhatItAnswersItself) {
-    auto script = app::parseWalkthrough("until enabled NoticeOk\ntap NoticeOk\ntap Play\nwait 14.5\ntap Home\nuntil scene mainmenu\n",
-                                        "final.play");
+    auto script = app::parseWalkthrough(
+        "until enabled NoticeOk\ntap NoticeOk\ntap Play\nwait 14.5\ntap Home\nuntil scene mainmenu\n", "final.play");
     struct Case {
         std::string scene;
         int visit;

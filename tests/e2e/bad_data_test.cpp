@@ -37,23 +37,38 @@ TEST(BadData, ABrokenSceneFileIsOneErrorNamingFileObjectAndField) {
     };
     const Case cases[] = {
         {"truncated", "scenes/truncated.json: not valid JSON"},
-        {"missing_include", "scenes/missing_include.json: field 'include': scenes/shared/nowhere.json: cannot be read, there is no such file"},
+        {"missing_include",
+         "scenes/missing_include.json: field 'include': scenes/shared/nowhere.json: cannot be read, there is no such "
+         "file"},
         {"not_a_scene", "scenes/not_a_scene.json: expected an object with \"objects\""},
         {"no_name", "scenes/no_name.json: field 'name': every object needs a name"},
         {"wrong_type", "scenes/wrong_type.json: object 'Cup': field 'position': expected [x, y] or [x, y, z]"},
-        {"wrong_field_type", "scenes/wrong_field_type.json: object 'Cup': field 'collider.enabled': expected true or false"},
-        {"unknown_behaviour", "scenes/unknown_behaviour.json: object 'Cup': field 'behaviours.class': unknown behaviour Teapot"},
+        {"wrong_field_type",
+         "scenes/wrong_field_type.json: object 'Cup': field 'collider.enabled': expected true or false"},
+        {"unknown_behaviour",
+         "scenes/unknown_behaviour.json: object 'Cup': field 'behaviours.class': unknown behaviour Teapot"},
         {"unknown_field", "scenes/unknown_field.json: object 'Cup': field 'Button.colour': no such field"},
-        {"unknown_operation", "scenes/unknown_operation.json: object 'Lid': field 'Button.TouchUp': no behaviour on Cup has an operation fly"},
-        {"unknown_event", "scenes/unknown_event.json: object 'Cup': field 'animator.events': no behaviour on Cup has an operation spill"},
+        {"unknown_operation",
+         "scenes/unknown_operation.json: object 'Lid': field 'Button.TouchUp': no behaviour on Cup has an operation "
+         "fly"},
+        {"unknown_event",
+         "scenes/unknown_event.json: object 'Cup': field 'animator.events': no behaviour on Cup has an operation "
+         "spill"},
         {"missing_object", "scenes/missing_object.json: object 'Lid': field 'Button.targetObject': refers to Ghost"},
         // Numbers beyond a double, beyond a float, beyond their field's range.
-        {"overflow_number", "scenes/overflow_number.json: object 'Gate': field 'ParentalGate.tries': the number 1e999 is outside -1000000 to 1000000"},
-        {"overflow_position", "scenes/overflow_position.json: object 'Handle': field 'position': the number -1e999 is outside"},
-        {"float_overflow", "scenes/float_overflow.json: object 'Cup': field 'scale': the number 1e+39 is outside -1000000 to 1000000"},
-        {"huge_whole_number", "scenes/huge_whole_number.json: object 'Panel': field 'modal.order': the number 99999999999 is outside"},
-        {"hold_out_of_range", "scenes/hold_out_of_range.json: object 'Gate': field 'ParentalGate.tries': the number -1 is outside 1 to 10"},
-        {"volume_out_of_range", "scenes/volume_out_of_range.json: object 'Bell': field 'sound.volume': the number 5 is outside 0 to 1"},
+        {"overflow_number",
+         "scenes/overflow_number.json: object 'Gate': field 'ParentalGate.tries': the number 1e999 is outside -1000000 "
+         "to 1000000"},
+        {"overflow_position",
+         "scenes/overflow_position.json: object 'Handle': field 'position': the number -1e999 is outside"},
+        {"float_overflow",
+         "scenes/float_overflow.json: object 'Cup': field 'scale': the number 1e+39 is outside -1000000 to 1000000"},
+        {"huge_whole_number",
+         "scenes/huge_whole_number.json: object 'Panel': field 'modal.order': the number 99999999999 is outside"},
+        {"hold_out_of_range",
+         "scenes/hold_out_of_range.json: object 'Gate': field 'ParentalGate.tries': the number -1 is outside 1 to 10"},
+        {"volume_out_of_range",
+         "scenes/volume_out_of_range.json: object 'Bell': field 'sound.volume': the number 5 is outside 0 to 1"},
     };
     for (const Case& c : cases) {
         SceneFolder folder(c.file);
@@ -78,7 +93,8 @@ TEST(BadData, ASceneFileThatIsAPipeOrHugeIsRefusedUnread) {
         const char* expected;
     };
     const Case cases[] = {
-        {"a pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, "scenes/odd.json: it is not a regular file"},
+        {"a pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
+         "scenes/odd.json: it is not a regular file"},
         {"a folder", [](const fs::path& f) { fs::create_directory(f); }, "scenes/odd.json: it is not a regular file"},
         {"a huge file",
          [](const fs::path& f) {
@@ -125,7 +141,8 @@ TEST(BadData, ABrokenPreferencesFileIsKeptAsideAndReportedOnce) {
         std::vector<std::string> lines = run.errLines();
         ASSERT_EQ(lines.size(), 1u) << file << ": " << run.err;
         EXPECT_NE(lines[0].find("is broken"), std::string::npos) << lines[0];
-        EXPECT_EQ(test::readWhole(prefs.path() / "preferences.txt.broken"), before) << file << ": the broken file was not kept";
+        EXPECT_EQ(test::readWhole(prefs.path() / "preferences.txt.broken"), before)
+            << file << ": the broken file was not kept";
     }
 }
 
@@ -147,7 +164,8 @@ TEST(BadData, ABrokenWalkthroughStopsTheRunWithOneLineNamingFileAndLine) {
     };
     for (const Case& c : cases) {
         test::TempDir prefs;
-        test::OliveRun run = test::runOlive({"--headless", "--prefs", prefs.path().string(), "--play", (kData / "walkthroughs" / c.file).string()});
+        test::OliveRun run = test::runOlive(
+            {"--headless", "--prefs", prefs.path().string(), "--play", (kData / "walkthroughs" / c.file).string()});
         EXPECT_EQ(run.status, c.status) << c.file << ": " << run.err;
         std::vector<std::string> lines = run.errLines();
         ASSERT_EQ(lines.size(), 1u) << c.file << ": " << run.err;

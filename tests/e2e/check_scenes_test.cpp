@@ -51,10 +51,12 @@ TEST(CheckScenes, FindsBrokenArtSoundsFontsAndMissingScenesNamingTheFile) {
              "scenes/drivig.json: missing, but it is in the chain of scenes\n",
              "scenes/drivig.json: missing, but scene farming loads it (farming.nextBtn)\n",
              "scenes/drivig.json: missing, but scenes/walkthroughs/farming.play:",
-             "scenes/includer.json: field 'include': scenes/shared/nowhere.json: cannot be read, there is no such file\n",
+             "scenes/includer.json: field 'include': scenes/shared/nowhere.json: cannot be read, there is no such "
+             "file\n",
              "scenes/art/broken/cut_short.svg: does not parse to its end: a tag is cut off at byte ",
              "scenes/art/broken/draws_nothing.svg: draws nothing\n",
-             "scenes/art/broken/unclosed_group.svg: does not parse to its end: </svg> closes an element that is not open\n",
+             "scenes/art/broken/unclosed_group.svg: does not parse to its end: </svg> closes an element that is not "
+             "open\n",
              "scenes/sounds/cut_short.ogg: page ",
              "scenes/fonts/cut_short.ttf: does not load whole: table '",
              "scenes/fonts/not_a_font.ttf: does not load",
@@ -79,9 +81,12 @@ TEST(CheckScenes, NamesNumbersOutOfRangeAndFilesTooOddToRead) {
     auto [out, status] = checkScenes(scenes);
     EXPECT_EQ(status, 1);
     for (const char* line : {
-             "scenes/overflow_number.json: object 'Gate': field 'ParentalGate.tries': the number 1e999 is outside -1000000 to 1000000\n",
-             "scenes/hold_out_of_range.json: object 'Gate': field 'ParentalGate.tries': the number -1 is outside 1 to 10\n",
-             "scenes/float_overflow.json: object 'Cup': field 'scale': the number 1e+39 is outside -1000000 to 1000000\n",
+             "scenes/overflow_number.json: object 'Gate': field 'ParentalGate.tries': the number 1e999 is outside "
+             "-1000000 to 1000000\n",
+             "scenes/hold_out_of_range.json: object 'Gate': field 'ParentalGate.tries': the number -1 is outside 1 to "
+             "10\n",
+             "scenes/float_overflow.json: object 'Cup': field 'scale': the number 1e+39 is outside -1000000 to "
+             "1000000\n",
              "scenes/pipe.json: it is not a regular file\n",
              "scenes/art/pipe.svg: it is not a regular file\n",
              "scenes/art/huge.svg: it is larger than 4 MB\n",

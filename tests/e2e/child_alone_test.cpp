@@ -23,11 +23,13 @@ TEST(ChildAlone, RandomPlayOnAFirstRunAnswersNoGrownUpsQuestion) {
     for (int seed = 1; seed <= 16; ++seed) {
         SCOPED_TRACE(seed);
         TempDir prefs;
-        OliveRun run = test::runOlive({"--headless", "--autoplay", "--abuse", "40", "--seconds", "40", "--seed", std::to_string(seed),
-                                       "--network", "on", "--trace", "--prefs", prefs.path().string()});
+        OliveRun run =
+            test::runOlive({"--headless", "--autoplay", "--abuse", "40", "--seconds", "40", "--seed",
+                            std::to_string(seed), "--network", "on", "--trace", "--prefs", prefs.path().string()});
         ASSERT_EQ(run.status, 0) << run.err;
         for (const std::string& p : e2e::traceOf(run.out, "pref")) EXPECT_NE(p.rfind("ConsentSet", 0), 0u) << p;
-        EXPECT_EQ(e2e::traceOf(run.out, "ad"), std::vector<std::string>{}) << "an advertising call before a grown-up's answer";
+        EXPECT_EQ(e2e::traceOf(run.out, "ad"), std::vector<std::string>{})
+            << "an advertising call before a grown-up's answer";
         EXPECT_EQ(e2e::traceOf(run.out, "link"), std::vector<std::string>{});
         for (const std::string& g : e2e::traceOf(run.out, "gate")) {
             EXPECT_EQ(g.find(" pass"), std::string::npos) << g;
@@ -49,9 +51,11 @@ TEST(ChildAlone, EveryPanelSpeaksItsLineAndShowsTheChildsWayWithinTenSeconds) {
         double backAt = 0;  ///< the back key the script presses, which the trace does not show
     };
     const Row rows[] = {
-        {"the test advertisement", later, "mainmenu", "wait 2.5\ntap Play\nuntil scene farming\nuntil enabled TestAdClose\nwait 12\n",
-         "tap-the-cross-to-go-back", "TestAdClose"},
-        {"the rate-us box", later + "rateUsCheck 0\n", "separatleaves", toTheRateUsBox + "wait 12\n", "ask-a-grown-up", "RateUsNo"},
+        {"the test advertisement", later, "mainmenu",
+         "wait 2.5\ntap Play\nuntil scene farming\nuntil enabled TestAdClose\nwait 12\n", "tap-the-cross-to-go-back",
+         "TestAdClose"},
+        {"the rate-us box", later + "rateUsCheck 0\n", "separatleaves", toTheRateUsBox + "wait 12\n", "ask-a-grown-up",
+         "RateUsNo"},
         {"the exit dialog", later, "mainmenu", "wait 2.5\nback\nwait 12\n", "tap-the-cross-to-play-on", "ExitNo", 2.5},
         {"the break screen", later, "break", "wait 12\n", "tap-the-sun", "Sun"},
     };
@@ -60,11 +64,12 @@ TEST(ChildAlone, EveryPanelSpeaksItsLineAndShowsTheChildsWayWithinTenSeconds) {
         TempDir dir;
         std::ofstream(dir.file("preferences.txt")) << r.stored;
         std::ofstream(dir.file("run.play")) << r.script;
-        OliveRun run = test::runOlive({"--headless", "--scene", r.scene, "--play", dir.file("run.play"), "--trace", "--network", "on",
-                                       "--seed", "3", "--prefs", dir.path().string()});
+        OliveRun run = test::runOlive({"--headless", "--scene", r.scene, "--play", dir.file("run.play"), "--trace",
+                                       "--network", "on", "--seed", "3", "--prefs", dir.path().string()});
         ASSERT_EQ(run.status, 0) << run.err;
         std::vector<TraceLine> trace = test::parseTrace(run.out);
-        auto said = std::find_if(trace.begin(), trace.end(), [&](auto& l) { return l.kind == "sound" && l.text == r.line; });
+        auto said =
+            std::find_if(trace.begin(), trace.end(), [&](auto& l) { return l.kind == "sound" && l.text == r.line; });
         ASSERT_NE(said, trace.end()) << "the child's line \"" << r.line << "\" was not spoken";
         double lastTouch = r.backAt;
         for (auto l = trace.begin(); l != said; ++l)

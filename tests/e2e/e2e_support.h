@@ -41,7 +41,8 @@ inline std::vector<std::string> traceOf(const std::string& out, const std::strin
 inline std::vector<std::string> expectedVisits(std::size_t count) {
     std::vector<std::string> v;
     for (int round = 0; v.size() < count; ++round)
-        for (std::size_t i = (round >= 2 && round % 2 == 0) ? 1 : 0; i < loop().size() && v.size() < count; ++i) v.push_back(loop()[i]);
+        for (std::size_t i = (round >= 2 && round % 2 == 0) ? 1 : 0; i < loop().size() && v.size() < count; ++i)
+            v.push_back(loop()[i]);
     return v;
 }
 

@@ -41,18 +41,20 @@ std::string keptHash() {
 }
 
 void keepHash(const std::string& hash) {
-    std::ofstream(kHashFile) << "# The hash of the golden run's trace (tests/e2e/golden_run_test.cpp): a seeded headless\n"
-                                "# loop of the whole game. A change of behaviour changes it; when the change is meant,\n"
-                                "# write the new hash with\n"
-                                "#   "
-                             << kUpdate << "\n# and say why in the commit.\nfnv1a64 " << hash << "\n";
+    std::ofstream(kHashFile)
+        << "# The hash of the golden run's trace (tests/e2e/golden_run_test.cpp): a seeded headless\n"
+           "# loop of the whole game. A change of behaviour changes it; when the change is meant,\n"
+           "# write the new hash with\n"
+           "#   "
+        << kUpdate << "\n# and say why in the commit.\nfnv1a64 " << hash << "\n";
 }
 
 TEST(GoldenRun, ASeededLoopWritesTheTraceItWroteBefore) {
     ASSERT_TRUE(test::sceneFilesExist(e2e::loop()));
     test::TempDir prefs;
-    test::OliveRun run = test::runOlive({"--headless", "--autoplay", "--abuse", "3", "--seed", "7", "--network", "on", "--dt",
-                                         "0.05", "--seconds", "520", "--trace", "--prefs", prefs.path().string()});
+    test::OliveRun run =
+        test::runOlive({"--headless", "--autoplay", "--abuse", "3", "--seed", "7", "--network", "on", "--dt", "0.05",
+                        "--seconds", "520", "--trace", "--prefs", prefs.path().string()});
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<std::string> scenes = e2e::traceOf(run.out, "scene");
     ASSERT_FALSE(scenes.empty());
@@ -71,8 +73,9 @@ TEST(GoldenRun, ASeededLoopWritesTheTraceItWroteBefore) {
     if (hash != kept) {
         const std::string written = ::testing::TempDir() + "golden_run_trace.txt";
         std::ofstream(written) << trace;
-        ADD_FAILURE() << "the golden run's trace changed (fnv1a64 " << hash << ", kept " << kept << "); its trace is in "
-                      << written << ".\nIf the change of behaviour is meant, update the hash and say why in the commit:\n  "
+        ADD_FAILURE() << "the golden run's trace changed (fnv1a64 " << hash << ", kept " << kept
+                      << "); its trace is in " << written
+                      << ".\nIf the change of behaviour is meant, update the hash and say why in the commit:\n  "
                       << kUpdate;
     }
 }

@@ -36,8 +36,8 @@ TEST_F(JourneyRun, EveryAutoplayLoopAddsATreeAndTheBottleWithTheLabelChosen) {
     std::ofstream(prefsDir / "preferences.txt") << "PRIVACY 1\nConsentSet 0\n";
     // Six loops: past the handful of trees the hill shows; at 20 frames a second, to keep the
     // sanitizer build's run short.
-    test::OliveRun run = test::runOlive({"--headless", "--autoplay", "--trace", "--seed", "11", "--network", "off", "--dt", "0.05",
-                                         "--prefs", prefsDir.string(), "--seconds", "2150"});
+    test::OliveRun run = test::runOlive({"--headless", "--autoplay", "--trace", "--seed", "11", "--network", "off",
+                                         "--dt", "0.05", "--prefs", prefsDir.string(), "--seconds", "2150"});
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<test::TraceLine> trace = test::parseTrace(run.out);
 
@@ -58,7 +58,8 @@ TEST_F(JourneyRun, EveryAutoplayLoopAddsATreeAndTheBottleWithTheLabelChosen) {
             EXPECT_LE(l.time - sceneStart, 1.0) << l.text << " at " << l.time;
             stations.push_back(l.text);
         }
-        if (l.kind == "pref" && l.text.rfind("journeyLabel ", 0) == 0 && l.text != "journeyLabel 0") labels.push_back(l.text.substr(13));
+        if (l.kind == "pref" && l.text.rfind("journeyLabel ", 0) == 0 && l.text != "journeyLabel 0")
+            labels.push_back(l.text.substr(13));
     }
     ASSERT_GE(journeys, 6) << "the run did not get round six times";
     EXPECT_EQ(shelf, expectedShelf);
@@ -73,18 +74,21 @@ TEST_F(JourneyRun, EveryAutoplayLoopAddsATreeAndTheBottleWithTheLabelChosen) {
     ASSERT_GE(labels.size(), static_cast<std::size_t>(journeys));
     ASSERT_EQ(stored["shelf"], std::min(journeys, Journey::kShelfSize));
     for (int i = 0; i < stored["shelf"]; ++i)
-        EXPECT_EQ(std::to_string(stored["shelf" + std::to_string(i + 1)]), labels[static_cast<std::size_t>(journeys - stored["shelf"] + i)])
+        EXPECT_EQ(std::to_string(stored["shelf" + std::to_string(i + 1)]),
+                  labels[static_cast<std::size_t>(journeys - stored["shelf"] + i)])
             << "bottle " << i + 1;
 
     // And the title of the next visit shows them: a handful of trees, grown, and the bottles.
     test::TestWorld& w = title({}, false);
     frames(2);
     int trees = 0;
-    for (int i = 1; i <= Journey::kTreesShown; ++i) trees += w.get("ChildTree" + std::to_string(i)).get<eng::Sprite>()->color.a == 1;
+    for (int i = 1; i <= Journey::kTreesShown; ++i)
+        trees += w.get("ChildTree" + std::to_string(i)).get<eng::Sprite>()->color.a == 1;
     EXPECT_EQ(trees, std::min(journeys, Journey::kTreesShown));
     EXPECT_GT(w.get("ChildTree1").localScale().x, 1);
     int bottles = 0;
-    for (int i = 1; i <= Journey::kShelfSize; ++i) bottles += w.world.find("ShelfBottle" + std::to_string(i)) != nullptr;
+    for (int i = 1; i <= Journey::kShelfSize; ++i)
+        bottles += w.world.find("ShelfBottle" + std::to_string(i)) != nullptr;
     EXPECT_EQ(bottles, std::min(journeys, Journey::kShelfSize));
 }
 
@@ -98,7 +102,8 @@ TEST(JourneyLabel, TheLabelTheChildTapsIsTheOneOnTheShelf) {
         s << in.rdbuf();
         return s.str();
     };
-    const std::string rest = slurp(test::walkthroughOf("BottelCover")) + slurp(test::walkthroughOf("packing")) + "wait 1\n";
+    const std::string rest =
+        slurp(test::walkthroughOf("BottelCover")) + slurp(test::walkthroughOf("packing")) + "wait 1\n";
     struct Row {
         const char* what;
         std::string first;
@@ -114,17 +119,21 @@ TEST(JourneyLabel, TheLabelTheChildTapsIsTheOneOnTheShelf) {
         test::TempDir dir;
         std::ofstream(dir.file("preferences.txt")) << "PRIVACY 1\nConsentSet 0\n";
         std::ofstream(dir.file("run.play")) << r.first << rest;
-        test::OliveRun run = test::runOlive({"--headless", "--trace", "--seed", "4", "--network", "off", "--scene", "BottelCover",
-                                             "--prefs", dir.path().string(), "--play", dir.file("run.play")});
+        test::OliveRun run =
+            test::runOlive({"--headless", "--trace", "--seed", "4", "--network", "off", "--scene", "BottelCover",
+                            "--prefs", dir.path().string(), "--play", dir.file("run.play")});
         ASSERT_EQ(run.status, 0) << run.err;
         std::vector<std::string> prefs = e2e::traceOf(run.out, "pref");
-        auto chosen = std::find_if(prefs.begin(), prefs.end(), [](const std::string& p) { return p.rfind("journeyLabel ", 0) == 0; });
+        auto chosen = std::find_if(prefs.begin(), prefs.end(),
+                                   [](const std::string& p) { return p.rfind("journeyLabel ", 0) == 0; });
         ASSERT_NE(chosen, prefs.end()) << "no label was chosen";
         int label = std::stoi(chosen->substr(13));
         if (r.label != 0) {
             EXPECT_EQ(label, r.label);
         }
-        EXPECT_EQ(std::count_if(prefs.begin(), prefs.end(), [](const std::string& p) { return p.rfind("journeyLabel ", 0) == 0; }), 2)
+        EXPECT_EQ(std::count_if(prefs.begin(), prefs.end(),
+                                [](const std::string& p) { return p.rfind("journeyLabel ", 0) == 0; }),
+                  2)
             << "chosen once, and let go when the bottle reached the shelf";
         EXPECT_EQ(e2e::traceOf(run.out, "journey"), (std::vector<std::string>{"cap", "pack"}));
         EXPECT_EQ(e2e::traceOf(run.out, "shelf"), std::vector<std::string>{"1"});
@@ -138,12 +147,15 @@ TEST(JourneyLabel, TheLabelTheChildTapsIsTheOneOnTheShelf) {
 // A broken store loses only what was broken: the file is kept aside, a bad line and a label out
 // of its range are named, and the rest of the journey is read: its trees and its good bottles.
 TEST(JourneyStore, ABrokenStoreLosesOnlyWhatWasBroken) {
-    const std::string broken = "PRIVACY 1\njourneys 3\nshelf 3\nshelf1 2\nshelf2 9\nshelf3 4\nthis line is not a setting\n";
+    const std::string broken =
+        "PRIVACY 1\njourneys 3\nshelf 3\nshelf1 2\nshelf2 9\nshelf3 4\nthis line is not a setting\n";
     test::TempDir dir;
     std::ofstream(dir.file("preferences.txt")) << broken;
-    test::OliveRun run = test::runOlive({"--headless", "--trace", "--network", "off", "--prefs", dir.path().string(), "--seconds", "1"});
+    test::OliveRun run =
+        test::runOlive({"--headless", "--trace", "--network", "off", "--prefs", dir.path().string(), "--seconds", "1"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(e2e::traceOf(run.out, "shelf"), std::vector<std::string>{"2"}) << "the bottle with the bad label left the shelf";
+    EXPECT_EQ(e2e::traceOf(run.out, "shelf"), std::vector<std::string>{"2"})
+        << "the bottle with the bad label left the shelf";
     std::vector<std::string> errors = e2e::traceOf(run.out, "error");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("\"this line is not a setting\""), std::string::npos) << errors[0];
@@ -154,7 +166,8 @@ TEST(JourneyStore, ABrokenStoreLosesOnlyWhatWasBroken) {
     EXPECT_EQ(kept.str(), broken);
 
     // The next visit's title shows the journey read from it.
-    test::OliveRun again = test::runOlive({"--headless", "--trace", "--network", "off", "--prefs", dir.path().string(), "--seconds", "1"});
+    test::OliveRun again =
+        test::runOlive({"--headless", "--trace", "--network", "off", "--prefs", dir.path().string(), "--seconds", "1"});
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(e2e::traceOf(again.out, "shelf"), std::vector<std::string>{"2"});
     EXPECT_EQ(e2e::traceOf(again.out, "error"), std::vector<std::string>{});

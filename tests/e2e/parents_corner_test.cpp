@@ -23,7 +23,8 @@ const std::string kThroughTheGate = "wait 2.5\ntap GrownUps\nwait 0.3\nanswer Pa
 OliveRun play(const TempDir& dir, const std::string& stored, const std::string& script, const char* network = "off") {
     std::ofstream(dir.file("preferences.txt")) << stored;
     std::ofstream(dir.file("run.play")) << script;
-    return runOlive({"--headless", "--trace", "--network", network, "--prefs", dir.path().string(), "--play", dir.file("run.play")});
+    return runOlive({"--headless", "--trace", "--network", network, "--prefs", dir.path().string(), "--play",
+                     dir.file("run.play")});
 }
 
 TEST(ParentsCorner, EveryChoiceIsStoredAndTheSoundIsTheTitlesSwitch) {
@@ -34,18 +35,54 @@ TEST(ParentsCorner, EveryChoiceIsStoredAndTheSoundIsTheTitlesSwitch) {
         bool cornerOpened;
     };
     const Row rows[] = {
-        {"a child's taps on the gate open nothing", kLater, "wait 2.5\ntap GrownUps\nwait 0.3\npress 0 -0.5\nwait 3.2\nrelease\ntap GateKey1\ntap GateKey1\nwait 1\n", {}, {}, false},
-        {"sound off in the corner is the switch off", kLater, kThroughTheGate + "tap CornerSound\nwait 0.3\n", {"sound 0"}, {"off"}, true},
-        {"the switch off, then on again in the corner", kLater, "wait 2.5\ntap SoundSwitch\n" + kThroughTheGate + "tap CornerSound\nwait 0.3\n",
-         {"sound 0", "sound 1"}, {"off", "on"}, true},
-        {"music off leaves the sound on", kLater, kThroughTheGate + "tap CornerMusic\nwait 0.3\n", {"music 0"}, {}, true},
-        {"consent withdrawn and given again", kLater, kThroughTheGate + "tap CornerAds\ntap CornerAds\nwait 0.3\n",
-         {"ConsentSet 0", "ConsentSet 1"}, {}, true},
-        {"the reminder steps through its choices", kLater, kThroughTheGate + "tap CornerReminder\ntap CornerReminder\ntap CornerReminder\ntap CornerReminder\nwait 0.3\n",
-         {"playReminder 15", "playReminder 30", "playReminder 45", "playReminder 0"}, {}, true},
-        {"start afresh asks again before it clears", kLater + kJourney, kThroughTheGate + "tap CornerAfresh\nwait 0.3\n", {}, {}, true},
-        {"start afresh, tapped twice, clears the journey, the trees and the shelf", kLater + kJourney,
-         kThroughTheGate + "tap CornerAfresh\ntap CornerAfresh\nwait 0.3\n", {"journeyStation 0", "journeys 0", "journeyLabel 0", "shelf 0"}, {}, true},
+        {"a child's taps on the gate open nothing",
+         kLater,
+         "wait 2.5\ntap GrownUps\nwait 0.3\npress 0 -0.5\nwait 3.2\nrelease\ntap GateKey1\ntap GateKey1\nwait 1\n",
+         {},
+         {},
+         false},
+        {"sound off in the corner is the switch off",
+         kLater,
+         kThroughTheGate + "tap CornerSound\nwait 0.3\n",
+         {"sound 0"},
+         {"off"},
+         true},
+        {"the switch off, then on again in the corner",
+         kLater,
+         "wait 2.5\ntap SoundSwitch\n" + kThroughTheGate + "tap CornerSound\nwait 0.3\n",
+         {"sound 0", "sound 1"},
+         {"off", "on"},
+         true},
+        {"music off leaves the sound on",
+         kLater,
+         kThroughTheGate + "tap CornerMusic\nwait 0.3\n",
+         {"music 0"},
+         {},
+         true},
+        {"consent withdrawn and given again",
+         kLater,
+         kThroughTheGate + "tap CornerAds\ntap CornerAds\nwait 0.3\n",
+         {"ConsentSet 0", "ConsentSet 1"},
+         {},
+         true},
+        {"the reminder steps through its choices",
+         kLater,
+         kThroughTheGate + "tap CornerReminder\ntap CornerReminder\ntap CornerReminder\ntap CornerReminder\nwait 0.3\n",
+         {"playReminder 15", "playReminder 30", "playReminder 45", "playReminder 0"},
+         {},
+         true},
+        {"start afresh asks again before it clears",
+         kLater + kJourney,
+         kThroughTheGate + "tap CornerAfresh\nwait 0.3\n",
+         {},
+         {},
+         true},
+        {"start afresh, tapped twice, clears the journey, the trees and the shelf",
+         kLater + kJourney,
+         kThroughTheGate + "tap CornerAfresh\ntap CornerAfresh\nwait 0.3\n",
+         {"journeyStation 0", "journeys 0", "journeyLabel 0", "shelf 0"},
+         {},
+         true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -58,9 +95,13 @@ TEST(ParentsCorner, EveryChoiceIsStoredAndTheSoundIsTheTitlesSwitch) {
         EXPECT_EQ(prefs, r.prefs);
         EXPECT_EQ(traceOf(run.out, "audio"), r.audio);
         auto presses = traceOf(run.out, "press");
-        EXPECT_EQ(std::count(presses.begin(), presses.end(), "CornerPanel") + std::count(presses.begin(), presses.end(), "CornerSound") +
-                      std::count(presses.begin(), presses.end(), "CornerMusic") + std::count(presses.begin(), presses.end(), "CornerAds") +
-                      std::count(presses.begin(), presses.end(), "CornerReminder") + std::count(presses.begin(), presses.end(), "CornerAfresh") > 0,
+        EXPECT_EQ(std::count(presses.begin(), presses.end(), "CornerPanel") +
+                          std::count(presses.begin(), presses.end(), "CornerSound") +
+                          std::count(presses.begin(), presses.end(), "CornerMusic") +
+                          std::count(presses.begin(), presses.end(), "CornerAds") +
+                          std::count(presses.begin(), presses.end(), "CornerReminder") +
+                          std::count(presses.begin(), presses.end(), "CornerAfresh") >
+                      0,
                   r.cornerOpened);
     }
 }
@@ -72,7 +113,9 @@ TEST(ParentsCorner, BackClosesTheCornerAndOpensNothingElse) {
     ASSERT_EQ(run.status, 0) << run.err;
     auto presses = traceOf(run.out, "press");
     EXPECT_EQ(presses.back(), "GrownUps") << "the corner closed and the title took the press";
-    EXPECT_EQ(std::count(presses.begin(), presses.end(), "ExitYes") + std::count(presses.begin(), presses.end(), "ExitNo"), 0);
+    EXPECT_EQ(
+        std::count(presses.begin(), presses.end(), "ExitYes") + std::count(presses.begin(), presses.end(), "ExitNo"),
+        0);
 }
 
 TEST(ParentsCorner, TheReminderSendsTheChildToABreakThatOnlyAGrownUpEnds) {
@@ -85,11 +128,21 @@ TEST(ParentsCorner, TheReminderSendsTheChildToABreakThatOnlyAGrownUpEnds) {
     };
     const Row rows[] = {
         {"reminder off: no break", kLater, "wait 900\ntap Play\nuntil scene farming\n", {"mainmenu", "farming"}, 0},
-        {"15 minutes: the break, then the scene that waited", kLater + "playReminder 15\n",
-         toTheBreak + "answer ParentalGate\nuntil scene farming\n", {"mainmenu", "break", "farming"}, 0},
-        {"taps do not end the break", kLater + "playReminder 15\n", toTheBreak + "press 0 -0.5\nwait 3.2\nrelease\ntap GateKey7\ntap GateKey7\nwait 5\n",
-         {"mainmenu", "break"}, 0},
-        {"not yet time: no break", kLater + "playReminder 30\n", "wait 900\ntap Play\nuntil scene farming\n", {"mainmenu", "farming"}, 0},
+        {"15 minutes: the break, then the scene that waited",
+         kLater + "playReminder 15\n",
+         toTheBreak + "answer ParentalGate\nuntil scene farming\n",
+         {"mainmenu", "break", "farming"},
+         0},
+        {"taps do not end the break",
+         kLater + "playReminder 15\n",
+         toTheBreak + "press 0 -0.5\nwait 3.2\nrelease\ntap GateKey7\ntap GateKey7\nwait 5\n",
+         {"mainmenu", "break"},
+         0},
+        {"not yet time: no break",
+         kLater + "playReminder 30\n",
+         "wait 900\ntap Play\nuntil scene farming\n",
+         {"mainmenu", "farming"},
+         0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);

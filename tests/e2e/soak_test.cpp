@@ -17,7 +17,8 @@ namespace {
 /// The `autoplay` scene-start lines of a run, each keyed by the scene and the one before it
 /// (farming after the title screen starts under its advertisement; after Replay it does not),
 /// with the counts up to `until`; from the `skip`-th visit of "final" on.
-std::vector<std::pair<std::string, std::string>> keyedStarts(const std::string& out, const std::string& until, std::size_t skip) {
+std::vector<std::pair<std::string, std::string>> keyedStarts(const std::string& out, const std::string& until,
+                                                             std::size_t skip) {
     std::vector<std::pair<std::string, std::string>> keyed;
     std::string before = "-";
     std::size_t finals = 0;
@@ -45,8 +46,8 @@ TEST(Soak, FiftyLoopsStartEverySceneWithTheSameCounts) {
     ASSERT_TRUE(test::sceneFilesExist(e2e::loop()));
     test::TempDir prefs;
     // One loop is about 350 s of game time.
-    test::OliveRun run = test::runOlive({"--headless", "--autoplay", "--trace", "--seed", "11", "--network", "on", "--prefs",
-                                         prefs.path().string(), "--seconds", "17800"});
+    test::OliveRun run = test::runOlive({"--headless", "--autoplay", "--trace", "--seed", "11", "--network", "on",
+                                         "--prefs", prefs.path().string(), "--seconds", "17800"});
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<std::string> starts = e2e::traceOf(run.out, "autoplay");
     std::size_t finals = std::count_if(starts.begin(), starts.end(), [](auto& s) { return s.rfind("final ", 0) == 0; });
@@ -71,8 +72,8 @@ long field(const std::string& counts, const std::string& name) {
 TEST(Soak, LoopsInAWindowStartEverySceneWithNoMoreTextures) {
     ASSERT_TRUE(test::sceneFilesExist(e2e::loop()));
     test::TempDir prefs;
-    test::OliveRun run = test::runOlive({"--autoplay", "--trace", "--seed", "11", "--network", "on", "--dt", "0.1", "--prefs",
-                                         prefs.path().string(), "--art-cache", "off", "--seconds", "1450"},
+    test::OliveRun run = test::runOlive({"--autoplay", "--trace", "--seed", "11", "--network", "on", "--dt", "0.1",
+                                         "--prefs", prefs.path().string(), "--art-cache", "off", "--seconds", "1450"},
                                         {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
     ASSERT_EQ(run.status, 0) << run.err;
     auto starts = keyedStarts(run.out, " rss_kb=", 1);

@@ -19,7 +19,8 @@ using test::TempDir;
 OliveRun playTitle(const TempDir& dir, const std::string& stored, const std::string& script) {
     std::ofstream(dir.file("preferences.txt")) << stored;
     std::ofstream(dir.file("run.play")) << script;
-    return runOlive({"--headless", "--trace", "--network", "off", "--prefs", dir.path().string(), "--play", dir.file("run.play")});
+    return runOlive(
+        {"--headless", "--trace", "--network", "off", "--prefs", dir.path().string(), "--play", dir.file("run.play")});
 }
 
 TEST(SoundOwner, TheSwitchAndTheBackgroundAreSeparateReasons) {
@@ -32,13 +33,26 @@ TEST(SoundOwner, TheSwitchAndTheBackgroundAreSeparateReasons) {
     };
     const Row rows[] = {
         {"a trip away and back", later, "wait 1\nbackground\nwait 2\nforeground\nwait 0.5\n", {"off", "on"}, -1},
-        {"switch off, then away and back: still silent", later,
-         "wait 1\ntap SoundSwitch\nwait 0.5\nbackground\nwait 1\nforeground\nwait 0.5\n", {"off"}, 0},
-        {"away, switch off while away does not count twice", later,
-         "wait 1\nbackground\nforeground\ntap SoundSwitch\nwait 0.5\ntap SoundSwitch\nwait 0.5\n", {"off", "on", "off", "on"}, 1},
-        {"a later run with the switch left off starts silent", later + "sound 0\n", "wait 1\nbackground\nforeground\nwait 0.5\n",
-         {"off"}, 0},
-        {"and the switch turns it on again", later + "sound 0\n", "wait 1\ntap SoundSwitch\nwait 0.5\n", {"off", "on"}, 1},
+        {"switch off, then away and back: still silent",
+         later,
+         "wait 1\ntap SoundSwitch\nwait 0.5\nbackground\nwait 1\nforeground\nwait 0.5\n",
+         {"off"},
+         0},
+        {"away, switch off while away does not count twice",
+         later,
+         "wait 1\nbackground\nforeground\ntap SoundSwitch\nwait 0.5\ntap SoundSwitch\nwait 0.5\n",
+         {"off", "on", "off", "on"},
+         1},
+        {"a later run with the switch left off starts silent",
+         later + "sound 0\n",
+         "wait 1\nbackground\nforeground\nwait 0.5\n",
+         {"off"},
+         0},
+        {"and the switch turns it on again",
+         later + "sound 0\n",
+         "wait 1\ntap SoundSwitch\nwait 0.5\n",
+         {"off", "on"},
+         1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);

@@ -19,15 +19,15 @@
 #include <vector>
 
 #include "tests/platform/olive_process.h"
-#include "tests/support/voice_lines.h"
 #include "tests/support/scene_run.h"
+#include "tests/support/voice_lines.h"
 
 namespace {
 
-constexpr int kRate = 44100;           // the mixer's rate, and the clips'
+constexpr int kRate = 44100;  // the mixer's rate, and the clips'
 constexpr double kMinSpeechOverRest = 15;  // dB
-constexpr int kBlock = 64;             // samples per step of the coarse search
-constexpr int kWindow = kRate / 50;    // 20 ms, for the levels
+constexpr int kBlock = 64;  // samples per step of the coarse search
+constexpr int kWindow = kRate / 50;  // 20 ms, for the levels
 
 /// The left channel of interleaved 16-bit stereo, as floats.
 std::vector<float> leftOf(const std::int16_t* s, std::size_t frames) {
@@ -42,7 +42,8 @@ class Clips {
 public:
     Clips() {
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-        m_open = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+        m_open = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+                 Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
         int rate = 0, channels = 0;
         Uint16 format = 0;
         if (m_open) Mix_QuerySpec(&rate, &format, &channels);
@@ -75,7 +76,8 @@ private:
 std::vector<float> envelope(const std::vector<float>& x, std::size_t from, std::size_t blocks) {
     std::vector<float> e(blocks, 0);
     for (std::size_t b = 0; b < blocks; ++b)
-        for (std::size_t i = from + b * kBlock; i < from + (b + 1) * kBlock && i < x.size(); ++i) e[b] += std::abs(x[i]);
+        for (std::size_t i = from + b * kBlock; i < from + (b + 1) * kBlock && i < x.size(); ++i)
+            e[b] += std::abs(x[i]);
     return e;
 }
 
@@ -156,10 +158,10 @@ TEST_P(SpeechOverMix, EveryLineStandsAtLeast15dBAboveTheRest) {
     const auto& [scene, seconds] = GetParam();
     test::TempDir dir;
     std::string recording = dir.file("mix.raw");
-    test::OliveRun run = test::runOlive({"--scene", scene, "--autoplay", "--trace", "--seconds", std::to_string(seconds), "--seed", "3",
-                                         "--network", "off", "--art-cache", "off", "--size", "640x360", "--prefs",
-                                         dir.path().string()},
-                                        {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", recording}});
+    test::OliveRun run =
+        test::runOlive({"--scene", scene, "--autoplay", "--trace", "--seconds", std::to_string(seconds), "--seed", "3",
+                        "--network", "off", "--art-cache", "off", "--size", "640x360", "--prefs", dir.path().string()},
+                       {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", recording}});
     ASSERT_EQ(run.status, 0) << run.err;
     std::string raw = test::readWhole(recording);
     ASSERT_GT(raw.size(), static_cast<std::size_t>(kRate * 4 * seconds / 2)) << "the disk driver wrote too little";
@@ -182,8 +184,10 @@ TEST_P(SpeechOverMix, EveryLineStandsAtLeast15dBAboveTheRest) {
         ASSERT_FALSE(clip.empty()) << it->second.file;
         double cut = 1e9;  // a line hushed is measured up to its fade
         for (std::size_t j = k + 1; j < trace.size(); ++j)
-            if (trace[j].kind == "hush" && trace[j].text == l.text) { cut = trace[j].time - l.time; break; }
-            else if (trace[j].kind == "sound" && lines.count(trace[j].text)) break;
+            if (trace[j].kind == "hush" && trace[j].text == l.text) {
+                cut = trace[j].time - l.time;
+                break;
+            } else if (trace[j].kind == "sound" && lines.count(trace[j].text)) break;
         std::size_t length = std::min(clip.size(), static_cast<std::size_t>(std::max(0.0, cut) * kRate));
         if (length < static_cast<std::size_t>(kRate / 5)) continue;  // cut at once: nothing to hear
         double expected = (l.time + offset) * kRate, slack = (heard.empty() ? 3.0 : 0.35) * kRate;
@@ -199,7 +203,8 @@ TEST_P(SpeechOverMix, EveryLineStandsAtLeast15dBAboveTheRest) {
     ASSERT_GE(heard.size(), 3u) << "too few voice lines in the recording of " << scene;
     double least = 1e9;
     for (const Heard& h : heard) {
-        std::printf("%-14s %7.2f s  %-22s speech over the rest %5.1f dB\n", scene.c_str(), h.at, h.line.c_str(), h.speechOverRest);
+        std::printf("%-14s %7.2f s  %-22s speech over the rest %5.1f dB\n", scene.c_str(), h.at, h.line.c_str(),
+                    h.speechOverRest);
         EXPECT_NEAR(h.voiceGain, 1, 0.02) << h.line << " at " << h.at << ": not found in the recording";
         EXPECT_GE(h.speechOverRest, kMinSpeechOverRest) << h.line << " at " << h.at << " in " << scene;
         least = std::min(least, h.speechOverRest);
@@ -210,7 +215,8 @@ TEST_P(SpeechOverMix, EveryLineStandsAtLeast15dBAboveTheRest) {
 // The truck, the orchard and two factory scenes; each recorded in real time, long enough for
 // its first lines, praise and instructions.
 INSTANTIATE_TEST_SUITE_P(E2E, SpeechOverMix,
-                         ::testing::Values(std::pair<std::string, int>{"drivig", 27}, std::pair<std::string, int>{"farming", 35},
+                         ::testing::Values(std::pair<std::string, int>{"drivig", 27},
+                                           std::pair<std::string, int>{"farming", 35},
                                            std::pair<std::string, int>{"washing", 35},
                                            std::pair<std::string, int>{"oilextraction", 24}),
                          [](const auto& p) { return p.param.first; });

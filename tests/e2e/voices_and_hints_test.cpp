@@ -17,9 +17,10 @@ namespace {
 /// that the title screen shows its Play button and nothing over it.
 void answerConsent(const test::TempDir& prefs) {
     std::string script = (prefs.path() / "answer.play").string();
-    std::ofstream(script) << "until enabled NoticeOk\ntap NoticeOk\nanswer ConsentGate\nuntil enabled ConsentAccept\ntap ConsentAccept\nwait 1\n";
-    test::OliveRun run = test::runOlive({"--headless", "--scene", "mainmenu", "--play", script, "--prefs", prefs.path().string(),
-                                         "--network", "off", "--seed", "1"});
+    std::ofstream(script) << "until enabled NoticeOk\ntap NoticeOk\nanswer ConsentGate\nuntil enabled "
+                             "ConsentAccept\ntap ConsentAccept\nwait 1\n";
+    test::OliveRun run = test::runOlive({"--headless", "--scene", "mainmenu", "--play", script, "--prefs",
+                                         prefs.path().string(), "--network", "off", "--seed", "1"});
     ASSERT_EQ(run.status, 0) << run.err;
 }
 
@@ -30,8 +31,8 @@ class LeftAlone : public ::testing::TestWithParam<std::string> {};
 TEST_P(LeftAlone, TheHandShowsTheFirstStepWithinTenSecondsOfItsInstruction) {
     test::TempDir prefs;
     if (GetParam() == "mainmenu") answerConsent(prefs);
-    test::OliveRun run = test::runOlive({"--headless", "--scene", GetParam(), "--trace", "--seconds", "40", "--seed", "5",
-                                         "--prefs", prefs.path().string(), "--network", "off"});
+    test::OliveRun run = test::runOlive({"--headless", "--scene", GetParam(), "--trace", "--seconds", "40", "--seed",
+                                         "5", "--prefs", prefs.path().string(), "--network", "off"});
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<test::TraceLine> trace = test::parseTrace(run.out);
     auto first = std::find_if(trace.begin(), trace.end(),
@@ -48,8 +49,8 @@ INSTANTIATE_TEST_SUITE_P(E2E, LeftAlone, ::testing::ValuesIn(e2e::loop()),
 
 TEST(Voices, NoTwoLinesOverlapInAWholeAutoplayLoop) {
     test::TempDir prefs;
-    test::OliveRun run = test::runOlive({"--headless", "--autoplay", "--trace", "--seed", "11", "--prefs", prefs.path().string(),
-                                         "--network", "off", "--seconds", "600"});
+    test::OliveRun run = test::runOlive({"--headless", "--autoplay", "--trace", "--seed", "11", "--prefs",
+                                         prefs.path().string(), "--network", "off", "--seconds", "600"});
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<test::TraceLine> trace = test::parseTrace(run.out);
     ASSERT_GE(std::count_if(trace.begin(), trace.end(), [](auto& l) { return l.kind == "scene"; }), 11)

@@ -98,7 +98,8 @@ TEST_F(InputTest, ThingsWaitingWhollyOutsideTheViewCannotBePressed) {
     };
     for (const Case& c : {Case{"Waiting", -0.6f, 0}, Case{"Reaching", -0.3f, 1}}) {
         SCOPED_TRACE(c.name);
-        t.build(nlohmann::json::array({{{"name", c.name}, {"position", {0, bottom + c.y}}, {"collider", {{"size", {1, 1, 1}}}}}}));
+        t.build(nlohmann::json::array(
+            {{{"name", c.name}, {"position", {0, bottom + c.y}}, {"collider", {{"size", {1, 1, 1}}}}}}));
         t.get(c.name).addBehaviour<Recorder>();
         calls.clear();
         eng::Vec2 at = t.world.worldToScreen({0, bottom + c.y - 0.2f, 0});
@@ -185,7 +186,8 @@ TEST_F(ButtonTest, ACancelledPressEndsWithoutAClick) {
     t.frame();
     t.pointer(PointerEvent::Type::Up, 0, 0);
     t.frame();
-    EXPECT_EQ(calls, (std::vector<std::string>{"Valve.up", "Script.ping", "Valve.down", "Script.number:3", "Valve.up"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"Valve.up", "Script.ping", "Valve.down", "Script.number:3", "Valve.up"}));
 }
 
 TEST_F(InputTest, ABehaviourAddedWhileHeldGetsNoDragOrReleaseOfThatPress) {

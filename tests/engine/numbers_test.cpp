@@ -37,12 +37,61 @@ bool sameNumber(std::optional<double> a, std::optional<double> b) {
 }
 
 const std::vector<std::string> kTexts{
-    "0", "-0", "1", "-1", "0.5", ".5", "5.", "1e3", "1E3", "1e+3", "1e-3", "2.5e-2", "00012", "1.000000001",
-    "0.1", "0.2", "3.4028235e38", "3.5e38", "1e39", "1e-46", "1e-40", "1.17549435e-38", "1e308", "1e309",
-    "4.9e-324", "1e-330", "inf", "-inf", "INF", "infinity", "nan", "NaN", "nan(123)",
+    "0",
+    "-0",
+    "1",
+    "-1",
+    "0.5",
+    ".5",
+    "5.",
+    "1e3",
+    "1E3",
+    "1e+3",
+    "1e-3",
+    "2.5e-2",
+    "00012",
+    "1.000000001",
+    "0.1",
+    "0.2",
+    "3.4028235e38",
+    "3.5e38",
+    "1e39",
+    "1e-46",
+    "1e-40",
+    "1.17549435e-38",
+    "1e308",
+    "1e309",
+    "4.9e-324",
+    "1e-330",
+    "inf",
+    "-inf",
+    "INF",
+    "infinity",
+    "nan",
+    "NaN",
+    "nan(123)",
     // what from_chars refuses and strtod would take
-    "", " 1", "1 ", "+1", "0x10", "0x1p3", "1e", "1e+", ".", "-", "e5", "1..2", "1.2.3", "--1", "1,5", "abc",
-    "0.016666", "0.25", "60", "-3.2", "11.38",
+    "",
+    " 1",
+    "1 ",
+    "+1",
+    "0x10",
+    "0x1p3",
+    "1e",
+    "1e+",
+    ".",
+    "-",
+    "e5",
+    "1..2",
+    "1.2.3",
+    "--1",
+    "1,5",
+    "abc",
+    "0.016666",
+    "0.25",
+    "60",
+    "-3.2",
+    "11.38",
 };
 
 TEST(Numbers, ParseDoubleAgreesWithFromChars) {
@@ -61,9 +110,10 @@ TEST(Numbers, ParseFloatAgreesWithFromChars) {
 }
 
 TEST(Numbers, ShortestTextAgreesWithToChars) {
-    std::vector<float> floats{0.0f, -0.0f, 1.0f, -1.0f, 0.1f, 0.5f, 100.0f, 1e10f, 1e-5f, 123456.0f, 1234567.0f,
-                              12345678.0f, 1e7f, 1.5e-7f, 3.4028235e38f, 1.17549435e-38f, 1e-45f, 0.001f, 0.0001f,
-                              -3.2f, 11.38f, 16777216.0f, INFINITY, -INFINITY};
+    std::vector<float> floats{0.0f,    -0.0f,   1.0f,          -1.0f,           0.1f,       0.5f,
+                              100.0f,  1e10f,   1e-5f,         123456.0f,       1234567.0f, 12345678.0f,
+                              1e7f,    1.5e-7f, 3.4028235e38f, 1.17549435e-38f, 1e-45f,     0.001f,
+                              0.0001f, -3.2f,   11.38f,        16777216.0f,     INFINITY,   -INFINITY};
     std::mt19937 rng(12345);
     for (int i = 0; i < 20000; ++i) {
         float f = std::bit_cast<float>(static_cast<std::uint32_t>(rng()));
@@ -75,7 +125,8 @@ TEST(Numbers, ShortestTextAgreesWithToChars) {
     for (float f : floats)
         if (eng::shortestText(f) != byToChars(f) && ++wrong <= 10)
             ADD_FAILURE() << "float " << byToChars(f) << ": " << eng::shortestText(f);
-    std::vector<double> doubles{0.0, 1.0, 0.1, 1.0 / 60, 1e22, 1e23, 5e-324, 1.7976931348623157e308, 123456789012345680.0};
+    std::vector<double> doubles{
+        0.0, 1.0, 0.1, 1.0 / 60, 1e22, 1e23, 5e-324, 1.7976931348623157e308, 123456789012345680.0};
     std::mt19937_64 rng64(6789);
     for (int i = 0; i < 20000; ++i) {
         double d = std::bit_cast<double>(static_cast<std::uint64_t>(rng64()));

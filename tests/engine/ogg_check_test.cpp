@@ -25,13 +25,15 @@ TEST(OggCheck, FindsEveryWayAFileIsBrokenAndNamesWhere) {
     std::string damaged = whole;
     damaged[second + 40] = static_cast<char>(damaged[second + 40] ^ 0x20);
     const std::string pageTwo = "page 2 (byte " + std::to_string(second) + ")";
-    for (const Broken& c : {Broken{"cut short", whole.substr(0, whole.size() - 100), "is cut off: the file is cut short"},
-                            Broken{"cut in a page header", whole.substr(0, second + 10), pageTwo + " is cut off"},
-                            Broken{"a changed byte", damaged, pageTwo + " is damaged (its checksum does not match)"},
-                            Broken{"cut at a page's end", whole.substr(0, last), "the stream has no last page: the file is cut short"},
-                            Broken{"bytes after the end", whole + "OggS and more", "bytes follow the end of the stream at byte"},
-                            Broken{"empty", "", "it is empty"},
-                            Broken{"not Ogg", "RIFF....WAVEfmt and so on, long enough for a page", "page 1 (byte 0) is not an Ogg page"}}) {
+    for (const Broken& c :
+         {Broken{"cut short", whole.substr(0, whole.size() - 100), "is cut off: the file is cut short"},
+          Broken{"cut in a page header", whole.substr(0, second + 10), pageTwo + " is cut off"},
+          Broken{"a changed byte", damaged, pageTwo + " is damaged (its checksum does not match)"},
+          Broken{"cut at a page's end", whole.substr(0, last), "the stream has no last page: the file is cut short"},
+          Broken{"bytes after the end", whole + "OggS and more", "bytes follow the end of the stream at byte"},
+          Broken{"empty", "", "it is empty"},
+          Broken{"not Ogg", "RIFF....WAVEfmt and so on, long enough for a page",
+                 "page 1 (byte 0) is not an Ogg page"}}) {
         std::string said = eng::oggFault(c.bytes);
         EXPECT_NE(said.find(c.says), std::string::npos) << c.how << ": " << said;
     }

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,8 +25,9 @@ struct PreferencesTest : ::testing::Test {
     std::vector<std::string> errors;
     eng::Trace trace;
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("olive-prefs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("olive-prefs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         trace.setSink([this](double, std::string_view kind, std::string_view text) {
             if (kind == "error") errors.emplace_back(text);
@@ -88,7 +89,8 @@ TEST_F(PreferencesTest, GoodLinesAroundABadOneAreKeptAndTheBadOneIsNamed) {
         {"a hexadecimal number", "rated 0x0\n" + good + "ConsentSet 0\n", "line 1 is not KEY NUMBER: \"rated 0x0\""},
         {"a plus sign", good + "ConsentSet 0\nrated +1\n", "line 4 is not KEY NUMBER: \"rated +1\""},
         {"three words", good + "rated 1 2\nConsentSet 0\n", "line 3 is not KEY NUMBER: \"rated 1 2\""},
-        {"a NUL byte", good + std::string("rated 1\0\n", 9) + "ConsentSet 0\n", "line 3 is not KEY NUMBER: \"rated 1\\x00\""},
+        {"a NUL byte", good + std::string("rated 1\0\n", 9) + "ConsentSet 0\n",
+         "line 3 is not KEY NUMBER: \"rated 1\\x00\""},
         {"two bad lines", "x\n" + good + "y\nConsentSet 0\n", "line 1 is not KEY NUMBER: \"x\" and 1 more bad line"},
         {"a last line cut short", good + "ConsentSet 0\nrateUsCheck 12", "it is cut short"},
     };
@@ -167,7 +169,8 @@ TEST_F(PreferencesTest, AValueOutsideItsRangeIsDroppedAndTheDefaultHolds) {
     eng::Preferences p(file(), &trace);
     p.set(S::music, 0);
     std::ifstream in(file());
-    EXPECT_NE(std::string((std::istreambuf_iterator<char>(in)), {}).find("AnotherVersionsKey -99\n"), std::string::npos);
+    EXPECT_NE(std::string((std::istreambuf_iterator<char>(in)), {}).find("AnotherVersionsKey -99\n"),
+              std::string::npos);
     // The game's own writes are held to the same ranges.
     errors.clear();
     p.set(S::playReminder, 30);
@@ -207,11 +210,12 @@ TEST_F(PreferencesTest, AnEmptyCutShortOrOversizeFileIsKeptAsideWithAShortLine) 
     const std::string longLine = "PRIVACY " + std::string(100'000, '7') + "\n";
     std::string oversize;
     while (oversize.size() <= 64 * 1024) oversize += "rateUsCheck 1\n";
-    for (const Case& c : {Case{"", "it is empty", false}, Case{"PRIVACY 1\nrated 1", "cut short", true},
-                          Case{"PRIVACY 1\nConsentSet", "cut short", true}, Case{oversize, "larger than 64 KiB", false},
-                          Case{longLine, "larger than 64 KiB", false}, Case{std::string("PRIVACY 1\0\n", 11), "line 1", false},
-                          Case{"PRIVACY 1\n\xff\xfe\x1b[2J 1 2\n", "line 2", true},
-                          Case{"rated " + std::string(5000, 'x') + "\n", "line 1", false}}) {
+    for (const Case& c :
+         {Case{"", "it is empty", false}, Case{"PRIVACY 1\nrated 1", "cut short", true},
+          Case{"PRIVACY 1\nConsentSet", "cut short", true}, Case{oversize, "larger than 64 KiB", false},
+          Case{longLine, "larger than 64 KiB", false}, Case{std::string("PRIVACY 1\0\n", 11), "line 1", false},
+          Case{"PRIVACY 1\n\xff\xfe\x1b[2J 1 2\n", "line 2", true},
+          Case{"rated " + std::string(5000, 'x') + "\n", "line 1", false}}) {
         SCOPED_TRACE(c.why);
         errors.clear();
         fs::remove_all(dir);
@@ -225,7 +229,8 @@ TEST_F(PreferencesTest, AnEmptyCutShortOrOversizeFileIsKeptAsideWithAShortLine) 
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_NE(errors[0].find(c.why), std::string::npos) << errors[0];
         EXPECT_LT(errors[0].size(), 200 + 2 * file().string().size()) << errors[0];
-        EXPECT_TRUE(std::all_of(errors[0].begin(), errors[0].end(), [](char ch) { return ch >= ' ' && ch < 0x7F; })) << errors[0];
+        EXPECT_TRUE(std::all_of(errors[0].begin(), errors[0].end(), [](char ch) { return ch >= ' ' && ch < 0x7F; }))
+            << errors[0];
     }
 }
 
@@ -278,9 +283,10 @@ TEST_F(PreferencesTest, TemporaryFilesOfKilledSavesAreRemovedWhenTheStoreOpens) 
     ASSERT_GT(gone, 0);
     ::waitpid(gone, nullptr, 0);
     auto touch = [&](const std::string& name) { std::ofstream(dir / name) << "PRIVACY 1\n"; };
-    const std::string dead = "preferences.txt.tmp-" + std::to_string(gone) + "-", mine = "preferences.txt.tmp-" + std::to_string(::getpid()) + "-";
+    const std::string dead = "preferences.txt.tmp-" + std::to_string(gone) + "-",
+                      mine = "preferences.txt.tmp-" + std::to_string(::getpid()) + "-";
     for (int i = 0; i < 140; ++i) touch(dead + std::to_string(100000 + i));
-    touch(mine + "a1b2c3");       // another store of this process, saving now
+    touch(mine + "a1b2c3");  // another store of this process, saving now
     touch("preferences.txt.tmp-Q7xYz9");  // an older game's name: young, so perhaps being written
     touch("preferences.txt.tmp-Old123");  // and an old one
     fs::last_write_time(dir / "preferences.txt.tmp-Old123", fs::file_time_type::clock::now() - std::chrono::hours(2));
@@ -288,8 +294,9 @@ TEST_F(PreferencesTest, TemporaryFilesOfKilledSavesAreRemovedWhenTheStoreOpens) 
     touch("other.txt.tmp-" + std::to_string(gone) + "-zz");  // not ours
     write("PRIVACY 1\n");
     eng::Preferences p(file(), &trace);
-    EXPECT_EQ(folder(), (std::vector<std::string>{"other.txt.tmp-" + std::to_string(gone) + "-zz", "preferences.txt", "preferences.txt.broken",
-                                                   mine + "a1b2c3", "preferences.txt.tmp-Q7xYz9"}));
+    EXPECT_EQ(folder(),
+              (std::vector<std::string>{"other.txt.tmp-" + std::to_string(gone) + "-zz", "preferences.txt",
+                                        "preferences.txt.broken", mine + "a1b2c3", "preferences.txt.tmp-Q7xYz9"}));
     EXPECT_TRUE(errors.empty());
 }
 
@@ -310,7 +317,8 @@ TEST_F(PreferencesTest, KillsWhileSavingLeaveNothingBehindTheNextStart) {
         leftBehind = std::max(leftBehind, folder().size() - 1);
     }
     eng::Preferences p(file(), &trace);
-    EXPECT_EQ(folder(), std::vector<std::string>{"preferences.txt"}) << leftBehind << " temporary files were there at most";
+    EXPECT_EQ(folder(), std::vector<std::string>{"preferences.txt"})
+        << leftBehind << " temporary files were there at most";
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_GT(leftBehind, 0u) << "no kill fell between a save's write and its rename";
 }
@@ -339,7 +347,8 @@ TEST_F(PreferencesTest, ASymlinkedStoreIsWrittenThroughTheLink) {
         }
         EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file()))) << "the link is still a link";
         std::ifstream in(real);
-        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), c.targetExists ? "PRIVACY 1\nsound 0\n" : "PRIVACY 1\n");
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}),
+                  c.targetExists ? "PRIVACY 1\nsound 0\n" : "PRIVACY 1\n");
         EXPECT_EQ(folder(), (std::vector<std::string>{"preferences.txt", "synced"}));
         EXPECT_TRUE(errors.empty()) << errors.front();
     }

@@ -17,13 +17,14 @@ struct BadChain {
 };
 
 TEST(SceneChain, RefusesABrokenFileNamingTheFileAndTheField) {
-    for (const BadChain& c : {BadChain{"", "x.json: not valid JSON"},
-                              BadChain{"[]", "x.json: field chain: a list of scene names is needed"},
-                              BadChain{R"({"chain": []})", "x.json: field chain: a list of scene names is needed"},
-                              BadChain{R"({"chain": "farming"})", "x.json: field chain: a list of scene names is needed"},
-                              BadChain{R"({"chain": ["farming", 3]})", "x.json: field chain: 3 is not a scene name"},
-                              BadChain{R"({"chain": ["../etc/passwd"]})", "x.json: field chain: \"../etc/passwd\" is not a scene name"},
-                              BadChain{R"({"chain": ["a", "b", "a"]})", "x.json: field chain: a comes twice"}}) {
+    for (const BadChain& c :
+         {BadChain{"", "x.json: not valid JSON"},
+          BadChain{"[]", "x.json: field chain: a list of scene names is needed"},
+          BadChain{R"({"chain": []})", "x.json: field chain: a list of scene names is needed"},
+          BadChain{R"({"chain": "farming"})", "x.json: field chain: a list of scene names is needed"},
+          BadChain{R"({"chain": ["farming", 3]})", "x.json: field chain: 3 is not a scene name"},
+          BadChain{R"({"chain": ["../etc/passwd"]})", "x.json: field chain: \"../etc/passwd\" is not a scene name"},
+          BadChain{R"({"chain": ["a", "b", "a"]})", "x.json: field chain: a comes twice"}}) {
         try {
             eng::SceneChain::parse(c.text, "x.json");
             ADD_FAILURE() << c.text << ": accepted";

@@ -14,7 +14,9 @@ struct Panel : eng::Script<Panel> {
     eng::ObjectRef Loading;
     std::vector<eng::ObjectRef> slots;
     float speed = 0;
-    static void fields(eng::Fields<Panel>& f) { f.add("Loading", &Panel::Loading).add("slots", &Panel::slots).add("speed", &Panel::speed); }
+    static void fields(eng::Fields<Panel>& f) {
+        f.add("Loading", &Panel::Loading).add("slots", &Panel::slots).add("speed", &Panel::speed);
+    }
 };
 
 struct SceneDataTest : ::testing::Test {
@@ -68,25 +70,36 @@ TEST_F(SceneDataTest, BadDataNamesTheFileTheObjectAndTheField) {
     };
     const Case cases[] = {
         {R"([{"name": "A", "position": "left"}])", "test.json: object 'A': field 'position': expected [x, y]"},
-        {R"([{"name": "A", "sprite": {"image": "box.svg", "order": 1.5}}])", "object 'A': field 'sprite.order': expected a whole number"},
-        {R"([{"name": "A", "sprite": {"image": "box.svg", "colour": [1, 1, 1]}}])", "field 'sprite.colour': unknown key"},
-        {R"([{"name": "A", "behaviours": [{"class": "Nope"}]}])", "object 'A': field 'behaviours.class': unknown behaviour Nope"},
-        {R"([{"name": "A", "behaviours": [{"class": "Panel", "Loading": "Ghost"}]}])", "field 'Panel.Loading': refers to Ghost"},
+        {R"([{"name": "A", "sprite": {"image": "box.svg", "order": 1.5}}])",
+         "object 'A': field 'sprite.order': expected a whole number"},
+        {R"([{"name": "A", "sprite": {"image": "box.svg", "colour": [1, 1, 1]}}])",
+         "field 'sprite.colour': unknown key"},
+        {R"([{"name": "A", "behaviours": [{"class": "Nope"}]}])",
+         "object 'A': field 'behaviours.class': unknown behaviour Nope"},
+        {R"([{"name": "A", "behaviours": [{"class": "Panel", "Loading": "Ghost"}]}])",
+         "field 'Panel.Loading': refers to Ghost"},
         {R"([{"name": "A", "behaviours": [{"class": "Panel", "speeed": 1}]}])", "field 'Panel.speeed': no such field"},
-        {R"([{"name": "A", "behaviours": [{"class": "Button", "ObjectNumber": true}]}])", "field 'Button.ObjectNumber': expected a whole number"},
+        {R"([{"name": "A", "behaviours": [{"class": "Button", "ObjectNumber": true}]}])",
+         "field 'Button.ObjectNumber': expected a whole number"},
         {R"([{"tag": "x"}])", "field 'name': every object needs a name"},
         {R"([{"include": "../secrets"}])", "field 'include': must be a path inside the scenes folder"},
         {R"([{"include": "shared/missing"}])", "scenes/shared/missing.json: cannot be read"},
         {R"([{"include": "shared/pair", "position": [0, 0]}])", "has several objects, so it takes no overrides"},
-        {R"([{"name": "A", "sound": {"clip": "/etc/passwd"}}])", "field 'sound.clip': must be a file inside scenes/sounds"},
-        {R"([{"name": "A", "sprite": {"image": "box.svg"}, "text": {"text": "hi"}}])", "field 'text': an object draws one thing"},
-        {R"([{"name": "A", "sound": {"clip": "x.ogg", "voice": true, "loop": true}}])", "field 'sound.voice': a spoken line neither loops"},
-        {R"([{"name": "A", "prompt": {"to": "B"}}])", "object 'A': field 'prompt.say': a step needs its spoken instruction"},
-        {R"([{"name": "A", "prompt": [{"say": "Hi!"}, {"say": "Go!", "to": 3}]}])", "field 'prompt[1].to': expected a name or a list"},
+        {R"([{"name": "A", "sound": {"clip": "/etc/passwd"}}])",
+         "field 'sound.clip': must be a file inside scenes/sounds"},
+        {R"([{"name": "A", "sprite": {"image": "box.svg"}, "text": {"text": "hi"}}])",
+         "field 'text': an object draws one thing"},
+        {R"([{"name": "A", "sound": {"clip": "x.ogg", "voice": true, "loop": true}}])",
+         "field 'sound.voice': a spoken line neither loops"},
+        {R"([{"name": "A", "prompt": {"to": "B"}}])",
+         "object 'A': field 'prompt.say': a step needs its spoken instruction"},
+        {R"([{"name": "A", "prompt": [{"say": "Hi!"}, {"say": "Go!", "to": 3}]}])",
+         "field 'prompt[1].to': expected a name or a list"},
         {R"([{"name": "A", "prompt": {"say": "Hi!", "when": 3}}])", "field 'prompt.when': unknown key"},
         {R"([{"name": "A", "prompt": {"say": "Hi!", "to": ["B", "Basket"]}}, {"name": "B"}])",
          "object 'A': field 'prompt.to': names Basket, which the scene does not hold"},
-        {R"([{"name": "A", "animator": {"clips": [{"tracks": [{"property": "wobble"}]}]}}])", "field 'animator.clips.tracks.property'"},
+        {R"([{"name": "A", "animator": {"clips": [{"tracks": [{"property": "wobble"}]}]}}])",
+         "field 'animator.clips.tracks.property'"},
         {R"([{"name": "S", "behaviours": [{"class": "Panel"}]},
              {"name": "B", "collider": {}, "behaviours": [{"class": "Button", "targetObject": "S", "TouchUp": "nextBtn"}]}])",
          "object 'B': field 'Button.TouchUp': no behaviour on S has an operation nextBtn"},

@@ -12,10 +12,10 @@
 
 #include "engine/core/audio.h"
 #include "engine/core/behaviour.h"
+#include "engine/core/platform.h"
 #include "engine/core/preferences.h"
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
-#include "engine/core/platform.h"
 
 namespace {
 
@@ -120,12 +120,30 @@ TEST_F(TweenTest, KeysAreMatchedWithoutRegardToCase) {
                          .setEase(Ease::Linear)
                          .setLoop(LoopType::PingPong)
                          .onComplete("arrived", basket);
-    Tween lower = hash({{"x", 1.0}, {"y", 2.0}, {"z", 3.0}, {"position", Vec3{4, 5, 6}}, {"islocal", true},
-                        {"delay", 0.5}, {"time", 2.0}, {"speed", 3.0}, {"easetype", "linear"},
-                        {"looptype", "pingpong"}, {"oncomplete", "arrived"}, {"oncompletetarget", &basket}});
-    Tween mixed = hash({{"X", 1}, {"Y", 2.0}, {"Z", 3.0}, {"Position", Vec3{4, 5, 6}}, {"isLocal", true},
-                        {"Delay", 0.5}, {"Time", 2.0}, {"Speed", 3.0}, {"easeType", "Linear"},
-                        {"loopType", "pingPong"}, {"onComplete", "arrived"}, {"onCompleteTarget", &basket}});
+    Tween lower = hash({{"x", 1.0},
+                        {"y", 2.0},
+                        {"z", 3.0},
+                        {"position", Vec3{4, 5, 6}},
+                        {"islocal", true},
+                        {"delay", 0.5},
+                        {"time", 2.0},
+                        {"speed", 3.0},
+                        {"easetype", "linear"},
+                        {"looptype", "pingpong"},
+                        {"oncomplete", "arrived"},
+                        {"oncompletetarget", &basket}});
+    Tween mixed = hash({{"X", 1},
+                        {"Y", 2.0},
+                        {"Z", 3.0},
+                        {"Position", Vec3{4, 5, 6}},
+                        {"isLocal", true},
+                        {"Delay", 0.5},
+                        {"Time", 2.0},
+                        {"Speed", 3.0},
+                        {"easeType", "Linear"},
+                        {"loopType", "pingPong"},
+                        {"onComplete", "arrived"},
+                        {"onCompleteTarget", &basket}});
     EXPECT_EQ(lower, expected);
     EXPECT_EQ(mixed, expected);
     EXPECT_EQ(hash({}), Tween());
@@ -263,7 +281,9 @@ TEST_F(TweenTest, AFarTurnIsCutByOneWholeTurn) {
 TEST_F(TweenTest, ALoopingTurnSpinsOnWithoutAJump) {
     Object& wheel = spawn("Wheel");
     Recorder& rec = recorder(wheel);
-    rotateTo(wheel, Tween().setZ(-1080).setSpeed(200).setEase(Ease::Linear).setLoop(LoopType::Loop).onComplete("arrived", wheel));
+    rotateTo(
+        wheel,
+        Tween().setZ(-1080).setSpeed(200).setEase(Ease::Linear).setLoop(LoopType::Loop).onComplete("arrived", wheel));
     float last = wheel.eulerAngles().z, turned = 0;
     for (int frame = 0; frame < 8 * 64; ++frame) {
         world.advance(kFrame);
@@ -289,7 +309,8 @@ TEST_F(TweenTest, PingPongGoesAndComesBack) {
     };
     // The way back plays the curve at falling progress: quick to leave the end, slow into the start.
     const std::vector<Sample> samples = {
-        {0.25, 0.875f, 0}, {0.5, 1.5f, 0}, {1.0, 2, 1}, {1.25, 1.875f, 1}, {1.75, 0.875f, 1}, {2.0, 0, 2}, {2.5, 1.5f, 2},
+        {0.25, 0.875f, 0}, {0.5, 1.5f, 0}, {1.0, 2, 1},    {1.25, 1.875f, 1},
+        {1.75, 0.875f, 1}, {2.0, 0, 2},    {2.5, 1.5f, 2},
     };
     double now = 0;
     for (const Sample& s : samples) {

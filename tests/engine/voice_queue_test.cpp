@@ -65,7 +65,7 @@ TEST(VoiceQueue, LinesPlayedTogetherSpeakOneAfterAnotherAndAllOfThem) {
     v.line("letsplay").play();
     v.line("amazing").play();
     v.line("letsplay").play();  // the same line twice is spoken twice
-    v.line("thud").play();      // not a voice: plays at once, under the voice
+    v.line("thud").play();  // not a voice: plays at once, under the voice
     EXPECT_TRUE(v.line("amazing").isPlaying()) << "waiting counts as playing for a script that asks";
     v.advance(5);
     ASSERT_EQ(v.times.size(), 4u);
@@ -112,7 +112,9 @@ TEST(VoiceQueue, APraiseTooSoonAfterTheLastIsLeftOut) {
         {"one after 2 s", {{0, "amazing"}, {2.1f, "hurrah"}}, {"amazing", "hurrah"}},
         {"a praise waiting behind a line", {{0, "letsplay"}, {0, "didit"}, {0.3f, "rbest"}}, {"letsplay", "didit"}},
         {"the count starts when it speaks", {{0, "letsplay"}, {0, "didit"}, {2.2f, "rbest"}}, {"letsplay", "didit"}},
-        {"other lines are never left out", {{0, "amazing"}, {0.1f, "letsplay"}, {0.2f, "letsplay"}}, {"amazing", "letsplay", "letsplay"}},
+        {"other lines are never left out",
+         {{0, "amazing"}, {0.1f, "letsplay"}, {0.2f, "letsplay"}},
+         {"amazing", "letsplay", "letsplay"}},
     };
     for (const Case& c : cases) {
         VoiceWorld v;
@@ -161,7 +163,8 @@ TEST(VoiceQueue, ALineCutShortFadesOutBeforeTheNextSpeaks) {
         ASSERT_EQ(v.times.size(), 2u) << vanish;
         EXPECT_EQ(v.times[1].first, "amazing");
         EXPECT_GE(v.times[1].second, hushed[0].second + eng::VoiceQueue::kFadeSeconds) << vanish;
-        EXPECT_LE(v.times[1].second, hushed[0].second + eng::VoiceQueue::kFadeSeconds + eng::VoiceQueue::kGap + 0.02) << vanish;
+        EXPECT_LE(v.times[1].second, hushed[0].second + eng::VoiceQueue::kFadeSeconds + eng::VoiceQueue::kGap + 0.02)
+            << vanish;
     }
 }
 

@@ -43,7 +43,8 @@ TEST(Walkthrough, ParseErrorsNameTheFileAndLine) {
             EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
         }
     }
-    auto ok = app::parseWalkthrough("tap Next # go on\ndrag Olive basketf\nuntil enabled Valve/2\nback\nanswer ParentalGate\n", "play.txt");
+    auto ok = app::parseWalkthrough(
+        "tap Next # go on\ndrag Olive basketf\nuntil enabled Valve/2\nback\nanswer ParentalGate\n", "play.txt");
     ASSERT_EQ(ok.size(), 5u);
     EXPECT_EQ(ok[4].kind, app::Action::Kind::Answer);
     EXPECT_EQ(ok[4].name, "ParentalGate");
@@ -85,14 +86,15 @@ TEST(Walkthrough, GivesUpOnAnObjectThatNeverComes) {
         t.frame(0.1f);
     }
     EXPECT_FALSE(ok);
-    EXPECT_NE(player.failure().find("ghost.play:2: gave up waiting for tap Ghost"), std::string::npos) << player.failure();
+    EXPECT_NE(player.failure().find("ghost.play:2: gave up waiting for tap Ghost"), std::string::npos)
+        << player.failure();
 }
 
 TEST(Walkthrough, DragsArePlayedAsDragsAsTwoTapsOrByTurns) {
     struct Case {
         app::DragWay way;
         std::vector<std::string> presses;  // the objects pressed, in order
-        int moves;                         // pointer moves fed
+        int moves;  // pointer moves fed
     };
     // A tap on the target presses nothing here: "b" is no drop target and nothing is lifted,
     // so the walkthrough presses it as a plain tap would.

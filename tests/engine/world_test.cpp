@@ -70,7 +70,8 @@ TEST_F(WorldTest, MessagesReachEveryBehaviourThatAnswers) {
     t.world.sendMessage(o, "");
     t.world.sendMessage(o, "number", 7);
     t.world.sendMessage(o, "pong", 3);  // a number given to a plain operation is dropped
-    EXPECT_EQ(calls, (std::vector<std::string>{"Box.ping", "Box.ping", "Box.number:7", "Box.number:7", "Box.pong", "Box.pong"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"Box.ping", "Box.ping", "Box.number:7", "Box.number:7", "Box.pong",
+                                               "Box.pong"}));
     EXPECT_TRUE(t.of("miss").empty());
 }
 

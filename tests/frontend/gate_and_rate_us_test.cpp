@@ -1,13 +1,13 @@
 // The rate-us box behind its grown-ups' gate, the gate's questions and a child's ways with it,
 // and the test advertisements' close button.
 
+#include <cstdio>
+#include <set>
 #include "engine/core/button.h"
 #include "frontend/ads/test_ad_sdk.h"
 #include "frontend/mob_ads_network.h"
 #include "frontend/parental_gate.h"
 #include "frontend/rate_us.h"
-#include <cstdio>
-#include <set>
 
 #include "tests/frontend/frontend_fixture.h"
 #include "tests/frontend/gate_taps.h"
@@ -89,7 +89,7 @@ TEST_F(RateUsTest, NoChildsTouchPassesTheGate) {
     for (float s : {1.0f, 2.0f, 3.0f, 4.0f, 5.0f}) {
         std::vector<Touch> holds;
         for (int d = 0; d < 10; ++d) holds.push_back({key(d), key(d), s});
-        holds.push_back({{0, 0.4f}, {0, 0.4f}, s});      // the typed digits
+        holds.push_back({{0, 0.4f}, {0, 0.4f}, s});  // the typed digits
         holds.push_back({{-3.0f, 1.95f}, {-3.0f, 1.95f}, s});  // the green hand
         rows.push_back({"holds of " + std::to_string(int(s)) + " s", holds});
     }
@@ -102,10 +102,15 @@ TEST_F(RateUsTest, NoChildsTouchPassesTheGate) {
     for (int d = 0; d < 10; ++d)
         for (int i = 0; i < 6; ++i) pats.push_back({key(d), key(d), 0.05f});  // one key again and again
     for (int round = 0; round < 4; ++round)
-        for (int d : {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 9, 8, 7, 6, 5, 4, 3, 2, 1}) pats.push_back({key(d), key(d), 0.05f});  // along the pad
+        for (int d : {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 9, 8, 7, 6, 5, 4, 3, 2, 1})
+            pats.push_back({key(d), key(d), 0.05f});  // along the pad
     rows.push_back({"patting the keys", pats});
-    std::vector<Touch> slides{{key(1), key(5), 0.8f}, {key(6), key(0), 0.8f}, {key(1), key(0), 1.2f}, {key(5), key(6), 1.2f},
-                              {{-5.4f, 3.0f}, {5.4f, -3.0f}, 1.5f}, {{-5.4f, -1.0f}, {5.4f, -1.0f}, 1.5f}};
+    std::vector<Touch> slides{{key(1), key(5), 0.8f},
+                              {key(6), key(0), 0.8f},
+                              {key(1), key(0), 1.2f},
+                              {key(5), key(6), 1.2f},
+                              {{-5.4f, 3.0f}, {5.4f, -3.0f}, 1.5f},
+                              {{-5.4f, -1.0f}, {5.4f, -1.0f}, 1.5f}};
     rows.push_back({"slides over the pad and the panel", slides});
     for (const auto& [what, touches] : rows) {
         SCOPED_TRACE(what);
@@ -116,7 +121,8 @@ TEST_F(RateUsTest, NoChildsTouchPassesTheGate) {
             t->frame();
             for (float at = 0; at < touch.seconds; at += kDt) {
                 float k = touch.seconds > 0 ? at / touch.seconds : 1;
-                t->pointer(T::Move, touch.from.x + (touch.to.x - touch.from.x) * k, touch.from.y + (touch.to.y - touch.from.y) * k);
+                t->pointer(T::Move, touch.from.x + (touch.to.x - touch.from.x) * k,
+                           touch.from.y + (touch.to.y - touch.from.y) * k);
                 t->frame();
             }
             t->pointer(T::Up, touch.to.x, touch.to.y);
@@ -141,13 +147,15 @@ TEST(GateQuestions, EveryQuestionIsNewReadsItsAnswerAndIsNoChildsRun) {
             EXPECT_EQ(std::to_string(a + b), q.answer) << q.text;
         } else {
             ++words;
-            static const char* names[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+            static const char* names[] = {"zero", "one", "two",   "three", "four",
+                                          "five", "six", "seven", "eight", "nine"};
             std::string said = "Type ";
             for (std::size_t k = 0; k < 4; ++k) said += std::string(k ? ", " : "") + names[q.answer[k] - '0'];
             EXPECT_EQ(q.text, said);
             EXPECT_EQ(q.text.find_first_of("0123456789"), std::string::npos) << "digits a child could copy: " << q.text;
         }
-        for (const char* easy : {"1111", "5555", "1234", "3456", "6789", "7890", "8901", "9876", "3210"}) EXPECT_NE(q.answer, easy);
+        for (const char* easy : {"1111", "5555", "1234", "3456", "6789", "7890", "8901", "9876", "3210"})
+            EXPECT_NE(q.answer, easy);
     }
     EXPECT_GT(words, 800);
     EXPECT_GT(sums, 800);
@@ -174,13 +182,14 @@ bool under(const eng::Object* o, const eng::Object& root) {
 // Points behind a panel: the Next button under the rate-us box and under its gate, the four
 // corners of the view and the banner strip along its top.
 const std::vector<std::pair<const char*, eng::Vec2>> kBehind = {
-    {"top left", {-5.6f, 3.1f}}, {"top right", {5.6f, 3.1f}}, {"bottom left", {-5.6f, -3.1f}},
+    {"top left", {-5.6f, 3.1f}},     {"top right", {5.6f, 3.1f}}, {"bottom left", {-5.6f, -3.1f}},
     {"bottom right", {5.6f, -3.1f}}, {"banner", {0.0f, 2.85f}},
 };
 
 /// Every point behind `panel` reaches the panel (its dimmer) or one of its own buttons, and a
 /// press there stores nothing, opens no link and leaves it on top.
-void expectHoldsEveryPress(TestWorld& t, const std::string& panel, std::vector<std::pair<const char*, eng::Vec2>> points) {
+void expectHoldsEveryPress(TestWorld& t, const std::string& panel,
+                           std::vector<std::pair<const char*, eng::Vec2>> points) {
     points.insert(points.end(), kBehind.begin(), kBehind.end());
     eng::Object& top = t.get(panel);
     ASSERT_EQ(t.world.topModal(), &top);
@@ -262,7 +271,10 @@ TEST_F(StoreLinkTest, TheClosingScenesStarHasAPageOnlyWhereOneIsSet) {
         makeWorld({}, true, OLIVE_SOURCE_DIR "/scenes");
         t->platform.setAppStore(false);
         t->build({{{"name", "Ads"},
-                   {"behaviours", {{{"class", "MobAdsNetwork"}, {"PackageName", "com.olivegrove.oilfactory"}, {"StorePage", storePage}}}}}});
+                   {"behaviours",
+                    {{{"class", "MobAdsNetwork"},
+                      {"PackageName", "com.olivegrove.oilfactory"},
+                      {"StorePage", storePage}}}}}});
         frames(1);
         frontend::MobAdsNetwork* ads = frontend::MobAdsNetwork::kept(t->world);
         ASSERT_NE(ads, nullptr);

@@ -27,7 +27,8 @@ protected:
     }
     int treesShown() {
         int n = 0;
-        for (int i = 1; i <= Journey::kTreesShown; ++i) n += t->get("ChildTree" + std::to_string(i)).get<eng::Sprite>()->color.a == 1;
+        for (int i = 1; i <= Journey::kTreesShown; ++i)
+            n += t->get("ChildTree" + std::to_string(i)).get<eng::Sprite>()->color.a == 1;
         return n;
     }
     float treeScale() { return t->get("ChildTree1").localScale().x; }
@@ -67,7 +68,11 @@ TEST_F(KeepsakesTest, TheTitleShowsATreePerJourneyAndEveryBottleWithItsLabel) {
          5,
          1,
          {"sun", "heart", "star", "flower", "sun"}},
-        {"more journeys make the trees bigger", {{"journeys", 7}, {"shelf", 2}, {"shelf1", 3}, {"shelf2", 3}}, 5, 1.16f, {"star", "star"}},
+        {"more journeys make the trees bigger",
+         {{"journeys", 7}, {"shelf", 2}, {"shelf1", 3}, {"shelf2", 3}},
+         5,
+         1.16f,
+         {"star", "star"}},
         {"however many, the trees stop growing", {{"journeys", 900}}, 5, 1.5f, {}},
     };
     for (const Row& r : rows) {
@@ -150,7 +155,8 @@ TEST_F(KeepsakesTest, TheTitlesStripGivesWayToTheBannerWhereItWouldLieUnderIt) {
 }
 
 TEST_F(KeepsakesTest, StartAfreshInTheParentsCornerAsksAgainThenClearsEverything) {
-    titleWith({{"journeys", 3}, {"journeyStation", 6}, {"journeyLabel", 2}, {"shelf", 2}, {"shelf1", 1}, {"shelf2", 4}});
+    titleWith(
+        {{"journeys", 3}, {"journeyStation", 6}, {"journeyLabel", 2}, {"shelf", 2}, {"shelf1", 1}, {"shelf2", 4}});
     frames(200);
     t->world.sendMessage(t->get("ParentsCorner"), "Open");  // the gate's pass
     frames(2);

@@ -19,8 +19,12 @@ protected:
     MobAdsNetwork& manager(const std::string& ids = "i0, i1, i2", const std::map<std::string, int>& stored = {}) {
         makeWorld(stored);
         t->build({{{"name", "Ads"},
-                   {"behaviours", {{{"class", "MobAdsNetwork"}, {"InterstitialIds", ids}, {"BannerID", "b"},
-                                    {"RewardedVideoId", "r"}, {"PackageName", "com.olivegrove.oilfactory"}}}}}});
+                   {"behaviours",
+                    {{{"class", "MobAdsNetwork"},
+                      {"InterstitialIds", ids},
+                      {"BannerID", "b"},
+                      {"RewardedVideoId", "r"},
+                      {"PackageName", "com.olivegrove.oilfactory"}}}}}});
         t->frame(kDt);
         return *MobAdsNetwork::kept(t->world);
     }
@@ -179,12 +183,14 @@ TEST_F(MobAdsNetworkTest, FailedLoadsAreRetriedInOrderWithGrowingPauses) {
         AdKind kind;
         std::vector<std::string> firstUnits;
     };
-    for (const Case& c : {Case{AdKind::Interstitial, {"i0", "i1", "i2", "i0"}}, Case{AdKind::Rewarded, {"r", "r", "r", "r"}}}) {
+    for (const Case& c :
+         {Case{AdKind::Interstitial, {"i0", "i1", "i2", "i0"}}, Case{AdKind::Rewarded, {"r", "r", "r", "r"}}}) {
         SCOPED_TRACE(frontend::ads::kindName(c.kind));
         makeWorld();
         sdk->answer = Answer::Fail;  // fails inside the load call itself
         t->build({{{"name", "Ads"},
-                   {"behaviours", {{{"class", "MobAdsNetwork"}, {"InterstitialIds", "i0,i1,i2"}, {"RewardedVideoId", "r"}}}}}});
+                   {"behaviours",
+                    {{{"class", "MobAdsNetwork"}, {"InterstitialIds", "i0,i1,i2"}, {"RewardedVideoId", "r"}}}}}});
         t->frame(kDt);
         MobAdsNetwork::kept(t->world)->InitializeAds();
         sdk->finishInitialize();

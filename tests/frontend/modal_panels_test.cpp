@@ -33,10 +33,10 @@ public:
 // Points behind the panels: the buttons of the title screen and of the consent panel, the four
 // corners of the view and the banner strip along its top.
 const std::vector<std::pair<const char*, eng::Vec2>> kBehind = {
-    {"Play", {0.22f, -1.47f}},        {"privacybtn", {-5.0f, -2.55f}}, {"SoundSwitch", {5.0f, -2.55f}},
-    {"Accept", {-1.6f, -2.15f}},      {"Decline", {1.6f, -2.15f}},     {"below Yes", {-1.55f, -1.6f}},
-    {"top left", {-5.6f, 3.1f}},      {"top right", {5.6f, 3.1f}},     {"bottom left", {-5.6f, -3.1f}},
-    {"bottom right", {5.6f, -3.1f}},  {"banner", {0.0f, 2.85f}},
+    {"Play", {0.22f, -1.47f}},       {"privacybtn", {-5.0f, -2.55f}}, {"SoundSwitch", {5.0f, -2.55f}},
+    {"Accept", {-1.6f, -2.15f}},     {"Decline", {1.6f, -2.15f}},     {"below Yes", {-1.55f, -1.6f}},
+    {"top left", {-5.6f, 3.1f}},     {"top right", {5.6f, 3.1f}},     {"bottom left", {-5.6f, -3.1f}},
+    {"bottom right", {5.6f, -3.1f}}, {"banner", {0.0f, 2.85f}},
 };
 
 TEST_F(ModalPanelTest, PressesBehindEveryPanelReachOnlyItsDimmer) {
@@ -53,7 +53,8 @@ TEST_F(ModalPanelTest, PressesBehindEveryPanelReachOnlyItsDimmer) {
         {"PrivacyPolicy", later, [](ModalPanelTest& f) { f.tap("privacybtn"); }},
         {"ExitDialog", later, [](ModalPanelTest& f) { f.back(); }},
         // The back key over the advertising choice: the dialog's dimmer holds the choice too.
-        {"ExitDialog", {{"PRIVACY", 1}},
+        {"ExitDialog",
+         {{"PRIVACY", 1}},
          [](ModalPanelTest& f) {
              answerGate(*f.t);
              f.back();
@@ -80,7 +81,8 @@ TEST_F(ModalPanelTest, PressesBehindEveryPanelReachOnlyItsDimmer) {
             eng::Object* hit = t->world.hitTest(at);
             ASSERT_NE(hit, nullptr);
             if (hit != &panel) {  // one of the panel's own buttons lies there
-                EXPECT_EQ(hit->parent() == &panel || (hit->parent() && hit->parent()->parent() == &panel), true) << hit->name();
+                EXPECT_EQ(hit->parent() == &panel || (hit->parent() && hit->parent()->parent() == &panel), true)
+                    << hit->name();
                 continue;
             }
             t->lines.clear();
@@ -104,8 +106,9 @@ TEST_F(ModalPanelTest, ClosingAPanelGivesBackExactlyWhatWasEnabled) {
         const char* open;
         const char* close;
     };
-    for (const Row& r : {Row{"exit dialog, idle", false, "back", "ExitNo"}, Row{"exit dialog, loading", true, "back", "ExitNo"},
-                         Row{"policy, idle", false, "privacybtn", "PolicyOk"}}) {
+    for (const Row& r :
+         {Row{"exit dialog, idle", false, "back", "ExitNo"}, Row{"exit dialog, loading", true, "back", "ExitNo"},
+          Row{"policy, idle", false, "privacybtn", "PolicyOk"}}) {
         SCOPED_TRACE(r.state);
         title({{"PRIVACY", 1}, {"ConsentSet", 1}});
         frames(200);

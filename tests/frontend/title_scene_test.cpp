@@ -58,7 +58,8 @@ TEST_F(TitleSceneTest, FirstRunOkLeadsToTheGrownUpsStepAndAChildPlaysOnWithoutAd
         tap("NoticeOk");
         EXPECT_FALSE(active("PrivacyNotice"));
         EXPECT_EQ(t->prefs.get(eng::settings::privacy), 1);
-        EXPECT_FALSE(t->prefs.has(eng::settings::consent)) << "closing the notice is no answer to the advertising choice";
+        EXPECT_FALSE(t->prefs.has(eng::settings::consent))
+            << "closing the notice is no answer to the advertising choice";
         frontend::ParentalGate* gate = openGate(*t);
         ASSERT_NE(gate, nullptr);
         EXPECT_EQ(gate->object().name(), "ConsentGate");

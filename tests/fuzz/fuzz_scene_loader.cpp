@@ -15,11 +15,11 @@
 #include "engine/core/audio.h"
 #include "engine/core/errors.h"
 #include "engine/core/object.h"
+#include "engine/core/platform.h"
 #include "engine/core/preferences.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/world.h"
-#include "engine/core/platform.h"
 
 namespace fs = std::filesystem;
 
@@ -65,8 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             eng::Vec3 p = o->localPosition(), s = o->localScale();
             if (!sane(p.x) || !sane(p.y) || !sane(p.z) || !sane(s.x) || !sane(s.y) || !sane(s.z)) std::abort();
         }
-    } catch (const eng::DataError&) {
-    }
+    } catch (const eng::DataError&) {}
     world.advance(1.0f / 60);  // the failed load's objects go at the end of the frame
     return 0;
 }

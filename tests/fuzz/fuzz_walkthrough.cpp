@@ -10,7 +10,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
         app::parseWalkthrough(std::string(reinterpret_cast<const char*>(data), size), "fuzz.play");
-    } catch (const eng::DataError&) {
-    }
+    } catch (const eng::DataError&) {}
     return 0;
 }

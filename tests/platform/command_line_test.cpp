@@ -43,8 +43,7 @@ Png readPng(const std::string& file) {
     p.height = s->h;
     auto* px = static_cast<const Uint8*>(s->pixels);
     for (int y = 0; y < s->h && p.uniform; ++y)
-        for (int x = 0; x < s->w && p.uniform; ++x)
-            p.uniform = std::memcmp(px + y * s->pitch + x * 4, px, 4) == 0;
+        for (int x = 0; x < s->w && p.uniform; ++x) p.uniform = std::memcmp(px + y * s->pitch + x * 4, px, 4) == 0;
     SDL_FreeSurface(s);
     return p;
 }
@@ -75,8 +74,10 @@ TEST(CommandLine, UnusableArgumentsAndDataEndWithStatusTwoAndOneLineSayingWhat) 
         {{"--headless", "--scene", "fixture", "--dt", "1e-9"}, "--dt: expected a frame time from 0.001 to 0.333"},
         {{"--headless", "--scene", "fixture", "--dt", "1e-300"}, "--dt: expected a frame time from 0.001 to 0.333"},
         {{"--headless", "--scene", "fixture", "--dt", "0.34"}, "--dt: expected a frame time from 0.001 to 0.333"},
-        {{"--headless", "--scene", "fixture", "--seconds", "nan"}, "--seconds: expected a number of seconds from 0 to 10000000"},
-        {{"--headless", "--scene", "fixture", "--seconds", "inf"}, "--seconds: expected a number of seconds from 0 to 10000000"},
+        {{"--headless", "--scene", "fixture", "--seconds", "nan"},
+         "--seconds: expected a number of seconds from 0 to 10000000"},
+        {{"--headless", "--scene", "fixture", "--seconds", "inf"},
+         "--seconds: expected a number of seconds from 0 to 10000000"},
         {{"--headless", "--autoplay", "--abuse", "nan"}, "--abuse: expected a number of seconds from above 0"},
         {{"--headless", "--screenshot", "nan:/tmp/a.png"}, "--screenshot: expected a number of seconds"},
         {{"--size", "1280"}, "--size"},
@@ -94,7 +95,8 @@ TEST(CommandLine, UnusableArgumentsAndDataEndWithStatusTwoAndOneLineSayingWhat) 
         {{"--network", "\x1b[31mred"}, "--network: expected on or off, got \"\\x1B[31mred\""},
         {{"--size", "\x1b[31m"}, "--size: expected WxH between 64 and 8192, got \"\\x1B[31m\""},
         {{"--seed", "\x1b[31m"}, "--seed: expected a whole number, got \"\\x1B[31m\""},
-        {{"--scene", "\x1b[2Jtitle"}, "--scene: expected a scene name (letters, digits, _ - . /), got \"\\x1B[2Jtitle\""},
+        {{"--scene", "\x1b[2Jtitle"},
+         "--scene: expected a scene name (letters, digits, _ - . /), got \"\\x1B[2Jtitle\""},
         {{"\x1b[2J"}, "unknown option \"\\x1B[2J\""},
         {{"--ads", std::string(100'000, 'a')}, "aaaa\"..."},
         {{"--" + std::string(100'000, 'b')}, "bbbb\"... (see --help)"},
@@ -106,7 +108,8 @@ TEST(CommandLine, UnusableArgumentsAndDataEndWithStatusTwoAndOneLineSayingWhat) 
         {{"--headless", "--scene", "../fixture", "--seconds", "1"}, "not a scene name"},
         {{"--headless", "--scene", "fixture", "--play", "/no/such/play.txt"}, "/no/such/play.txt"},
         // What --play is given must be a walkthrough file of a sensible size, read to its end.
-        {{"--headless", "--scene", "fixture", "--play", prefs.path().string()}, "--play " + prefs.path().string() + ": a folder"},
+        {{"--headless", "--scene", "fixture", "--play", prefs.path().string()},
+         "--play " + prefs.path().string() + ": a folder"},
         {{"--headless", "--scene", "fixture", "--play", "/dev/zero"}, "--play /dev/zero: a device"},
         {{"--headless", "--scene", "fixture", "--play", "/dev/null"}, "--play /dev/null: a device"},
         {{"--headless", "--scene", "fixture", "--play", big}, "larger than 1 MB"},
@@ -121,7 +124,9 @@ TEST(CommandLine, UnusableArgumentsAndDataEndWithStatusTwoAndOneLineSayingWhat) 
         ASSERT_EQ(r.errLines().size(), 1u) << shown << "\n" << r.err;
         EXPECT_TRUE(contains(r.err, c.says)) << shown << "\n" << r.err;
         EXPECT_LT(r.err.size(), 400u) << shown;
-        EXPECT_TRUE(std::all_of(r.err.begin(), r.err.end(), [](char ch) { return ch == '\n' || (ch >= ' ' && ch < 0x7F); })) << r.err;
+        EXPECT_TRUE(std::all_of(r.err.begin(), r.err.end(), [](char ch) {
+            return ch == '\n' || (ch >= ' ' && ch < 0x7F);
+        })) << r.err;
     }
 }
 
@@ -146,7 +151,8 @@ TEST(CommandLine, HeadlessWalkthroughTapsThroughTheRealInputPath) {
 TEST(CommandLine, AWalkthroughThatGivesUpEndsWithStatusOneNamingTheAction) {
     TempDir dir;
     std::string play = writeScript(dir, "tap Nowhere\n");
-    OliveRun r = runOlive({"--headless", "--scene", "fixture", "--play", play, "--dt", "0.25", "--prefs", dir.path().string()});
+    OliveRun r =
+        runOlive({"--headless", "--scene", "fixture", "--play", play, "--dt", "0.25", "--prefs", dir.path().string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(contains(r.err, "tap Nowhere")) << r.err;
 }
@@ -178,7 +184,8 @@ TEST(CommandLine, ScreenshotsThatCannotBeTakenEndWithStatusTwo) {
         {{"--seconds", "0.2", "--screenshot", "5:" + dir.file("never.png")}, "before that time"},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> args{"--headless", "--scene", "fixture", "--size", "160x90", "--prefs", dir.path().string()};
+        std::vector<std::string> args{"--headless", "--scene", "fixture",          "--size",
+                                      "160x90",     "--prefs", dir.path().string()};
         args.insert(args.end(), c.args.begin(), c.args.end());
         OliveRun r = runOlive(args);
         EXPECT_EQ(r.status, 2) << c.says;
@@ -197,13 +204,14 @@ TEST(CommandLine, SecondsEndsAWalkthroughRunAtItsTime) {
     const Case cases[] = {
         {"wait 100\n", "0.5", "the run ended at 0.5 s"},
         {"until scene nowhere\n", "1", "the run ended at 1 s"},  // would give up after 60 s
-        {"wait 0.1\n", "0.75", "the run ended at 0.75 s"},     // done earlier: the game runs on to --seconds
+        {"wait 0.1\n", "0.75", "the run ended at 0.75 s"},  // done earlier: the game runs on to --seconds
     };
     for (const Case& c : cases) {
         TempDir dir;
         // A screenshot after the end says when the run ended (and is the one fault of the run).
-        OliveRun r = runOlive({"--headless", "--scene", "fixture", "--play", writeScript(dir, c.script), "--seconds", c.seconds,
-                               "--screenshot", "200:" + dir.file("late.png"), "--prefs", dir.path().string()});
+        OliveRun r =
+            runOlive({"--headless", "--scene", "fixture", "--play", writeScript(dir, c.script), "--seconds", c.seconds,
+                      "--screenshot", "200:" + dir.file("late.png"), "--prefs", dir.path().string()});
         EXPECT_EQ(r.status, 2) << c.script << r.err;
         EXPECT_TRUE(contains(r.err, c.endedAt)) << c.script << r.err;
     }
@@ -213,19 +221,24 @@ TEST(CommandLine, SecondsEndsAWalkthroughRunAtItsTime) {
 // background ends it as SDL's app events do, so the release after coming back clicks nothing.
 TEST(CommandLine, AWalkthroughsTripToTheBackgroundEndsTheHeldPressWithoutAClick) {
     TempDir dir;
-    const char* script = "wait 1\npress 0 -1.85\nwait 0.2\nbackground\nwait 0.5\nforeground\nwait 0.2\nrelease\nwait 0.5\n";
-    OliveRun r = runOlive({"--headless", "--trace", "--network", "off", "--prefs", dir.path().string(), "--play", writeScript(dir, script)});
+    const char* script =
+        "wait 1\npress 0 -1.85\nwait 0.2\nbackground\nwait 0.5\nforeground\nwait 0.2\nrelease\nwait 0.5\n";
+    OliveRun r = runOlive({"--headless", "--trace", "--network", "off", "--prefs", dir.path().string(), "--play",
+                           writeScript(dir, script)});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(contains(r.out, " press NoticeOk\n")) << r.out;
     EXPECT_TRUE(contains(r.out, " release NoticeOk\n")) << r.out;
-    EXPECT_FALSE(contains(r.out, " pref PRIVACY")) << "the privacy notice was accepted by a press the app never saw end\n" << r.out;
+    EXPECT_FALSE(contains(r.out, " pref PRIVACY"))
+        << "the privacy notice was accepted by a press the app never saw end\n"
+        << r.out;
 }
 
 // With no display SDL would fall back to a driver that draws nowhere, and the game would play
 // unseen for ever: the window is refused with a line saying so, and so is ./tools/play.sh.
 TEST(CommandLine, WithoutADisplayTheWindowIsRefusedWithALineSayingSo) {
     TempDir dir;
-    const std::map<std::string, std::string> nowhere{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", "dummy"}};
+    const std::map<std::string, std::string> nowhere{
+        {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", "dummy"}};
     OliveRun r = runOlive({"--seconds", "1", "--prefs", dir.path().string()}, nowhere);
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_TRUE(contains(r.err, "olive: there is no display to show the window on")) << r.err;

@@ -25,8 +25,15 @@ TEST(MainLoop, FrameTimesAreCappedAtAThirdOfASecond) {
         double measured, given;
     };
     const Case cases[] = {
-        {1.0 / 60, 1.0 / 60}, {0.3, 0.3}, {1.0 / 3, 1.0 / 3}, {0.5, 1.0 / 3}, {3600, 1.0 / 3},
-        {0, 0}, {-0.01, 0}, {std::numeric_limits<double>::quiet_NaN(), 0}, {std::numeric_limits<double>::infinity(), 1.0 / 3},
+        {1.0 / 60, 1.0 / 60},
+        {0.3, 0.3},
+        {1.0 / 3, 1.0 / 3},
+        {0.5, 1.0 / 3},
+        {3600, 1.0 / 3},
+        {0, 0},
+        {-0.01, 0},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+        {std::numeric_limits<double>::infinity(), 1.0 / 3},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(eng::capFrameTime(c.measured), c.given) << c.measured;
 }
@@ -58,7 +65,8 @@ TEST(MainLoop, FramesKeepToASixtyHertzGridWhateverEachFrameCostsAndRestartAfterA
             shown.push_back(now * 1000);
         }
         ASSERT_EQ(shown.size(), c.shownMs.size()) << c.what;
-        for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_NEAR(shown[i], c.shownMs[i], 1e-6) << c.what << ", frame " << i + 1;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            EXPECT_NEAR(shown[i], c.shownMs[i], 1e-6) << c.what << ", frame " << i + 1;
     }
 }
 
@@ -84,9 +92,13 @@ TEST(MainLoop, BackgroundEventsPauseSoundOnceAndTheForegroundResumesIt) {
     const Case cases[] = {
         {"going away", {SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND}, true, {true}},
         {"only the did event", {SDL_APP_DIDENTERBACKGROUND}, true, {true}},
-        {"about to come back", {SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND, SDL_APP_WILLENTERFOREGROUND}, true, {true}},
+        {"about to come back",
+         {SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND, SDL_APP_WILLENTERFOREGROUND},
+         true,
+         {true}},
         {"back again",
-         {SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND, SDL_APP_WILLENTERFOREGROUND, SDL_APP_DIDENTERFOREGROUND},
+         {SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND, SDL_APP_WILLENTERFOREGROUND,
+          SDL_APP_DIDENTERFOREGROUND},
          false,
          {true, false}},
         {"foreground without leaving", {SDL_APP_DIDENTERFOREGROUND}, false, {}},

@@ -92,8 +92,7 @@ inline OliveRun runOlive(const std::vector<std::string>& args, const std::map<st
         return run;
     }
     int wstatus = 0;
-    while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {}
     run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
     run.out = readWhole(outFile);
     run.err = readWhole(errFile);

@@ -154,7 +154,8 @@ TEST_F(SdlAudioTest, AClipThatCannotBePlayedIsReportedOnceNamingTheFileThenIsSil
         std::string clip;
         bool music;
     };
-    const Case cases[] = {{"no_such.ogg", false}, {"no_such_tune.ogg", true}, {"../sounds/touch.ogg", false}, {"/etc/passwd", false}};
+    const Case cases[] = {
+        {"no_such.ogg", false}, {"no_such_tune.ogg", true}, {"../sounds/touch.ogg", false}, {"/etc/passwd", false}};
     for (const Case& c : cases) {
         lines.clear();
         auto& s = source(c.clip, true, c.music);
@@ -189,12 +190,27 @@ TEST_F(SdlAudioTest, EachReasonToBeSilentIsKeptApart) {
     const Row rows[] = {
         {"nothing", {}, false, false},
         {"the switch", {{Silence::Switch, true}}, true, true},
-        {"the switch, then away and back", {{Silence::Switch, true}, {Silence::Background, true}, {Silence::Background, false}}, true, true},
-        {"away, the switch, back", {{Silence::Background, true}, {Silence::Switch, true}, {Silence::Background, false}}, true, true},
-        {"the switch off and on while away", {{Silence::Background, true}, {Silence::Switch, true}, {Silence::Switch, false}}, true, true},
+        {"the switch, then away and back",
+         {{Silence::Switch, true}, {Silence::Background, true}, {Silence::Background, false}},
+         true,
+         true},
+        {"away, the switch, back",
+         {{Silence::Background, true}, {Silence::Switch, true}, {Silence::Background, false}},
+         true,
+         true},
+        {"the switch off and on while away",
+         {{Silence::Background, true}, {Silence::Switch, true}, {Silence::Switch, false}},
+         true,
+         true},
         {"the music choice", {{Silence::Music, true}}, false, true},
-        {"the music choice, away and back", {{Silence::Music, true}, {Silence::Background, true}, {Silence::Background, false}}, false, true},
-        {"every reason cleared", {{Silence::Music, true}, {Silence::Switch, true}, {Silence::Music, false}, {Silence::Switch, false}}, false, false},
+        {"the music choice, away and back",
+         {{Silence::Music, true}, {Silence::Background, true}, {Silence::Background, false}},
+         false,
+         true},
+        {"every reason cleared",
+         {{Silence::Music, true}, {Silence::Switch, true}, {Silence::Music, false}, {Silence::Switch, false}},
+         false,
+         false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);

@@ -45,7 +45,8 @@ public:
             pid_t pid = ::fork();
             if (pid == 0) {
                 std::freopen("/dev/null", "w", stderr);
-                ::execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
+                ::execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
+                         static_cast<char*>(nullptr));
                 ::_exit(127);
             }
             for (int i = 0; i < 100 && !std::filesystem::exists(socket, ec); ++i) {
@@ -142,5 +143,6 @@ TEST(WindowFocus, TheClickThatBringsTheWindowBackIsATap) {
     std::vector<Type> taps;
     for (Type type : got)
         if (type != Type::Cancel && type != Type::Move) taps.push_back(type);
-    EXPECT_EQ(taps, (std::vector<Type>{Type::Down, Type::Up})) << "the first click after the focus came back was dropped";
+    EXPECT_EQ(taps, (std::vector<Type>{Type::Down, Type::Up}))
+        << "the first click after the focus came back was dropped";
 }

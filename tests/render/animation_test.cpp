@@ -16,8 +16,11 @@ namespace {
 struct Digger : eng::Script<Digger> {
     static inline std::vector<std::string>* sink = nullptr;
     static void operations(eng::Operations<Digger>& ops) {
-        ops.add("DigStart", &Digger::digStart).add("Scoop", &Digger::scoop).add("Throw", &Digger::toss)
-            .add("DigDone", &Digger::digDone).add("Halt", &Digger::halt);
+        ops.add("DigStart", &Digger::digStart)
+            .add("Scoop", &Digger::scoop)
+            .add("Throw", &Digger::toss)
+            .add("DigDone", &Digger::digDone)
+            .add("Halt", &Digger::halt);
     }
     void note(const char* what) {
         if (sink) sink->push_back(object().name() + "." + what);
@@ -199,8 +202,10 @@ TEST_F(Anim, SpriteAnimatorShowsFramesAtItsRate) {
                           Case{false, 0.25f, "c", true}, Case{false, 1.0f, "c", false}}) {
         SCOPED_TRACE(std::string(c.loop ? "loop" : "once") + " at " + std::to_string(c.at));
         test::TestWorld w;
-        w.build({{{"name", "Bird"}, {"sprite", {{"image", "rest"}}},
-                  {"spriteAnimator", {{"clips", {{"flap", {{"frames", {"a", "b", "c"}}, {"fps", 10}, {"loop", c.loop}}}}}}}}});
+        w.build({{{"name", "Bird"},
+                  {"sprite", {{"image", "rest"}}},
+                  {"spriteAnimator",
+                   {{"clips", {{"flap", {{"frames", {"a", "b", "c"}}, {"fps", 10}, {"loop", c.loop}}}}}}}}});
         w.get("Bird").get<eng::SpriteAnimator>()->play();
         w.advance(c.at, 0.01f);
         EXPECT_EQ(w.get("Bird").get<eng::Sprite>()->image, c.shown);
@@ -256,7 +261,8 @@ TEST_F(Particles, ContinuousEmissionFollowsTheRateForTheDuration) {
 }
 
 TEST_F(Particles, StopEndsEmissionAndLetsLiveParticlesFadeOut) {
-    auto& fx = effect({{"rate", 40}, {"loop", true}, {"lifetime", 1}, {"colorStart", "#FFFFFF"}, {"colorEnd", "#FFFFFF00"}});
+    auto& fx =
+        effect({{"rate", 40}, {"loop", true}, {"lifetime", 1}, {"colorStart", "#FFFFFF"}, {"colorEnd", "#FFFFFF00"}});
     fx.play();
     t.advance(0.5f);
     fx.stop();
@@ -288,7 +294,11 @@ TEST_F(Particles, ParticlesStayWhereTheyWereEmittedAndFallWithGravity) {
 }
 
 TEST_F(Particles, DirectionSpeedAndPaletteStayInsideTheirRanges) {
-    auto& fx = effect({{"burst", 200}, {"angle", 90}, {"spread", 60}, {"speed", 2}, {"speedSpread", 0.5},
+    auto& fx = effect({{"burst", 200},
+                       {"angle", 90},
+                       {"spread", 60},
+                       {"speed", 2},
+                       {"speedSpread", 0.5},
                        {"palette", {"#FF0000", "#00FF00"}}});
     fx.play();
     t.frame(0);

@@ -19,19 +19,22 @@ namespace fs = std::filesystem;
 namespace {
 
 struct TempDir {
-    fs::path path = fs::temp_directory_path() / ("olive_art_cache_test_" + std::to_string(getpid()) + "_" + std::to_string(++count));
+    fs::path path = fs::temp_directory_path() /
+                    ("olive_art_cache_test_" + std::to_string(getpid()) + "_" + std::to_string(++count));
     TempDir() { fs::create_directories(path); }
     ~TempDir() { fs::remove_all(path); }
     static inline int count = 0;
 };
 
-constexpr const char* kHill = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="200" viewBox="0 0 150 100">
+constexpr const char* kHill =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="200" viewBox="0 0 150 100">
   <rect width="150" height="100" fill="#8FD3FF"/><circle cx="75" cy="70" r="40" fill="#7CC242" stroke="#2E2A24" stroke-width="4"/></svg>)svg";
 
 std::vector<std::uint32_t> pixelsOf(const SDL_Surface* s) {
     std::vector<std::uint32_t> out;
     for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
         out.insert(out.end(), row, row + s->w);
     }
     return out;
@@ -51,7 +54,7 @@ TEST(RenderArtDiskCache, ASecondRunReadsTheSameImagesInsteadOfRasterising) {
         cache.setDiskCache(&disk);
         cache.setBanding(8000, 8);
         cache.setThreads(threads);
-        cache.prepare({{"hill.svg", 240}});      // the scene-load path
+        cache.prepare({{"hill.svg", 240}});  // the scene-load path
         const eng::SvgCache::Image* small = cache.exact("hill.svg", 60);  // the one-at-a-time path
         EXPECT_NE(small, nullptr);
         EXPECT_EQ(cache.rasterised(), expectRasterised);
@@ -67,7 +70,8 @@ TEST(RenderArtDiskCache, ASecondRunReadsTheSameImagesInsteadOfRasterising) {
     EXPECT_EQ(first, second);
 
     // The same file with other content is other art: rasterised anew.
-    std::ofstream(art.path / "hill.svg") << std::string(kHill).replace(std::string(kHill).find("#8FD3FF"), 7, "#FFD38F");
+    std::ofstream(art.path / "hill.svg") << std::string(kHill).replace(std::string(kHill).find("#8FD3FF"), 7,
+                                                                       "#FFD38F");
     drawnPixels(2, 0, 1);
 }
 
@@ -76,7 +80,8 @@ TEST(RenderArtDiskCache, ADamagedFileIsNoImage) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 50, 20, 32, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_NE(s, nullptr);
     auto* px = static_cast<std::uint32_t*>(s->pixels);
-    for (int i = 0; i < 50 * 20; ++i) px[i] = i < 400 ? 0 : 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
+    for (int i = 0; i < 50 * 20; ++i)
+        px[i] = i < 400 ? 0 : 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
     {
         eng::ArtDiskCache disk(kept.path);
         disk.store(7, 50, s);
@@ -96,14 +101,15 @@ TEST(RenderArtDiskCache, ADamagedFileIsNoImage) {
         const char* what;
         void (*apply)(const fs::path&, std::uintmax_t);
     };
-    for (const Damage& d : {Damage{"cut short", [](const fs::path& f, std::uintmax_t n) { fs::resize_file(f, n - 9); }},
-                            Damage{"a count changed", [](const fs::path& f, std::uintmax_t) {
+    for (const Damage& d : {Damage{"cut short", [](const fs::path&f, std::uintmax_t n) { fs::resize_file(f, n - 9); }},
+                            Damage{"a count changed",
+                                   [](const fs::path&f, std::uintmax_t) {
                                        std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
                                        io.seekp(20);  // the first token, just past the header
                                        std::uint32_t huge = 0x7FFFFFFF;
                                        io.write(reinterpret_cast<const char*>(&huge), 4);
                                    }},
-                            Damage{"empty", [](const fs::path& f, std::uintmax_t) { fs::resize_file(f, 0); }}}) {
+                            Damage{"empty", [](const fs::path&f, std::uintmax_t) { fs::resize_file(f, 0); }}}) {
         SCOPED_TRACE(d.what);
         {
             eng::ArtDiskCache disk(kept.path);
@@ -122,7 +128,8 @@ TEST(RenderArtDiskCache, OldestFilesGoWhenOverBudget) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_NE(s, nullptr);
     auto* px = static_cast<std::uint32_t*>(s->pixels);
-    for (int i = 0; i < 64 * 64; ++i) px[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);  // nothing to pack
+    for (int i = 0; i < 64 * 64; ++i)
+        px[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);  // nothing to pack
     {
         eng::ArtDiskCache disk(kept.path);
         for (std::uint64_t key = 1; key <= 4; ++key) {

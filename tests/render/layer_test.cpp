@@ -24,7 +24,8 @@ std::string firstDifference(const eng::OffscreenCanvas& a, const eng::OffscreenC
         for (int x = 0; x < a.width(); ++x)
             if (a.pixel(x, y) != b.pixel(x, y)) {
                 char buf[96];
-                std::snprintf(buf, sizeof buf, "at %d,%d: %08X over the layer, %08X call by call", x, y, a.pixel(x, y), b.pixel(x, y));
+                std::snprintf(buf, sizeof buf, "at %d,%d: %08X over the layer, %08X call by call", x, y, a.pixel(x, y),
+                              b.pixel(x, y));
                 return buf;
             }
     return {};
@@ -37,7 +38,8 @@ TEST_P(Layer, EveryFrameOfAPlayedSceneIsWhatDrawingEveryCallGives) {
     test::TestWorld t{OLIVE_SOURCE_DIR "/scenes"};
     t.world.setViewport(eng::Viewport::fit(320, 180));
     t.world.loadSceneNow(scene);
-    app::WalkthroughPlayer player(app::Autoplay::adapt(app::loadWalkthrough(test::walkthroughOf(scene)), scene, 1), scene);
+    app::WalkthroughPlayer player(app::Autoplay::adapt(app::loadWalkthrough(test::walkthroughOf(scene)), scene, 1),
+                                  scene);
     const auto font = std::filesystem::path(OLIVE_BINARY).parent_path() / "fonts" / "Andika-Regular.ttf";
     eng::OffscreenCanvas layered(320, 180), direct(320, 180);
     eng::SceneRenderer over(layered.renderer(), OLIVE_SOURCE_DIR "/scenes/art", font, nullptr);
@@ -64,9 +66,11 @@ TEST_P(Layer, EveryFrameOfAPlayedSceneIsWhatDrawingEveryCallGives) {
             FAIL() << scene << " frame " << frames << " (" << t.world.time() << " s, " << shown << "): " << d;
     }
     EXPECT_GT(frames, 600) << "the walkthrough ended early";
-    EXPECT_GT(fromLayer, frames / 4) << "the layer and the last frame were seldom used: " << fromLayer << " of " << frames << " frames";
-    std::printf("%s: of %d frames, %d drew only around what changed, %d drew turned copies from a turning made before\n", scene.c_str(),
-                frames, changed, turned);
+    EXPECT_GT(fromLayer, frames / 4) << "the layer and the last frame were seldom used: " << fromLayer << " of "
+                                     << frames << " frames";
+    std::printf(
+        "%s: of %d frames, %d drew only around what changed, %d drew turned copies from a turning made before\n",
+        scene.c_str(), frames, changed, turned);
 }
 
 // Turned and mirrored copies drawn from a turning made once, against SDL's own turning of
@@ -95,7 +99,9 @@ TEST(RenderPainter, ATurnedOrMirroredCopyMadeOnceIsWhatSDLsTurningGivesEachTime)
     for (int y = 0; y < 24; ++y)
         for (int x = 0; x < 40; ++x)
             static_cast<std::uint32_t*>(img->pixels)[y * img->pitch / 4 + x] =
-                (x + y) % 7 == 0 ? 0u : 0xFF000000u | static_cast<std::uint32_t>(x * 6) << 16 | static_cast<std::uint32_t>(y * 10) << 8 | ((x * y) & 0xFF);
+                (x + y) % 7 == 0 ? 0u
+                                 : 0xFF000000u | static_cast<std::uint32_t>(x * 6) << 16 |
+                                       static_cast<std::uint32_t>(y * 10) << 8 | ((x * y) & 0xFF);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         eng::OffscreenCanvas cached(100, 80), direct(100, 80);
@@ -105,13 +111,15 @@ TEST(RenderPainter, ATurnedOrMirroredCopyMadeOnceIsWhatSDLsTurningGivesEachTime)
         every.setTurnCache(false);
         SDL_Texture* ta = SDL_CreateTextureFromSurface(cached.renderer(), img);
         SDL_Texture* tb = SDL_CreateTextureFromSurface(direct.renderer(), img);
-        eng::TextureView va{ta, eng::nextTextureSerial(), 40, 24, false, {}}, vb{tb, eng::nextTextureSerial(), 40, 24, false, {}};
+        eng::TextureView va{ta, eng::nextTextureSerial(), 40, 24, false, {}},
+            vb{tb, eng::nextTextureSerial(), 40, 24, false, {}};
         eng::Placement p;
         p.origin = {c.x, c.y};
         const float r = c.angle * eng::kDegToRad;
         p.angle = c.angle;
         p.sx = c.sx, p.sy = c.sy;
-        p.m[0] = std::cos(r) * c.sx, p.m[1] = std::sin(r) * c.sx, p.m[2] = std::sin(r) * c.sy, p.m[3] = -std::cos(r) * c.sy;
+        p.m[0] = std::cos(r) * c.sx, p.m[1] = std::sin(r) * c.sx, p.m[2] = std::sin(r) * c.sy,
+        p.m[3] = -std::cos(r) * c.sy;
         std::size_t madeBefore = 0;
         for (int frame = 0; frame < 4; ++frame) {
             for (auto* canvas : {&cached, &direct}) {

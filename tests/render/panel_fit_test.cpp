@@ -36,7 +36,8 @@ constexpr float kSlack = 0.01f;  // world units: rounding of the measured text
 struct Box {
     float left, bottom, right, top;
     bool within(const Box& o) const {
-        return left >= o.left - kSlack && right <= o.right + kSlack && bottom >= o.bottom - kSlack && top <= o.top + kSlack;
+        return left >= o.left - kSlack && right <= o.right + kSlack && bottom >= o.bottom - kSlack &&
+               top <= o.top + kSlack;
     }
     bool holdsPoint(float x, float y) const { return x >= left && x <= right && y >= bottom && y <= top; }
 };
@@ -63,8 +64,8 @@ Box spriteBox(const eng::Object& o, const eng::Sprite& s) {
 /// The inner trim of a board.
 Box trimOf(const eng::Object& o, const eng::Sprite& s) {
     float x0 = -s.pivot.x * s.size.x, top = (1 - s.pivot.y) * s.size.y;
-    return worldBox(o, x0 + kTrimLeft * s.size.x + kRoom, x0 + kTrimRight * s.size.x - kRoom, top - kTrimBottom * s.size.y + kRoom,
-                    top - kTrimTop * s.size.y - kRoom);
+    return worldBox(o, x0 + kTrimLeft * s.size.x + kRoom, x0 + kTrimRight * s.size.x - kRoom,
+                    top - kTrimBottom * s.size.y + kRoom, top - kTrimTop * s.size.y - kRoom);
 }
 
 /// The inked part of a rendered text, as shares of its image (x from the left, y from the top):
@@ -82,17 +83,22 @@ Ink inkOf(eng::OffscreenCanvas& canvas, const eng::TextCache::Image& img) {
     int left = img.width, right = -1, top = img.height, bottom = -1;
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x)
-            if ((canvas.pixel(x, y) & 0xFF) > 64) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+            if ((canvas.pixel(x, y) & 0xFF) > 64)
+                left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+                bottom = std::max(bottom, y);
     if (right < 0) return {};
     auto w = static_cast<float>(img.width), h = static_cast<float>(img.height);
-    return {static_cast<float>(left) / w, static_cast<float>(right + 1) / w, static_cast<float>(top) / h, static_cast<float>(bottom + 1) / h};
+    return {static_cast<float>(left) / w, static_cast<float>(right + 1) / w, static_cast<float>(top) / h,
+            static_cast<float>(bottom + 1) / h};
 }
 
 /// Where a text's letters land at `pxPerUnit`, the block laid out as the renderer lays it out.
-Box textBox(const eng::Object& o, const eng::Text& t, eng::TextCache& texts, eng::OffscreenCanvas& canvas, float pxPerUnit) {
+Box textBox(const eng::Object& o, const eng::Text& t, eng::TextCache& texts, eng::OffscreenCanvas& canvas,
+            float pxPerUnit) {
     float scale = std::fabs(o.localToWorld().m[4]);
     int px = std::max(1, static_cast<int>(std::lround(t.size * scale * pxPerUnit)));
-    const eng::TextCache::Image* img = texts.exact({t.text, t.align, t.bold, t.wrap > 0 ? t.wrap / t.size : 0, t.color}, px);
+    const eng::TextCache::Image* img =
+        texts.exact({t.text, t.align, t.bold, t.wrap > 0 ? t.wrap / t.size : 0, t.color}, px);
     if (!img) return worldBox(o, 0, 0, 0, 0);
     float unitsPerPx = t.size / static_cast<float>(img->pixelSize);
     float w = static_cast<float>(img->width) * unitsPerPx, h = static_cast<float>(img->height) * unitsPerPx;
@@ -114,7 +120,8 @@ TEST_P(PanelFit, EveryTextAndButtonOfAPanelStaysInsideItsBoardAtEveryScreenSize)
     test::TestWorld t{OLIVE_SOURCE_DIR "/scenes"};
     t.world.loadSceneNow(scene);
     eng::OffscreenCanvas canvas(2600, 1400);  // room for the largest text image, to find its letters
-    eng::TextCache texts(canvas.renderer(), std::filesystem::path(OLIVE_BINARY).parent_path() / "fonts" / "Andika-Regular.ttf", nullptr);
+    eng::TextCache texts(canvas.renderer(),
+                         std::filesystem::path(OLIVE_BINARY).parent_path() / "fonts" / "Andika-Regular.ttf", nullptr);
 
     int boards = 0, checked = 0;
     for (eng::Object* board : t.world.objects()) {
@@ -129,9 +136,9 @@ TEST_P(PanelFit, EveryTextAndButtonOfAPanelStaysInsideItsBoardAtEveryScreenSize)
                 if (auto* text = piece->get<eng::Text>(); text && !text->text.empty()) {
                     Box b = textBox(*piece, *text, texts, canvas, k);
                     ++checked;
-                    EXPECT_TRUE(b.within(trim)) << scene << ": " << piece->name() << " \"" << text->text.substr(0, 30) << "\" at "
-                                                << k * 6.4f << " px high: " << describe(b) << ", outside "
-                                                << board->name() << "'s trim " << describe(trim);
+                    EXPECT_TRUE(b.within(trim))
+                        << scene << ": " << piece->name() << " \"" << text->text.substr(0, 30) << "\" at " << k * 6.4f
+                        << " px high: " << describe(b) << ", outside " << board->name() << "'s trim " << describe(trim);
                 }
                 auto* sprite = piece->get<eng::Sprite>();
                 if (!sprite || !piece->behaviour<eng::Button>() || sprite->size.x <= 0) continue;
@@ -148,8 +155,9 @@ TEST_P(PanelFit, EveryTextAndButtonOfAPanelStaysInsideItsBoardAtEveryScreenSize)
                     if (!text || text->text.empty()) continue;
                     Box l = textBox(*label, *text, texts, canvas, k);
                     ++checked;
-                    EXPECT_TRUE(l.within(b)) << scene << ": " << label->name() << " \"" << text->text << "\" at " << k * 6.4f
-                                             << " px high: " << describe(l) << ", outside its button " << describe(b);
+                    EXPECT_TRUE(l.within(b))
+                        << scene << ": " << label->name() << " \"" << text->text << "\" at " << k * 6.4f
+                        << " px high: " << describe(l) << ", outside its button " << describe(b);
                 }
             }
         }

@@ -23,19 +23,22 @@ constexpr std::uint32_t kSky = 0x8FD3FFFF;  // the fixture camera's background
 void writeArt(const fs::path& dir) {
     fs::create_directories(dir);
     auto svg = [&](const char* name, const std::string& body) {
-        std::ofstream(dir / name) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
-                                  << body << "</svg>\n";
+        std::ofstream(dir / name)
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)" << body
+            << "</svg>\n";
     };
     svg("red.svg", R"(<rect width="64" height="64" fill="#FF0000"/>)");
     svg("blue.svg", R"(<rect width="64" height="64" fill="#0000FF"/>)");
     svg("white.svg", R"(<rect width="64" height="64" fill="#FFFFFF"/>)");
-    svg("halves.svg", R"(<rect width="32" height="64" fill="#FF0000"/><rect x="32" width="32" height="64" fill="#0000FF"/>)");
+    svg("halves.svg",
+        R"(<rect width="32" height="64" fill="#FF0000"/><rect x="32" width="32" height="64" fill="#0000FF"/>)");
     std::ofstream(dir / "broken.svg") << "this is no svg";
 }
 
 bool sameColour(std::uint32_t a, std::uint32_t b, int tolerance = 12) {
     for (int shift = 8; shift < 32; shift += 8)
-        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance) return false;
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance)
+            return false;
     return true;
 }
 
@@ -78,11 +81,14 @@ struct Render : ::testing::Test {
         t.build(objects);
     }
     /// A world of its own for one case of a table, with the camera first.
-    std::unique_ptr<test::TestWorld> fresh(nlohmann::json objects, const char* camera = R"({"background": "#8FD3FF"})") {
+    std::unique_ptr<test::TestWorld> fresh(nlohmann::json objects,
+                                           const char* camera = R"({"background": "#8FD3FF"})") {
         auto w = std::make_unique<test::TestWorld>(root);
-        w->world.setViewport(eng::Viewport::fit(static_cast<float>(canvas->width()), static_cast<float>(canvas->height())));
+        w->world.setViewport(
+            eng::Viewport::fit(static_cast<float>(canvas->width()), static_cast<float>(canvas->height())));
         if (!objects.is_array()) objects = nlohmann::json::array({objects});
-        objects.insert(objects.begin(), nlohmann::json{{"name", "Main Camera"}, {"camera", nlohmann::json::parse(camera)}});
+        objects.insert(objects.begin(),
+                       nlohmann::json{{"name", "Main Camera"}, {"camera", nlohmann::json::parse(camera)}});
         w->build(objects);
         return w;
     }
@@ -103,7 +109,8 @@ struct Render : ::testing::Test {
 };
 
 nlohmann::json sprite(const char* name, const char* image, int order, float x = 0, float size = 2) {
-    return {{"name", name}, {"position", {x, 0}}, {"sprite", {{"image", image}, {"size", {size, size}}, {"order", order}}}};
+    return {
+        {"name", name}, {"position", {x, 0}}, {"sprite", {{"image", image}, {"size", {size, size}}, {"order", order}}}};
 }
 
 }  // namespace
@@ -124,7 +131,8 @@ TEST_F(Render, HigherOrderDrawsOverLowerAndEqualOrdersKeepSceneOrder) {
 TEST_F(Render, ParticlesDrawAtTheirOwnOrder) {
     for (int spriteOrder : {10, 70}) {
         SCOPED_TRACE(spriteOrder);
-        auto w = fresh({sprite("Red", "red.svg", spriteOrder), R"({"name": "Fx", "particles": {"image": "blue.svg", "burst": 3, "speed": 0, "lifetime": 5,
+        auto w = fresh({sprite("Red", "red.svg", spriteOrder),
+                        R"({"name": "Fx", "particles": {"image": "blue.svg", "burst": 3, "speed": 0, "lifetime": 5,
                      "sizeStart": 1, "sizeEnd": 1, "colorStart": "#FFFFFF", "colorEnd": "#FFFFFF", "order": 60}})"_json});
         auto& fx = *w->get("Fx").get<eng::ParticleEffect>();
         fx.play();
@@ -162,8 +170,9 @@ TEST_F(Render, HiddenSpritesDrawNothingAndCostNothing) {
 }
 
 TEST_F(Render, TintAndAlphaColourTheImage) {
-    scene({R"({"name": "Leaf", "sprite": {"image": "white.svg", "size": [2, 2], "color": "#3DBE5A"}})"_json,
-           R"({"name": "Glass", "position": [3, 0], "sprite": {"image": "white.svg", "size": [2, 2], "color": "#00000080"}})"_json});
+    scene(
+        {R"({"name": "Leaf", "sprite": {"image": "white.svg", "size": [2, 2], "color": "#3DBE5A"}})"_json,
+         R"({"name": "Glass", "position": [3, 0], "sprite": {"image": "white.svg", "size": [2, 2], "color": "#00000080"}})"_json});
     EXPECT_TRUE(looksLike(drawnAt(0, 0), 0x3DBE5AFF));
     EXPECT_TRUE(looksLike(at(3, 0), 0x486A80FF)) << "half-transparent black over the sky";
 }
@@ -175,9 +184,10 @@ TEST_F(Render, ClipShowsOnlyItsPartOfTheSpriteInPlace) {
     };
     for (const Case& c : {Case{0, kSky, kSky}, Case{0.5f, kRed, kSky}, Case{1, kRed, kRed}}) {
         SCOPED_TRACE(c.width);
-        auto w = fresh({{{"name", "Bar"}, {"clipped", {{"image", "red.svg"}, {"size", {2, 2}}, {"clip", {0, 0, c.width, 1}}}}}});
+        auto w = fresh(
+            {{{"name", "Bar"}, {"clipped", {{"image", "red.svg"}, {"size", {2, 2}}, {"clip", {0, 0, c.width, 1}}}}}});
         renderer->draw(w->world);
-        EXPECT_TRUE(looksLike(canvas->pixel(160 - 14, 90), c.left));   // half a unit left of the middle
+        EXPECT_TRUE(looksLike(canvas->pixel(160 - 14, 90), c.left));  // half a unit left of the middle
         EXPECT_TRUE(looksLike(canvas->pixel(160 + 14, 90), c.right));
     }
 }
@@ -189,11 +199,13 @@ TEST_F(Render, NegativeScaleAndTurnsMirrorTheImage) {
         float turn;
         std::uint32_t left;
     };
-    for (const Case& c : {Case{"plain", {1, 1}, 0, kRed}, Case{"mirrored", {-1, 1}, 0, kBlue},
-                          Case{"upside down", {1, -1}, 0, kRed}, Case{"half turn", {1, 1}, 180, kBlue},
-                          Case{"quarter turn", {1, 1}, 90, kSky}}) {
+    for (const Case& c :
+         {Case{"plain", {1, 1}, 0, kRed}, Case{"mirrored", {-1, 1}, 0, kBlue}, Case{"upside down", {1, -1}, 0, kRed},
+          Case{"half turn", {1, 1}, 180, kBlue}, Case{"quarter turn", {1, 1}, 90, kSky}}) {
         SCOPED_TRACE(c.name);
-        auto w = fresh({{{"name", "Arrow"}, {"scale", c.scale}, {"rotation", c.turn},
+        auto w = fresh({{{"name", "Arrow"},
+                         {"scale", c.scale},
+                         {"rotation", c.turn},
                          {"sprite", {{"image", "halves.svg"}, {"size", {2, 1}}}}}});
         renderer->draw(w->world);
         EXPECT_TRUE(looksLike(canvas->pixel(160 - 20, 90), c.left));
@@ -207,14 +219,16 @@ TEST_F(Render, TiledSpriteRepeatsAndScrollsItsImage) {
     };
     for (const Case& c : {Case{0, kRed, kBlue}, Case{0.5f, kBlue, kRed}, Case{3.5f, kBlue, kRed}}) {
         SCOPED_TRACE(c.offset);
-        auto w = fresh({{{"name", "Belt"},
-                         {"tiled", {{"image", "halves.svg"}, {"size", {4, 1}}, {"tile", {1, 1}}, {"offset", {c.offset, 0}}}}}});
+        auto w = fresh(
+            {{{"name", "Belt"},
+              {"tiled", {{"image", "halves.svg"}, {"size", {4, 1}}, {"tile", {1, 1}}, {"offset", {c.offset, 0}}}}}});
         renderer->draw(w->world);
         eng::Vec2 a = w->world.worldToScreen({-1.75f, 0, 0}), b = w->world.worldToScreen({-1.25f, 0, 0}),
                   e = w->world.worldToScreen({1.75f, 0, 0});
         EXPECT_TRUE(looksLike(canvas->pixel(static_cast<int>(a.x), 90), c.first));
         EXPECT_TRUE(looksLike(canvas->pixel(static_cast<int>(b.x), 90), c.second));
-        EXPECT_TRUE(looksLike(canvas->pixel(static_cast<int>(e.x), 90), c.second)) << "the fourth copy matches the first";
+        EXPECT_TRUE(looksLike(canvas->pixel(static_cast<int>(e.x), 90), c.second))
+            << "the fourth copy matches the first";
         eng::Vec2 out = w->world.worldToScreen({-2.25f, 0, 0});
         EXPECT_TRUE(looksLike(canvas->pixel(static_cast<int>(out.x), 90), kSky)) << "nothing beyond the edge";
     }
@@ -232,24 +246,27 @@ TEST_F(Render, ScreensFrom21By9To4By3AreFilledAndOnlyShapesBeyondGetBars) {
         std::vector<std::pair<int, int>> scene, bars;
     };
     const Case cases[] = {
-        {320, 240, {{160, 1}, {160, 238}, {1, 120}}, {}},             // 4:3: all scene
-        {420, 180, {{1, 90}, {418, 90}, {210, 1}}, {}},              // 21:9: all scene
+        {320, 240, {{160, 1}, {160, 238}, {1, 120}}, {}},  // 4:3: all scene
+        {420, 180, {{1, 90}, {418, 90}, {210, 1}}, {}},  // 21:9: all scene
         {320, 320, {{160, 160}, {160, 41}, {160, 278}}, {{160, 10}, {5, 315}, {319, 0}}},  // 1:1: 40 above and below
-        {500, 180, {{250, 90}, {41, 90}}, {{10, 90}, {490, 90}}},    // 25:9: 40 left and right
+        {500, 180, {{250, 90}, {41, 90}}, {{10, 90}, {490, 90}}},  // 25:9: 40 left and right
     };
     for (const Case& c : cases) {
         use(c.w, c.h);
         scene({R"({"name": "Field", "sprite": {"image": "red.svg", "size": [30, 30]}})"_json});
         renderer->draw(t.world);
-        for (auto [x, y] : c.scene) EXPECT_TRUE(looksLike(canvas->pixel(x, y), kRed)) << c.w << "x" << c.h << " at " << x << "," << y;
-        for (auto [x, y] : c.bars) EXPECT_TRUE(looksLike(canvas->pixel(x, y), kBars)) << c.w << "x" << c.h << " at " << x << "," << y;
+        for (auto [x, y] : c.scene)
+            EXPECT_TRUE(looksLike(canvas->pixel(x, y), kRed)) << c.w << "x" << c.h << " at " << x << "," << y;
+        for (auto [x, y] : c.bars)
+            EXPECT_TRUE(looksLike(canvas->pixel(x, y), kBars)) << c.w << "x" << c.h << " at " << x << "," << y;
     }
 }
 
 TEST_F(Render, ArtWhollyOutsideTheViewWaitsUnseenButABackdropShows) {
     use(320, 240);  // the view is 320 x 180 from y 30; the scene shows 30 above and below it
-    scene({R"({"name": "Floor", "position": [0, -4], "sprite": {"image": "blue.svg", "size": [2, 1], "backdrop": true}})"_json,
-           R"({"name": "Waiting", "position": [0, -4], "sprite": {"image": "red.svg", "size": [2, 1]}})"_json});
+    scene(
+        {R"({"name": "Floor", "position": [0, -4], "sprite": {"image": "blue.svg", "size": [2, 1], "backdrop": true}})"_json,
+         R"({"name": "Waiting", "position": [0, -4], "sprite": {"image": "red.svg", "size": [2, 1]}})"_json});
     renderer->draw(t.world);
     EXPECT_TRUE(looksLike(canvas->pixel(160, 236), kBlue)) << "only the backdrop is drawn below the view";
 }
@@ -305,8 +322,8 @@ TEST_F(Render, HiddenArtIsMadeAfterTheFirstFrameAndIsReadyWhenShown) {
 }
 
 TEST_F(Render, MissingOrBrokenArtReportsOnceAndDrawsNothing) {
-    scene({sprite("Lost", "nowhere.svg", 1), sprite("Lost2", "nowhere.svg", 1, 2),
-           sprite("Bad", "broken.svg", 1, -2), sprite("Fine", "blue.svg", 0, 0, 6)});
+    scene({sprite("Lost", "nowhere.svg", 1), sprite("Lost2", "nowhere.svg", 1, 2), sprite("Bad", "broken.svg", 1, -2),
+           sprite("Fine", "blue.svg", 0, 0, 6)});
     renderer->warm(t.world);
     for (int i = 0; i < 3; ++i) renderer->draw(t.world);
     auto errors = artErrors();
@@ -323,7 +340,8 @@ TEST_F(Render, TextDrawsInItsColourOnTheAlignedSide) {
     };
     for (const Case& c : {Case{"left", false, true}, Case{"center", true, true}, Case{"right", true, false}}) {
         SCOPED_TRACE(c.align);
-        auto w = fresh({{{"name", "Label"}, {"text", {{"text", "HHHH"}, {"size", 0.8}, {"color", "#FF0000"}, {"align", c.align}}}}},
+        auto w = fresh({{{"name", "Label"},
+                         {"text", {{"text", "HHHH"}, {"size", 0.8}, {"color", "#FF0000"}, {"align", c.align}}}}},
                        R"({"background": "#FFFFFF"})");
         renderer->draw(w->world);
         auto redIn = [&](int x0, int x1) {
@@ -365,15 +383,19 @@ TEST_F(Render, AModalPanelDimsTheWholeScreenBehindItAtAnyShape) {
         std::uint32_t left, top;  // what the edges show undimmed: the scene drawn beyond the view, or a bar
     };
     // The scene is drawn beyond 16:9 up to 21:9 wide and 4:3 tall; bars only past those.
-    for (const Case& c : {Case{320, 180, true, kSky, kSky}, Case{320, 240, true, kSky, kSky}, Case{400, 180, true, kSky, kSky},
-                          Case{480, 180, true, kBars, kSky}, Case{320, 300, true, kSky, kBars}, Case{320, 180, false, kSky, kSky}}) {
+    for (const Case& c :
+         {Case{320, 180, true, kSky, kSky}, Case{320, 240, true, kSky, kSky}, Case{400, 180, true, kSky, kSky},
+          Case{480, 180, true, kBars, kSky}, Case{320, 300, true, kSky, kBars}, Case{320, 180, false, kSky, kSky}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + (c.shown ? "" : " hidden"));
         use(c.w, c.h);
         auto w = fresh({sprite("Behind", "white.svg", 5, -4, 1),
-                        {{"name", "Panel"}, {"modal", {{"order", 10}, {"shown", c.shown}}}, {"children", {sprite("Board", "red.svg", 11, 0, 1)}}}});
+                        {{"name", "Panel"},
+                         {"modal", {{"order", 10}, {"shown", c.shown}}},
+                         {"children", {sprite("Board", "red.svg", 11, 0, 1)}}}});
         renderer->draw(w->world);
         eng::Vec2 behind = w->world.worldToScreen({-4, 0, 0});
-        EXPECT_TRUE(looksLike(canvas->pixel(static_cast<int>(behind.x), static_cast<int>(behind.y)), c.shown ? dim(kWhite) : kWhite));
+        EXPECT_TRUE(looksLike(canvas->pixel(static_cast<int>(behind.x), static_cast<int>(behind.y)),
+                              c.shown ? dim(kWhite) : kWhite));
         EXPECT_TRUE(looksLike(canvas->pixel(1, c.h / 2), c.shown ? dim(c.left) : c.left)) << "the left edge";
         EXPECT_TRUE(looksLike(canvas->pixel(c.w / 2, 1), c.shown ? dim(c.top) : c.top)) << "the top edge";
         EXPECT_TRUE(looksLike(canvas->pixel(c.w / 2, c.h / 2), kRed)) << "the panel itself is not dimmed";

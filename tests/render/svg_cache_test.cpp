@@ -27,13 +27,14 @@ TEST(RenderSvgFile, RootStatesTheSizeOrItsViewBox) {
         float width, height;
         bool bandable;
     };
-    for (const Case& c : {Case{R"(<svg width="120" height="80" viewBox="0 0 60 40">)", 120, 80, true},
-                          Case{R"(<svg viewBox="10 10 300 200">)", 300, 200, false},
-                          Case{R"(<svg width="64px" height='32px'>)", 64, 32, true},
-                          Case{R"(<svg width="100%" height="100%" viewBox="0 0 50 50">)", 50, 50, false},
-                          Case{R"(<svg stroke-width="4" width="10" height="20" viewBox="0 0 30 20">)", 10, 20, false},
-                          Case{R"(<svg width="40" height="40" viewBox="0 0 40 40" preserveAspectRatio="none">)", 40, 40, false},
-                          Case{R"(<svg>)", 0, 0, false}}) {
+    for (const Case& c :
+         {Case{R"(<svg width="120" height="80" viewBox="0 0 60 40">)", 120, 80, true},
+          Case{R"(<svg viewBox="10 10 300 200">)", 300, 200, false},
+          Case{R"(<svg width="64px" height='32px'>)", 64, 32, true},
+          Case{R"(<svg width="100%" height="100%" viewBox="0 0 50 50">)", 50, 50, false},
+          Case{R"(<svg stroke-width="4" width="10" height="20" viewBox="0 0 30 20">)", 10, 20, false},
+          Case{R"(<svg width="40" height="40" viewBox="0 0 40 40" preserveAspectRatio="none">)", 40, 40, false},
+          Case{R"(<svg>)", 0, 0, false}}) {
         SCOPED_TRACE(c.root);
         eng::SvgRoot r = eng::svgRoot(std::string("<?xml version=\"1.0\"?>\n") + c.root + "<rect/></svg>");
         EXPECT_FLOAT_EQ(r.width, c.width);
@@ -46,7 +47,8 @@ TEST(RenderSvgFile, BandsMatchTheWholeImage) {
     fs::path dir = fs::temp_directory_path() / ("olive_svg_test_" + std::to_string(getpid()));
     fs::create_directories(dir);
     // Shapes and a gradient that cross every band border, in a viewBox that is not at 0,0.
-    std::ofstream(dir / "hill.svg") << R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="200" viewBox="50 20 150 100">
+    std::ofstream(dir / "hill.svg")
+        << R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="200" viewBox="50 20 150 100">
       <defs><linearGradient id="sky" gradientUnits="userSpaceOnUse" x1="0" y1="20" x2="0" y2="120">
         <stop offset="0" stop-color="#8FD3FF"/><stop offset="1" stop-color="#DDF4FF"/></linearGradient></defs>
       <rect x="50" y="20" width="150" height="100" fill="url(#sky)"/>
@@ -67,7 +69,8 @@ TEST(RenderSvgFile, BandsMatchTheWholeImage) {
         EXPECT_EQ(img->height, 160);
         eng::Placement at;
         at.origin = {0, 0};
-        eng::Painter(canvas->renderer()).draw(at, *img, {0, static_cast<float>(img->width), -static_cast<float>(img->height), 0}, {});
+        eng::Painter(canvas->renderer())
+            .draw(at, *img, {0, static_cast<float>(img->width), -static_cast<float>(img->height), 0}, {});
         return canvas;
     };
     auto whole = drawn(false), banded = drawn(true);
@@ -95,7 +98,8 @@ TEST(RenderSvgFile, StyleRulesEndAtTheirLastDeclarationForTheLoader) {
                                "<style>\n .a{fill:red;stroke:blue}\n .b {}\n .c{}</style>"},
                           Case{"<style>.a { fill: red; ;; }</style><style>.b { x: 1; }</style>",
                                "<style>.a { fill: red}</style><style>.b { x: 1}</style>"},
-                          Case{"<rect style=\"fill: red; \"/>{ a; }<style>.a{b:c;}", "<rect style=\"fill: red; \"/>{ a; }<style>.a{b:c}"},
+                          Case{"<rect style=\"fill: red; \"/>{ a; }<style>.a{b:c;}",
+                               "<rect style=\"fill: red; \"/>{ a; }<style>.a{b:c}"},
                           Case{"<svg/>", "<svg/>"}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(eng::svgForLoader(c.text), c.loaded);
@@ -108,7 +112,8 @@ TEST(RenderSvgFile, StyleRulesEndAtTheirLastDeclarationForTheLoader) {
 TEST(RenderSvgCache, StyledArtInBandsOnThreadsAtOddWidths) {
     fs::path dir = fs::temp_directory_path() / ("olive_svg_style_" + std::to_string(getpid()));
     fs::create_directories(dir);
-    std::ofstream(dir / "styled.svg") << R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="1280" height="720" viewBox="0 0 1280 720">
+    std::ofstream(dir / "styled.svg")
+        << R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="1280" height="720" viewBox="0 0 1280 720">
       <style> .ink { stroke: #2E2A24; stroke-width: 5; } .sky { fill: #8FD3FF; } .hill{fill:#7CC242;} .empty { } </style>
       <rect class="sky" x="0" y="0" width="1280" height="720"/>
       <path class="hill ink" d="M0 500 Q640 200 1280 500 L1280 720 L0 720 Z"/>
@@ -120,7 +125,8 @@ TEST(RenderSvgCache, StyledArtInBandsOnThreadsAtOddWidths) {
         eng::SvgCache cache(canvas->renderer(), dir, nullptr);
         cache.setBanding(60'000, 8);
         cache.prepare({{"styled.svg", width}, {"loading_panel.svg", width}, {"styled.svg", width + 2}});
-        for (const auto& [file, w] : {std::pair{"styled.svg", width}, {"loading_panel.svg", width}, {"styled.svg", width + 2}}) {
+        for (const auto& [file, w] :
+             {std::pair{"styled.svg", width}, {"loading_panel.svg", width}, {"styled.svg", width + 2}}) {
             const eng::SvgCache::Image* img = cache.exact(file, w);
             ASSERT_NE(img, nullptr) << file;
             EXPECT_EQ(img->width, w) << file;
@@ -139,14 +145,15 @@ TEST(RenderArtCheck, MarkupMustParseToItsEnd) {
         const char* text;
         const char* fault;  // empty: fine
     };
-    for (const Case& c : {Case{"<?xml version=\"1.0\"?>\n<!-- a > b --><svg a='>'><g><![CDATA[ <x> ]]></g><rect/></svg>\n", ""},
-                          Case{"<svg><g><rect/></g>", "it ends with <svg> still open (cut short?)"},
-                          Case{"<svg><g><rect x=\"1", "a tag is cut off at byte 8"},
-                          Case{"<svg><!-- cut", "a comment is cut off at byte 5"},
-                          Case{"<svg><g></svg>", "</svg> closes an element that is not open"},
-                          Case{"<svg></svg><svg></svg>", "there is markup after the picture ends"},
-                          Case{"<svg></svg> trailing", "there is text after the picture ends"},
-                          Case{"just text", "it holds no picture"}}) {
+    for (const Case& c :
+         {Case{"<?xml version=\"1.0\"?>\n<!-- a > b --><svg a='>'><g><![CDATA[ <x> ]]></g><rect/></svg>\n", ""},
+          Case{"<svg><g><rect/></g>", "it ends with <svg> still open (cut short?)"},
+          Case{"<svg><g><rect x=\"1", "a tag is cut off at byte 8"},
+          Case{"<svg><!-- cut", "a comment is cut off at byte 5"},
+          Case{"<svg><g></svg>", "</svg> closes an element that is not open"},
+          Case{"<svg></svg><svg></svg>", "there is markup after the picture ends"},
+          Case{"<svg></svg> trailing", "there is text after the picture ends"},
+          Case{"just text", "it holds no picture"}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(eng::svgMarkupFault(c.text), c.fault);
     }
@@ -159,12 +166,14 @@ TEST(RenderPatches, ClearAndSolidBlocksAreFoundWithAPixelOfMargin) {
         const char* name;
         std::uint32_t (*pixel)(int x, int y);
         std::size_t patches;  // 0: not worth cutting
-        int solid;            // patches copied unblended
+        int solid;  // patches copied unblended
     };
     const Case cases[] = {
-        {"all clear but one dot", [](int x, int y) -> std::uint32_t { return x == 100 && y == 100 ? 0xFF000000u : 0; }, 1, 0},
+        {"all clear but one dot", [](int x, int y) -> std::uint32_t { return x == 100 && y == 100 ? 0xFF000000u : 0; },
+         1, 0},
         // The dot sits one pixel past the first block's edge: that block is not clear either.
-        {"a dot just over an edge", [](int x, int y) -> std::uint32_t { return x == 64 && y == 10 ? 0x80FFFFFFu : 0; }, 1, 0},
+        {"a dot just over an edge", [](int x, int y) -> std::uint32_t { return x == 64 && y == 10 ? 0x80FFFFFFu : 0; },
+         1, 0},
         // Per row of blocks: one solid, then the two blocks beside the edge as one blended run.
         {"left half solid", [](int x, int) -> std::uint32_t { return x < 128 ? 0xFF336699u : 0; }, 8, 4},
         {"half see-through everywhere", [](int, int) -> std::uint32_t { return 0x80FFFFFFu; }, 0, 0},
@@ -194,7 +203,8 @@ TEST(RenderPatches, PatchByPatchLooksTheSameAsTheWholeImage) {
     fs::path dir = fs::temp_directory_path() / ("olive_patch_test_" + std::to_string(getpid()));
     fs::create_directories(dir);
     // Mostly clear, with a solid block and a smoothed circle, as a scene's foreground layer is.
-    std::ofstream(dir / "front.svg") << R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300" viewBox="0 0 400 300">
+    std::ofstream(dir / "front.svg")
+        << R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300" viewBox="0 0 400 300">
       <rect x="20" y="150" width="200" height="130" fill="#336699"/>
       <circle cx="320" cy="80" r="50" fill="#E84A3C" fill-opacity="0.6" stroke="#2E2A24" stroke-width="5"/></svg>)svg";
     for (bool flipped : {false, true}) {
@@ -240,8 +250,10 @@ struct ArtDir {
 TEST(RenderSvgCache, ArtShownAtAnotherShapeIsRasterisedAtThatShapeWholeOrInBands) {
     ArtDir art;
     // Red on the left, blue on the right, in a viewBox that is not at 0,0.
-    art.write("halves.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="10 10 64 64">)"
-                            R"(<rect x="10" y="10" width="32" height="64" fill="#FF0000"/><rect x="42" y="10" width="32" height="64" fill="#0000FF"/></svg>)");
+    art.write(
+        "halves.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="10 10 64 64">)"
+        R"(<rect x="10" y="10" width="32" height="64" fill="#FF0000"/><rect x="42" y="10" width="32" height="64" fill="#0000FF"/></svg>)");
     const std::string wide = eng::SvgCache::reshaped("halves.svg", 4.0f);
     for (bool banded : {false, true}) {
         SCOPED_TRACE(banded ? "in bands" : "whole");
@@ -266,7 +278,8 @@ TEST(RenderSvgCache, ArtShownAtAnotherShapeIsRasterisedAtThatShapeWholeOrInBands
         }
         EXPECT_EQ(cache.rasterised(), 1);
     }
-    EXPECT_EQ(eng::svgReshaped(R"(<svg width="4" height="4"/>)", eng::svgRoot(R"(<svg width="4" height="4"/>)"), 2), std::nullopt)
+    EXPECT_EQ(eng::svgReshaped(R"(<svg width="4" height="4"/>)", eng::svgRoot(R"(<svg width="4" height="4"/>)"), 2),
+              std::nullopt)
         << "a root with no content to wrap";
 }
 
@@ -288,10 +301,11 @@ TEST(RenderSvgCache, AColumnTheLoaderRoundsUpIsLeftOutAndAlmostOpaqueEdgesCountA
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string name = std::to_string(c.artWidth) + "_" + (c.opaque ? "solid" : "clear") + ".svg";
-        art.write(name, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(c.artWidth) + "\" height=\"" +
-                            std::to_string(c.artHeight) + "\" viewBox=\"0 0 " + std::to_string(c.artWidth) + " " + std::to_string(c.artHeight) +
-                            "\"><rect width=\"" + std::to_string(c.artWidth) + "\" height=\"" + std::to_string(c.artHeight + 1) +
-                            "\" " + c.paint + "/></svg>");
+        art.write(name, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(c.artWidth) +
+                            "\" height=\"" + std::to_string(c.artHeight) + "\" viewBox=\"0 0 " +
+                            std::to_string(c.artWidth) + " " + std::to_string(c.artHeight) + "\"><rect width=\"" +
+                            std::to_string(c.artWidth) + "\" height=\"" + std::to_string(c.artHeight + 1) + "\" " +
+                            c.paint + "/></svg>");
         eng::OffscreenCanvas canvas(8, 8);
         eng::SvgCache cache(canvas.renderer(), art.dir, nullptr);
         const eng::SvgCache::Image* img = cache.exact(name, c.askedWidth);
@@ -303,16 +317,20 @@ TEST(RenderSvgCache, AColumnTheLoaderRoundsUpIsLeftOutAndAlmostOpaqueEdgesCountA
 
 TEST(RenderPainter, AStretchedCopyReachingPastTheTargetShowsWhatTheWholeCopyWould) {
     ArtDir art;
-    art.write("bands.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" viewBox="0 0 40 20">)"
-                           R"(<rect width="10" height="20" fill="#E84A3C"/><rect x="10" width="10" height="20" fill="#7CC242"/>)"
-                           R"(<rect x="20" width="10" height="20" fill="#2E2A24"/><rect x="30" width="10" height="20" fill="#8FD3FF"/></svg>)");
+    art.write(
+        "bands.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" viewBox="0 0 40 20">)"
+        R"(<rect width="10" height="20" fill="#E84A3C"/><rect x="10" width="10" height="20" fill="#7CC242"/>)"
+        R"(<rect x="20" width="10" height="20" fill="#2E2A24"/><rect x="30" width="10" height="20" fill="#8FD3FF"/></svg>)");
     struct Case {
         const char* what;
         float x, y, sx, sy;  // where the image's top left lands on the small target, and its scale
     };
     // The small target is a 100x60 window onto the big one, at 150,60.
-    for (const Case& c : {Case{"off the left", -130, 10, 6, 2}, Case{"off the right", 40, 10, 6, 2}, Case{"off both sides and the top", -90, -25, 7, 4},
-                          Case{"mirrored, off the left", -130, 10, -6, 2}, Case{"mirrored, off the bottom", 20, 40, 5, -3}}) {
+    for (const Case& c :
+         {Case{"off the left", -130, 10, 6, 2}, Case{"off the right", 40, 10, 6, 2},
+          Case{"off both sides and the top", -90, -25, 7, 4}, Case{"mirrored, off the left", -130, 10, -6, 2},
+          Case{"mirrored, off the bottom", 20, 40, 5, -3}}) {
         SCOPED_TRACE(c.what);
         eng::OffscreenCanvas small(100, 60), big(400, 180);
         eng::SvgCache smallCache(small.renderer(), art.dir, nullptr), bigCache(big.renderer(), art.dir, nullptr);
@@ -328,7 +346,8 @@ TEST(RenderPainter, AStretchedCopyReachingPastTheTargetShowsWhatTheWholeCopyWoul
         draw(big, bigCache, 150, 60);
         // Cut exactly at the edge, the smoothing across it is lost: within half a source
         // pixel of the target's edge the colours may differ.
-        const int mx = static_cast<int>(std::ceil(std::fabs(c.sx) / 2)), my = static_cast<int>(std::ceil(std::fabs(c.sy) / 2));
+        const int mx = static_cast<int>(std::ceil(std::fabs(c.sx) / 2)),
+                  my = static_cast<int>(std::ceil(std::fabs(c.sy) / 2));
         int off = 0;
         for (int y = my; y < 60 - my; ++y)
             for (int x = mx; x < 100 - mx; ++x) {
@@ -347,9 +366,13 @@ TEST(RenderPainter, AStretchedCopyReachingPastTheTargetShowsWhatTheWholeCopyWoul
 // time: the same images, pixel for pixel, as made all at once; a new scene drops what is not done.
 TEST(RenderSvgCache, ArtMadeInTheBackgroundIsTheArtMadeAtOnce) {
     ArtDir art;
-    art.write("hill.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="200" viewBox="0 0 150 100">)"
-                          R"(<rect width="150" height="100" fill="#8FD3FF"/><circle cx="75" cy="70" r="40" fill="#7CC242" stroke="#2E2A24" stroke-width="4"/></svg>)");
-    art.write("sun.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><circle cx="20" cy="20" r="15" fill="#FFC93C"/></svg>)");
+    art.write(
+        "hill.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="200" viewBox="0 0 150 100">)"
+        R"(<rect width="150" height="100" fill="#8FD3FF"/><circle cx="75" cy="70" r="40" fill="#7CC242" stroke="#2E2A24" stroke-width="4"/></svg>)");
+    art.write(
+        "sun.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><circle cx="20" cy="20" r="15" fill="#FFC93C"/></svg>)");
     const std::vector<std::pair<std::string, int>> wanted{{"hill.svg", 240}, {"sun.svg", 64}, {"hill.svg", 120}};
     auto drawn = [&](bool background) {
         auto canvas = std::make_unique<eng::OffscreenCanvas>(240, 160);
@@ -369,7 +392,8 @@ TEST(RenderSvgCache, ArtMadeInTheBackgroundIsTheArtMadeAtOnce) {
         for (const auto& [file, w] : wanted) {
             const eng::SvgCache::Image* img = cache.exact(file, w);
             EXPECT_NE(img, nullptr) << file << " " << w;
-            if (img) painter.draw(at, *img, {0, static_cast<float>(img->width), -static_cast<float>(img->height), 0}, {});
+            if (img)
+                painter.draw(at, *img, {0, static_cast<float>(img->width), -static_cast<float>(img->height), 0}, {});
         }
         EXPECT_EQ(cache.rasterised(), 3) << "nothing made again when drawn";
         return canvas;

@@ -39,9 +39,9 @@ struct Shape {
 constexpr Shape kShapes[] = {{"16:9", 384, 216}, {"20:9", 480, 216}, {"21:9", 504, 216}, {"4:3", 384, 288}};
 constexpr int kSafeWidth = 384, kSafeHeight = 216;
 
-constexpr float kEvery = 2.0f;       // seconds of game time between frames looked at
+constexpr float kEvery = 2.0f;  // seconds of game time between frames looked at
 constexpr float kEveryInPan = 0.3f;  // ... while the camera moves
-constexpr int kSharp = 56;           // a change of colour this large in some channel over a pixel is hard
+constexpr int kSharp = 56;  // a change of colour this large in some channel over a pixel is hard
 constexpr float kSeamShare = 0.25f;  // a hard line this much of the margin's length long is a seam
 constexpr float kSeamOver16x9 = 0.1f;  // ... and this much longer than any near that edge of the 16:9 frames
 
@@ -66,7 +66,9 @@ struct Screen {
     eng::OffscreenCanvas canvas;
     eng::SceneRenderer renderer;
     Screen(const Shape& s, const std::filesystem::path& font)
-        : shape(s), canvas(s.width, s.height), renderer(canvas.renderer(), OLIVE_SOURCE_DIR "/scenes/art", font, nullptr) {
+        : shape(s),
+          canvas(s.width, s.height),
+          renderer(canvas.renderer(), OLIVE_SOURCE_DIR "/scenes/art", font, nullptr) {
         renderer.setLayer(false);  // each frame is drawn twice over different backgrounds
     }
     int marginX() const { return (shape.width - kSafeWidth) / 2; }
@@ -159,7 +161,8 @@ std::vector<Seam> seamsOf(const Screen& s, const Frame& a) {
         bool vertical = side == Seam::Left || side == Seam::Right;
         Seam best{side, 0, lo};
         for (int at = lo; at < hi; ++at)
-            if (float share = lineShare(a, vertical, at, 0, vertical ? a.height : a.width); share > best.share) best.share = share, best.at = at;
+            if (float share = lineShare(a, vertical, at, 0, vertical ? a.height : a.width); share > best.share)
+                best.share = share, best.at = at;
         if (best.share >= kSeamShare) found.push_back(best);
     };
     int mx = s.marginX(), my = s.marginY();
@@ -198,7 +201,7 @@ TEST_P(WholeScreen, EveryShapeShowsAWholePictureAtEveryMomentAndThroughEveryPan)
     eng::Vec3 cameraBefore = t.world.mainCamera()->position();
     std::vector<std::string> faults;
     std::vector<std::pair<std::string, Seam>> candidates;  // judged once every 16:9 frame is seen
-    float sceneLines[4] = {0, 0, 0, 0};                     // the longest line near each edge of any 16:9 frame
+    float sceneLines[4] = {0, 0, 0, 0};  // the longest line near each edge of any 16:9 frame
     for (int frames = 0; frames < 60 * 150 && t.world.sceneName() == scene; ++frames) {
         ASSERT_TRUE(player.step(t.world, 1.0f / 60)) << player.failure();
         t.frame();
@@ -228,15 +231,16 @@ TEST_P(WholeScreen, EveryShapeShowsAWholePictureAtEveryMomentAndThroughEveryPan)
             sceneLines[side] = std::max(sceneLines[side], along(lines16x9, side));
         for (std::size_t i = 0; i < screens.size(); ++i) {
             std::ostringstream at;
-            at << scene << " at " << now << " s" << (panning ? " (camera moving)" : "") << ", " << screens[i]->shape.name << ": ";
+            at << scene << " at " << now << " s" << (panning ? " (camera moving)" : "") << ", "
+               << screens[i]->shape.name << ": ";
             std::string shown = backgroundShown(first[i], second[i]);
             if (!shown.empty()) faults.push_back(at.str() + shown);
             std::vector<Seam> seams = seamsOf(*screens[i], first[i]);
             for (const Seam& seam : seams) candidates.push_back({at.str(), seam});
             if (keep && (!shown.empty() || !seams.empty())) {
                 std::ostringstream file;
-                file << keep << "/" << scene << "_" << static_cast<int>(now * 100) << "_" << screens[i]->shape.width << "x"
-                     << screens[i]->shape.height << ".png";
+                file << keep << "/" << scene << "_" << static_cast<int>(now * 100) << "_" << screens[i]->shape.width
+                     << "x" << screens[i]->shape.height << ".png";
                 screens[i]->draw(t.world, *camera, own);
                 screens[i]->canvas.savePng(file.str());
             }
@@ -249,9 +253,9 @@ TEST_P(WholeScreen, EveryShapeShowsAWholePictureAtEveryMomentAndThroughEveryPan)
         if (seam.share <= own + kSeamOver16x9) continue;
         bool vertical = seam.side == Seam::Left || seam.side == Seam::Right;
         std::ostringstream f;
-        f << where << "a hard " << (vertical ? "vertical" : "horizontal") << " seam " << static_cast<int>(seam.share * 100) << "% long at "
-          << (vertical ? "x " : "y ") << seam.at << "|" << seam.at + 1 << " (the 16:9 frames' longest near that edge: "
-          << static_cast<int>(own * 100) << "%)";
+        f << where << "a hard " << (vertical ? "vertical" : "horizontal") << " seam "
+          << static_cast<int>(seam.share * 100) << "% long at " << (vertical ? "x " : "y ") << seam.at << "|"
+          << seam.at + 1 << " (the 16:9 frames' longest near that edge: " << static_cast<int>(own * 100) << "%)";
         faults.push_back(f.str());
     }
     EXPECT_GE(looked, 3) << scene << ": the walkthrough ended early";
@@ -266,6 +270,7 @@ std::vector<std::string> scenesToLookAt() {
     return all;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, WholeScreen, ::testing::ValuesIn(scenesToLookAt()), [](const auto& p) { return p.param; });
+INSTANTIATE_TEST_SUITE_P(Scenes, WholeScreen, ::testing::ValuesIn(scenesToLookAt()),
+                         [](const auto& p) { return p.param; });
 
 }  // namespace

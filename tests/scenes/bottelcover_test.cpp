@@ -32,7 +32,8 @@ struct CappingScene : test::WalkthroughScene {
     int finishShown(int b) {
         int shown = 0, which = 0;
         for (int digits = 1; digits <= 3; ++digits)
-            if (alpha(std::string("b") + std::string(static_cast<std::size_t>(digits), static_cast<char>('0' + b))) == 1)
+            if (alpha(std::string("b") + std::string(static_cast<std::size_t>(digits), static_cast<char>('0' + b))) ==
+                1)
                 ++shown, which = digits;
         return shown == 1 ? which : 0;
     }
@@ -144,5 +145,6 @@ TEST(BottelCoverScene, ASceneStartedAgainBeginsWithTheCappingLever) {
     EXPECT_FALSE(s.t.world.service<factory::FactoryState>().LiverBtnz);
     EXPECT_TRUE(s.enabled("liver1"));
     EXPECT_FALSE(s.enabled("liver2"));
-    for (const std::string& sound : s.t.of("sound")) EXPECT_FALSE(kVoices.count(sound)) << "the first arrival is not praised";
+    for (const std::string& sound : s.t.of("sound"))
+        EXPECT_FALSE(kVoices.count(sound)) << "the first arrival is not praised";
 }

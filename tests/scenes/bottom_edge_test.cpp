@@ -40,7 +40,8 @@ TEST_P(BottomEdge, EveryPressedThingKeepsFivePercentOfTheScreenClearBelowIt) {
     test::TestWorld t{OLIVE_SOURCE_DIR "/scenes"};
     t.world.loadSceneNow(scene);
     // Without the pop-up answers: in process there is no advertising to close.
-    app::WalkthroughPlayer player(app::Autoplay::adapt(app::loadWalkthrough(test::walkthroughOf(scene)), scene, 1), scene);
+    app::WalkthroughPlayer player(app::Autoplay::adapt(app::loadWalkthrough(test::walkthroughOf(scene)), scene, 1),
+                                  scene);
     std::map<std::string, float> clear;  // per pressed object, the least room seen below it
     for (int frames = 0; frames < 60 * 150 && t.world.sceneName() == scene; ++frames) {
         if (!player.step(t.world, 1.0f / 60)) break;  // the title screen waits for advertising in a full run
@@ -53,7 +54,8 @@ TEST_P(BottomEdge, EveryPressedThingKeepsFivePercentOfTheScreenClearBelowIt) {
             if (!fresh) at->second = std::min(at->second, room);
         }
     }
-    ASSERT_FALSE(clear.empty()) << "nothing was pressed in " << scene << " (now " << t.world.sceneName() << ", " << t.world.time() << " s)";
+    ASSERT_FALSE(clear.empty()) << "nothing was pressed in " << scene << " (now " << t.world.sceneName() << ", "
+                                << t.world.time() << " s)";
     for (const auto& [name, room] : clear)
         EXPECT_GE(room, 0.05f - 1e-3f) << scene << ": " << name << " has " << room * 100 << "% of the screen below it";
 }

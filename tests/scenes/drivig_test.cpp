@@ -33,7 +33,9 @@ protected:
     void play(const std::string& script) { playLines(*t, script); }
     /// The baskets as the shipped walkthrough loads them, up to the armed door.
     void loadAllBaskets() {
-        play("wait 5.2\ndrag Basket1 door\nwait 3.3\ndrag Basket2 door\nwait 3.3\ndrag Basket3 door\nuntil enabled door\n");
+        play(
+            "wait 5.2\ndrag Basket1 door\nwait 3.3\ndrag Basket2 door\nwait 3.3\ndrag Basket3 door\nuntil enabled "
+            "door\n");
     }
     eng::Object& get(const std::string& name) { return t->get(name); }
     int order(const std::string& name) { return get(name).get<eng::Sprite>()->sortingOrder; }
@@ -58,7 +60,7 @@ TEST_F(DrivingScene, TheLoadingBarCoversTheStartThenBringsTheFirstBasket) {
     EXPECT_EQ(count("sound", "trucksound"), 1);
     EXPECT_FALSE(doorButtonOn());
     EXPECT_EQ(alpha("Arrow"), 1);  // already pointing at the door
-    frames(195);                   // 3.25 s: the bar is not full yet
+    frames(195);  // 3.25 s: the bar is not full yet
     EXPECT_TRUE(loadingShown());
     EXPECT_EQ(get("Basket1").behaviour<shell::leaves_Drag>(), nullptr);
     frames(110);

@@ -13,8 +13,8 @@
 #include "engine/core/voice_queue.h"
 #include "orchard/farming_drag.h"
 #include "orchard/olive_collect.h"
-#include "shell/scene/cues.h"
 #include "orchard/orchard_state.h"
+#include "shell/scene/cues.h"
 #include "tests/support/scene_files.h"
 #include "tests/support/scene_run.h"
 #include "tests/support/voice_lines.h"
@@ -34,8 +34,8 @@ const std::string kWalkthrough = test::walkthroughOf("farming");
 std::vector<std::string> cues(const std::vector<TraceLine>& lines) {
     std::vector<TraceLine> played;
     for (const TraceLine& l : lines)
-        if ((l.kind == "sound" || l.kind == "particle") && l.text != "touch" && l.text != "click" && l.text != "Music" &&
-            !(l.kind == "sound" && test::isInstruction(l.text)))
+        if ((l.kind == "sound" || l.kind == "particle") && l.text != "touch" && l.text != "click" &&
+            l.text != "Music" && !(l.kind == "sound" && test::isInstruction(l.text)))
             played.push_back(l);
     std::vector<std::string> out;
     double lastPraise = -1e9;
@@ -44,7 +44,8 @@ std::vector<std::string> cues(const std::vector<TraceLine>& lines) {
         if (played[i].kind == "particle" && i + 1 < played.size() && played[i + 1].kind == "sound")
             for (int r = 1; r <= 6; ++r)
                 if (shell::praisePair(r) == shell::PraisePair{played[i].text, played[i + 1].text}) paired = true;
-        bool burst = played[i].kind == "particle" && (played[i].text == "1" || played[i].text == "2" || played[i].text == "3");
+        bool burst =
+            played[i].kind == "particle" && (played[i].text == "1" || played[i].text == "2" || played[i].text == "3");
         if (paired) {
             out.push_back("praise");
             lastPraise = played[i].time;
@@ -63,7 +64,8 @@ TEST(FarmingWalkthrough, BuiltGamePraisesEachStepOnceAndGoesOnToTheTruck) {
     for (int seed : {1, 7}) {
         test::SceneRun run = test::runWalkthrough("farming", prefs, std::to_string(seed));
         std::vector<TraceLine> lines = run.trace;
-        auto truck = std::find_if(lines.begin(), lines.end(), [](const TraceLine& l) { return l.kind == "scene" && l.text == "drivig"; });
+        auto truck = std::find_if(lines.begin(), lines.end(),
+                                  [](const TraceLine& l) { return l.kind == "scene" && l.text == "drivig"; });
         bool truckScene = truck != lines.end();
         lines.erase(truck, lines.end());
         for (const TraceLine& l : lines) {
@@ -73,17 +75,14 @@ TEST(FarmingWalkthrough, BuiltGamePraisesEachStepOnceAndGoesOnToTheTruck) {
         // Digging (two strokes and a praise per hole), the digger leaving, three sowings,
         // three waterings (a praise each time the can is back), the final trees, the harvest.
         const std::vector<std::string> expected{
-            "letsplay", "4",
-            "shovel", "shovel", "praise", "shovel", "shovel", "praise", "shovel", "shovel", "praise",
-            "praise",
-            "praise", "praise", "praise",
-            "showersound", "water", "praise", "showersound", "water", "praise", "showersound", "water",
-            "praise",
-            "praise"};
+            "letsplay",    "4",      "shovel", "shovel",      "praise", "shovel", "shovel",      "praise", "shovel",
+            "shovel",      "praise", "praise", "praise",      "praise", "praise", "showersound", "water",  "praise",
+            "showersound", "water",  "praise", "showersound", "water",  "praise", "praise"};
         EXPECT_EQ(cues(lines), expected) << "seed " << seed;
 
         // The last press is Next, and after it the truck scene takes over.
-        auto lastPress = std::find_if(lines.rbegin(), lines.rend(), [](const TraceLine& l) { return l.kind == "press"; });
+        auto lastPress =
+            std::find_if(lines.rbegin(), lines.rend(), [](const TraceLine& l) { return l.kind == "press"; });
         ASSERT_NE(lastPress, lines.rend());
         EXPECT_EQ(lastPress->text, "Next");
         ASSERT_TRUE(test::sceneFilesExist({"drivig"}));
@@ -94,9 +93,7 @@ TEST(FarmingWalkthrough, BuiltGamePraisesEachStepOnceAndGoesOnToTheTruck) {
 
 /// The scene in a test world, played on through slices of its walkthrough.
 struct Orchard : test::WalkthroughScene {
-    Orchard() : WalkthroughScene(kWalkthrough) {
-        t.world.loadSceneNow("farming");
-    }
+    Orchard() : WalkthroughScene(kWalkthrough) { t.world.loadSceneNow("farming"); }
     /// Index of the first action of that kind on `name` from `from` on.
     std::size_t find(app::Action::Kind kind, const std::string& name, std::size_t from = 0) const {
         for (std::size_t i = from; i < actions.size(); ++i)
@@ -182,8 +179,8 @@ TEST(FarmingScene, TheCanGoingHomeOverSeedsNotYetWateredLeavesThemForTheChild) {
     ASSERT_TRUE(o.colliderOn("Box"));
 
     // The far seed first, lifted over the others; the can then flies home over both.
-    o.play({"press -3.97 -1.02", "move -3.97 2.6", "wait 0.1", "move 2.6 2.6", "wait 0.1", "move 2.6 -0.6",
-            "wait 0.1", "release", "until enabled Box", "wait 2"});
+    o.play({"press -3.97 -1.02", "move -3.97 2.6", "wait 0.1", "move 2.6 2.6", "wait 0.1", "move 2.6 -0.6", "wait 0.1",
+            "release", "until enabled Box", "wait 2"});
     EXPECT_EQ(state.mudcount, 1);
     EXPECT_TRUE(state.tree3);
     EXPECT_FALSE(state.tree1 || state.tree2);

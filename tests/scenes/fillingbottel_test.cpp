@@ -42,7 +42,8 @@ TEST(FillingBottelScene, WalkthroughPlaysTheWholeChainAndNextLoadsTheCappingScen
     const std::vector<TraceLine>& trace = run.trace;
 
     ASSERT_TRUE(test::sceneFilesExist({"BottelCover"}));
-    bool loaded = std::any_of(trace.begin(), trace.end(), [](const TraceLine& l) { return l.kind == "scene" && l.text == "BottelCover"; });
+    bool loaded = std::any_of(trace.begin(), trace.end(),
+                              [](const TraceLine& l) { return l.kind == "scene" && l.text == "BottelCover"; });
     EXPECT_TRUE(loaded) << run.err;
     EXPECT_EQ(run.status, 0) << run.err;
 
@@ -126,7 +127,8 @@ TEST(FillingBottelScene, EachPullFillsItsOwnBottleInEightRisingPieces) {
         for (int bottle = 1; bottle <= 4; ++bottle)
             for (int piece = 1; piece <= 8; ++piece) {
                 float y = s.t.get(std::to_string(bottle) + "b" + std::to_string(piece)).localScale().y;
-                EXPECT_FLOAT_EQ(y, bottle <= pulls ? 1.0f : 0.0f) << bottle << "b" << piece << " before pull " << pulls + 1;
+                EXPECT_FLOAT_EQ(y, bottle <= pulls ? 1.0f : 0.0f)
+                    << bottle << "b" << piece << " before pull " << pulls + 1;
             }
         ++pulls;
     }

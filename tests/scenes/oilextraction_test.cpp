@@ -128,7 +128,8 @@ TEST_F(OilScene, TheValvesOpenInTurnAndFillTheTanks) {
 
 // A valve numbered outside 1 to 4 turns and switches itself off, and nothing else happens.
 TEST_F(OilScene, AValveWithAnotherNumberOnlyTurnsAndSwitchesOff) {
-    t.build(R"([{"name": "valve7", "position": [0, 2], "collider": {}, "behaviours": [{"class": "Button", "ObjectNumber": 7}]}])"_json);
+    t.build(
+        R"([{"name": "valve7", "position": [0, 2], "collider": {}, "behaviours": [{"class": "Button", "ObjectNumber": 7}]}])"_json);
     t.frame();
     shell::showSprite(t.get("Arrow"));
     t.lines.clear();

@@ -40,7 +40,10 @@ std::vector<std::string> story(const std::vector<TraceLine>& trace) {
         if (l.kind == "particle" && l.text != "4") {
             bool voiced = i + 1 < trace.size() && trace[i + 1].kind == "sound" && voices.count(trace[i + 1].text);
             if (!voiced) out.push_back("particle " + l.text);
-            else out.push_back(isPraisePair(l.text, trace[i + 1].text) ? "praise" : "bad praise " + l.text + "/" + trace[i + 1].text);
+            else
+                out.push_back(isPraisePair(l.text, trace[i + 1].text)
+                                  ? "praise"
+                                  : "bad praise " + l.text + "/" + trace[i + 1].text);
         }
         if (l.kind == "scene") {
             out.push_back("scene " + l.text);
@@ -190,15 +193,21 @@ TEST_F(PackingScene, TheBoxButtonAndThenTheDoorArmOnlyAfterTheLastBottle) {
 
 TEST_F(PackingScene, TheSlotShownFollowsTheEntriesNotTheBottleNumber) {
     playUntil("bottel1");  // bottle 1 waits at the pick-up point
-    t.build({{{"name", "Stray"}, {"tag", "crate"}, {"position", {20, 20}}, {"collider", {{"size", {0.3, 0.3, 1}}}}, {"body", nlohmann::json::object()}}});
+    t.build({{{"name", "Stray"},
+              {"tag", "crate"},
+              {"position", {20, 20}},
+              {"collider", {{"size", {0.3, 0.3, 1}}}},
+              {"body", nlohmann::json::object()}}});
     t.get("Stray").setPosition(any("Boxf").position());
     t.advance(0.1f);
     playUntil("bottel2");
     std::vector<std::string> logs = t.of("log");
     std::vector<std::string> box(std::find(logs.begin(), logs.end(), "bcount value1"), logs.end());
-    box.erase(std::remove_if(box.begin(), box.end(), [](const std::string& l) { return l.rfind("count value", 0) == 0; }), box.end());
-    EXPECT_EQ(box, (std::vector<std::string>{"bcount value1", "Trigger Enter in top1", "bcount value2", "Trigger Enter in top2",
-                                             "Trigger Enter in pack"}));
+    box.erase(
+        std::remove_if(box.begin(), box.end(), [](const std::string& l) { return l.rfind("count value", 0) == 0; }),
+        box.end());
+    EXPECT_EQ(box, (std::vector<std::string>{"bcount value1", "Trigger Enter in top1", "bcount value2",
+                                             "Trigger Enter in top2", "Trigger Enter in pack"}));
     EXPECT_EQ(alpha("b1"), 0);
     EXPECT_EQ(alpha("b2"), 1);
 }
@@ -221,7 +230,10 @@ TEST(PackTrigger, CountsEveryEntryButTakesInOnlyOnBoxfAndClosesAfterSix) {
         SCOPED_TRACE(c.trigger + " x" + std::to_string(c.entries));
         TestWorld t;
         t.build({{{"name", c.trigger}, {"collider", {{"size", {1, 1, 1}}}}, {"behaviours", {{{"class", "Pack"}}}}},
-                 {{"name", "Pebble"}, {"tag", "stone"}, {"position", {5, 0}}, {"collider", {{"size", {0.2, 0.2, 1}}}},
+                 {{"name", "Pebble"},
+                  {"tag", "stone"},
+                  {"position", {5, 0}},
+                  {"collider", {{"size", {0.2, 0.2, 1}}}},
                   {"body", nlohmann::json::object()}}});
         t.frame();
         eng::Object& pebble = t.get("Pebble");

@@ -12,10 +12,10 @@
 
 #include "app/walkthrough.h"
 #include "engine/core/button.h"
+#include "factory/factory_state.h"
 #include "factory/separate_leaves.h"
 #include "factory/trash_can.h"
 #include "shell/drag/leaves_drag.h"
-#include "factory/factory_state.h"
 #include "tests/frontend/frontend_fixture.h"
 #include "tests/support/scene_run.h"
 
@@ -30,7 +30,9 @@ protected:
         t->frame(kDt);
     }
     void play(const std::string& script) { playLines(*t, script); }
-    void throwTrashAway() { play("wait 6.2\ndrag olive2 basketf\ndrag olive4 basketf\ndrag olive6 basketf\nwait 4.2\n"); }
+    void throwTrashAway() {
+        play("wait 6.2\ndrag olive2 basketf\ndrag olive4 basketf\ndrag olive6 basketf\nwait 4.2\n");
+    }
     void tapLeaves(int from, int to) {
         std::string s;
         for (int n = from; n <= to; ++n) s += "tap o" + std::to_string(n) + "\nwait 0.2\n";
@@ -124,7 +126,8 @@ TEST_F(LeavesScene, TheRateUsBoxHoldsNextBackOnOddCountsWhileUnratedAndOnline) {
         SCOPED_TRACE(c.what);
         open(c.stored, c.online);
         EXPECT_FALSE(buttonOn("Next"));
-        EXPECT_EQ(t->world.service<factory::FactoryState>().currentaddnumber, c.stored.count("rateUsCheck") ? c.stored.at("rateUsCheck") : 0);
+        EXPECT_EQ(t->world.service<factory::FactoryState>().currentaddnumber,
+                  c.stored.count("rateUsCheck") ? c.stored.at("rateUsCheck") : 0);
         script().aajaNext();
         EXPECT_EQ(t->prefs.get(eng::settings::rateUsCheck), c.countAfter);
         EXPECT_EQ(count("pref", "rateUsCheck " + std::to_string(c.countAfter)), c.stored.count("rated") ? 0 : 1);
@@ -177,7 +180,9 @@ TEST(LeavesWalkthrough, RunsSharingOnePreferencesFolderAskOnEveryOtherCompletion
         EXPECT_EQ(run.has("press RateUsNo"), s.box);
         // Praise for each piece of trash and each bunch, each a burst then its voice.
         auto particles = run.of("particle");
-        EXPECT_EQ(std::count_if(particles.begin(), particles.end(), [](auto& p) { return p == "1" || p == "2" || p == "3"; }), 13);
+        EXPECT_EQ(
+            std::count_if(particles.begin(), particles.end(), [](auto& p) { return p == "1" || p == "2" || p == "3"; }),
+            13);
     }
 
     // A parent who rated the game is never asked again, and the counter stays.

@@ -9,11 +9,11 @@
 
 #include "app/walkthrough.h"
 #include "engine/core/button.h"
+#include "factory/factory_state.h"
 #include "factory/placing.h"
 #include "factory/washing_drag.h"
 #include "shell/effects/motion_effect.h"
 #include "shell/scene/scene_objects.h"
-#include "factory/factory_state.h"
 #include "tests/support/scene_files.h"
 #include "tests/support/scene_run.h"
 
@@ -219,7 +219,8 @@ TEST(WashingPlay, TheWalkthroughPlaysBothBatchesToNextWithoutAMiss) {
     }
     EXPECT_GE(voices, 5u);
     EXPECT_LT(voices, 14u);
-    std::vector<std::string> batch{"particle 1", "particle 1", "particle 1", "particle 2", "particle 2", "particle 2", "particle 3"};
+    std::vector<std::string> batch{"particle 1", "particle 1", "particle 1", "particle 2",
+                                   "particle 2", "particle 2", "particle 3"};
     std::vector<std::string> both = batch;
     both.insert(both.end(), batch.begin(), batch.end());
     EXPECT_EQ(bursts, both);

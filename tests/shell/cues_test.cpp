@@ -50,7 +50,7 @@ struct CuesTest : ::testing::Test {
 }  // namespace
 
 TEST_F(CuesTest, PraiseCuePlaysOneRowOfTheTableAndEveryRowComesUp) {
-    const std::set<Pair> table{{"1", "amazing"}, {"2", "hurrah"}, {"3", "rbest"},
+    const std::set<Pair> table{{"1", "amazing"},  {"2", "hurrah"},   {"3", "rbest"},
                                {"1", "goodwork"}, {"2", "nicework"}, {"3", "didit"}};
     std::map<Pair, int> seen;
     const int draws = 1200;

@@ -5,10 +5,10 @@
 #include "engine/core/registry.h"
 #include "factory/washing_drag.h"
 #include "orchard/farming_drag.h"
+#include "orchard/orchard_state.h"
 #include "shell/drag/drag.h"
 #include "shell/drag/drag_mix_ingredients.h"
 #include "shell/drag/leaves_drag.h"
-#include "orchard/orchard_state.h"
 #include "tests/shell/shell_world.h"
 
 using shelltest::ShellWorld;
@@ -26,10 +26,13 @@ struct DragScene : ShellWorld {
     DragScene(const std::string& objectName = "olive", const nlohmann::json& behaviours = nlohmann::json::array()) {
         addCamera();
         build(R"([{"include": "shared/ui_sounds"}, {"include": "shared/arrows"}])"_json);
-        for (const char* a : {"Arrow", "Arrow1", "Arrow2", "Arrow3", "Arrow4"}) get(a).get<eng::Sprite>()->color.a = kUntouched;
-        nlohmann::json thing = {{"name", objectName}, {"position", {0.5, -0.5, 2}},
+        for (const char* a : {"Arrow", "Arrow1", "Arrow2", "Arrow3", "Arrow4"})
+            get(a).get<eng::Sprite>()->color.a = kUntouched;
+        nlohmann::json thing = {{"name", objectName},
+                                {"position", {0.5, -0.5, 2}},
                                 {"sprite", {{"image", "shared/dot.svg"}, {"size", {1, 1}}, {"order", 3}}},
-                                {"collider", {{"size", {1, 1, 1}}}}, {"behaviours", behaviours}};
+                                {"collider", {{"size", {1, 1, 1}}}},
+                                {"behaviours", behaviours}};
         build({{{"name", "Shelf"}, {"position", {1, 1, 0}}, {"children", {thing}}}});
         frame();  // the drag starts
     }
@@ -38,7 +41,8 @@ struct DragScene : ShellWorld {
 
 template <class D>
 struct EveryDrag : ::testing::Test {};
-using Drags = ::testing::Types<orchard::farmingDrag, shell::leaves_Drag, factory::washing_drag, shell::Drag, shell::DragMixIngredients>;
+using Drags = ::testing::Types<orchard::farmingDrag, shell::leaves_Drag, factory::washing_drag, shell::Drag,
+                               shell::DragMixIngredients>;
 TYPED_TEST_SUITE(EveryDrag, Drags);
 
 }  // namespace
@@ -117,17 +121,16 @@ TEST_P(PressAndRelease, DoesItsStepsAndPutsTheObjectWhereItBelongs) {
     EXPECT_TRUE(t.of("miss").empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drags, PressAndRelease,
-    ::testing::Values(
-        // farmingDrag on anything but the watering can: sounds, lift and spring-back only.
-        Steps{"farmingDrag", {"touch"}, {"touch", "click"}, kUntouched, kUntouched, 50, 8, true},
-        // The hint-arrow drags show the arrow while held and leave it as it was before.
-        Steps{"leaves_Drag", {"touch"}, {"touch", "click"}, 1, kUntouched, 50, 8, true},
-        Steps{"washing_drag", {"touch"}, {"touch", "click"}, 1, kUntouched, 50, 8, true},
-        Steps{"Drag", {}, {}, kUntouched, kUntouched, 3, 3, false},
-        Steps{"DragMixIngredients", {}, {}, kUntouched, kUntouched, 3, 3, false}),
-    [](const auto& p) { return std::string(p.param.cls); });
+INSTANTIATE_TEST_SUITE_P(Drags, PressAndRelease,
+                         ::testing::Values(
+                             // farmingDrag on anything but the watering can: sounds, lift and spring-back only.
+                             Steps{"farmingDrag", {"touch"}, {"touch", "click"}, kUntouched, kUntouched, 50, 8, true},
+                             // The hint-arrow drags show the arrow while held and leave it as it was before.
+                             Steps{"leaves_Drag", {"touch"}, {"touch", "click"}, 1, kUntouched, 50, 8, true},
+                             Steps{"washing_drag", {"touch"}, {"touch", "click"}, 1, kUntouched, 50, 8, true},
+                             Steps{"Drag", {}, {}, kUntouched, kUntouched, 3, 3, false},
+                             Steps{"DragMixIngredients", {}, {}, kUntouched, kUntouched, 3, 3, false}),
+                         [](const auto& p) { return std::string(p.param.cls); });
 
 TEST(HintArrowDrag, AWrongDropLeavesTheArrowAsItWasBeforeThePress) {
     for (float before : {0.0f, 1.0f}) {
@@ -182,8 +185,10 @@ TEST_P(WateringCan, ShowsTheArrowsOfTheSeedsStillToWater) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, WateringCan,
-                         ::testing::Values(Trees{"NoneWatered", false, false, false}, Trees{"FirstWatered", true, false, false},
-                                           Trees{"LastTwoWatered", false, true, true}, Trees{"AllWatered", true, true, true}),
+                         ::testing::Values(Trees{"NoneWatered", false, false, false},
+                                           Trees{"FirstWatered", true, false, false},
+                                           Trees{"LastTwoWatered", false, true, true},
+                                           Trees{"AllWatered", true, true, true}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // --- Taken over by a target while held ---

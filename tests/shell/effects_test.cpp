@@ -18,7 +18,9 @@ namespace {
 struct EffectScene : ShellWorld {
     EffectScene(const std::string& cls, eng::Vec3 at = {}, float turn = 0) {
         addCamera();
-        build({{{"name", "Thing"}, {"position", {at.x, at.y, at.z}}, {"rotation", turn},
+        build({{{"name", "Thing"},
+                {"position", {at.x, at.y, at.z}},
+                {"rotation", turn},
                 {"sprite", {{"image", "shared/dot.svg"}, {"size", {1, 1}}}},
                 {"collider", {{"size", {1, 1, 1}}}},
                 {"behaviours", nlohmann::json::array({{{"class", cls}}})}}});
@@ -200,7 +202,8 @@ TEST(BgScrollling, ScrollsWithTheClockLogsTheOffsetAndRestoresItWhenDisabled) {
                 {"name": "Sky", "tiled": {"image": "shared/dot.svg", "offset": [0.3, 0.1]},
                  "behaviours": [{"class": "bgScrollling", "speed": 0.25}]}])"_json);
     for (int i = 0; i < 5; ++i) t.frame(0.25f);
-    EXPECT_EQ(t.of("log"), (std::vector<std::string>{"X1 :0.0625", "X1 :0.125", "X1 :0.1875", "X1 :0.25", "X1 :0.3125"}));
+    EXPECT_EQ(t.of("log"),
+              (std::vector<std::string>{"X1 :0.0625", "X1 :0.125", "X1 :0.1875", "X1 :0.25", "X1 :0.3125"}));
     EXPECT_EQ(t.of("particle"), (std::vector<std::string>{"collision", "partical1"}));
     EXPECT_EQ(t.get("collision").get<eng::ParticleEffect>()->params.sortingOrder, 50);
     EXPECT_EQ(t.get("partical1").get<eng::ParticleEffect>()->params.sortingOrder, 50);

@@ -36,7 +36,8 @@ struct GuideWorld : ShellWorld {
     std::vector<std::pair<double, std::string>> events;
     void record() {
         world.trace().setSink([this](double t, std::string_view kind, std::string_view text) {
-            if (kind == "hint" || kind == "sound" || kind == "hush") events.emplace_back(t, std::string(kind) + " " + std::string(text));
+            if (kind == "hint" || kind == "sound" || kind == "hush")
+                events.emplace_back(t, std::string(kind) + " " + std::string(text));
         });
     }
     std::vector<double> hints() const {
@@ -46,7 +47,8 @@ struct GuideWorld : ShellWorld {
         return t;
     }
     int said(const std::string& line) const {
-        return static_cast<int>(std::count_if(events.begin(), events.end(), [&](auto& e) { return e.second == "sound " + line; }));
+        return static_cast<int>(
+            std::count_if(events.begin(), events.end(), [&](auto& e) { return e.second == "sound " + line; }));
     }
     float handAlpha() { return get("Hand").get<eng::Sprite>()->color.a; }
 };
@@ -66,7 +68,8 @@ TEST(Guide, SpeaksTheStepThenShowsTheHandAfterSevenSecondsEveryTenThreeTimesThen
     EXPECT_NEAR(hints[2] - hints[1], 10, 0.05);
     EXPECT_NEAR(hints[3] - hints[2], 30, 0.05) << "help never simply stops";
     EXPECT_NEAR(hints[4] - hints[3], 30, 0.05);
-    EXPECT_EQ(g.said("tap-the-mole"), 4) << "once when the step begins, again with each of the three hints; the reminders are the hand alone";
+    EXPECT_EQ(g.said("tap-the-mole"), 4)
+        << "once when the step begins, again with each of the three hints; the reminders are the hand alone";
     EXPECT_EQ(g.events[0].second, "sound tap-the-mole");
     EXPECT_EQ(g.events[1].second, "hint Mole");
 }
@@ -94,7 +97,8 @@ TEST(Guide, ShowsNothingOnATargetThatAPanelCovers) {
     GuideWorld g;
     g.record();
     g.addMole();
-    g.build(R"([{"name": "Panel", "position": [0, 0], "sprite": {"image": "shared/panel.svg", "size": [8, 5], "order": 400},
+    g.build(
+        R"([{"name": "Panel", "position": [0, 0], "sprite": {"image": "shared/panel.svg", "size": [8, 5], "order": 400},
                  "collider": {"size": [8, 5, 1]}}])"_json);
     g.advance(20);
     EXPECT_TRUE(g.events.empty()) << g.events.front().second;
@@ -152,13 +156,14 @@ TEST(Guide, ByTheRightEdgeTheHandPointsFromTheLeft) {
         SCOPED_TRACE(x);
         GuideWorld g;
         g.world.setViewport(eng::Viewport::fit(1024, 768));
-        g.build(nlohmann::json::parse(R"([{"name": "Close", "position": [)" + std::to_string(x) +
-                                      R"(, 2.3], "prompt": {"say": "Tap the mole!"}, "collider": {"size": [1, 1, 1]}}])"));
+        g.build(
+            nlohmann::json::parse(R"([{"name": "Close", "position": [)" + std::to_string(x) +
+                                  R"(, 2.3], "prompt": {"say": "Tap the mole!"}, "collider": {"size": [1, 1, 1]}}])"));
         g.advance(8.3f);
         eng::Object& hand = g.get("Hand");
         ASSERT_GT(hand.get<eng::Sprite>()->color.a, 0);
         float w = hand.get<eng::Sprite>()->size.x * hand.localScale().x;
-        EXPECT_EQ(w < 0, x > 5) << "mirrored only by the edge";
+        EXPECT_EQ(w<0, x> 5) << "mirrored only by the edge";
         float right = hand.position().x + std::max((1 - 0.175f) * w, -0.175f * w);
         EXPECT_LE(right, 11.38f / 2 + 0.01f) << "the hand stays on the screen";
     }
@@ -235,7 +240,8 @@ TEST(Guide, AStepsInstructionIsSpokenOnlyWhileTheStepIsStillToBeDone) {
         ASSERT_EQ(g.said("tap-the-mole"), 1);
         g.get("Mole").get<eng::Collider>()->enabled = false;  // the step is done
         g.advance(0.3f);
-        EXPECT_TRUE(std::any_of(g.events.begin(), g.events.end(), [](auto& e) { return e.second == "hush tap-the-mole"; }));
+        EXPECT_TRUE(
+            std::any_of(g.events.begin(), g.events.end(), [](auto& e) { return e.second == "hush tap-the-mole"; }));
         EXPECT_FALSE(g.world.voices().busy()) << "faded out, and the voice is free again";
     }
 }

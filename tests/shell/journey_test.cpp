@@ -91,7 +91,8 @@ TEST_F(JourneyStripTest, ItHidesUnderAPanelAndComesBackWhenItCloses) {
     EXPECT_EQ(t->world.topModal(), nullptr);
     EXPECT_TRUE(stripShown());
     frames(120);
-    EXPECT_EQ(t->of("journey"), (std::vector<std::string>{"dig", "water", "pick"})) << "the hops went on under the panel";
+    EXPECT_EQ(t->of("journey"), (std::vector<std::string>{"dig", "water", "pick"}))
+        << "the hops went on under the panel";
 }
 
 TEST_F(JourneyStripTest, AFinishedJourneyAddsItsBottleAndAFullShelfLetsTheOldestGo) {

@@ -52,7 +52,8 @@ TEST_P(LoadingBarFrames, CompletesOnceOnTheFirstFrameThatStartsAboveOne) {
         t.frame(dt);
         ASSERT_TRUE(bar.Loading->activeSelf());
         if (bar.completions == before) {
-            ASSERT_TRUE(startWidth <= 1 || completedOn >= 0) << "frame " << frame << " started at width " << startWidth << " and did not complete";
+            ASSERT_TRUE(startWidth <= 1 || completedOn >= 0)
+                << "frame " << frame << " started at width " << startWidth << " and did not complete";
             continue;
         }
         ASSERT_EQ(completedOn, -1) << "completed a second time on frame " << frame;

@@ -66,7 +66,9 @@ TEST(MusicKeeper, TwoWorldsAtOnceEachKeepTheirOwn) {
     two.frame();
     ASSERT_EQ(keepers(one.world).size(), 1u);
     ASSERT_EQ(keepers(two.world).size(), 1u) << "the second world's keeper is not taken for a copy";
-    EXPECT_EQ(shell::BgSoundController::Instance(one.world), keepers(one.world)[0]->behaviour<shell::BgSoundController>());
-    EXPECT_EQ(shell::BgSoundController::Instance(two.world), keepers(two.world)[0]->behaviour<shell::BgSoundController>());
+    EXPECT_EQ(shell::BgSoundController::Instance(one.world),
+              keepers(one.world)[0]->behaviour<shell::BgSoundController>());
+    EXPECT_EQ(shell::BgSoundController::Instance(two.world),
+              keepers(two.world)[0]->behaviour<shell::BgSoundController>());
     EXPECT_EQ(two.of("sound"), std::vector<std::string>{"Music"});
 }

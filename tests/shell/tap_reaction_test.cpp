@@ -14,11 +14,14 @@ namespace {
 struct Prop : ShellWorld {
     explicit Prop(const std::string& kind, bool asControl = false) {
         addCamera();
-        nlohmann::json prop = {{"name", "Sun"}, {"position", {1, 1}},
+        nlohmann::json prop = {{"name", "Sun"},
+                               {"position", {1, 1}},
                                {"sprite", {{"image", "shared/dot.svg"}, {"size", {1, 1}}}},
-                               {"collider", {{"size", {1, 1, 1}}}}, {"sound", {{"clip", "pop.ogg"}}},
+                               {"collider", {{"size", {1, 1, 1}}}},
+                               {"sound", {{"clip", "pop.ogg"}}},
                                {"behaviours", {{{"class", "TapReaction"}, {"kind", kind}}}}};
-        if (asControl) prop["behaviours"].push_back({{"class", "Button"}, {"TouchUp", "ping"}, {"targetObject", "Script"}});
+        if (asControl)
+            prop["behaviours"].push_back({{"class", "Button"}, {"TouchUp", "ping"}, {"targetObject", "Script"}});
         build({{{"name", "Script"}, {"behaviours", {{{"class", "Recorder"}}}}}, prop});
         frame();
     }

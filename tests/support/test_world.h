@@ -12,11 +12,11 @@
 #include "app/behaviours.h"
 #include "engine/core/audio.h"
 #include "engine/core/behaviour.h"
+#include "engine/core/platform.h"
 #include "engine/core/preferences.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/world.h"
-#include "engine/core/platform.h"
 #include "engine/render/animation.h"
 
 namespace test {
@@ -89,7 +89,5 @@ public:
     eng::World world;
     std::vector<std::string> lines;
 };
-
-
 
 }  // namespace test

@@ -7,7 +7,8 @@ namespace {
 std::map<std::string, Setter> spriteKeys(Sprite& s, const Where& w, const SceneFiles& files) {
     return {
         {"image", [&](const json& v, const std::string& f) { s.image = text(v, w, f); }},
-        {"sprites", [&](const json& v, const std::string& f) {
+        {"sprites",
+         [&](const json& v, const std::string& f) {
              if (!v.is_object()) w.fail(f, "expected {name: file}");
              for (auto& [n, file] : v.items()) {
                  s.collection[n] = text(file, w, f + "." + n);

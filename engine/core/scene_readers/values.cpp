@@ -65,8 +65,10 @@ Color color(const json& v, const Where& w, const std::string& field) {
         if (!ok) w.fail(field, "expected \"#RRGGBB\" or \"#RRGGBBAA\", got " + v.dump());
         return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
     }
-    if (!v.is_array() || v.size() < 3 || v.size() > 4) w.fail(field, "expected [r, g, b, a] or \"#RRGGBB\", got " + v.dump());
-    Color c{number(v[0], w, field), number(v[1], w, field), number(v[2], w, field), v.size() == 4 ? number(v[3], w, field) : 1};
+    if (!v.is_array() || v.size() < 3 || v.size() > 4)
+        w.fail(field, "expected [r, g, b, a] or \"#RRGGBB\", got " + v.dump());
+    Color c{number(v[0], w, field), number(v[1], w, field), number(v[2], w, field),
+            v.size() == 4 ? number(v[3], w, field) : 1};
     return c;
 }
 
