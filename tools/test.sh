@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 ./tools/install-deps.sh
 jobs=${OLIVE_JOBS:-$(nproc)}  # OLIVE_JOBS: fewer on a shared machine
 
-# The sources' layout against .clang-format (a second or two).
+# The sources' layout against .clang-format (a few seconds).
 ./tools/format.sh | tail -n 25
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null

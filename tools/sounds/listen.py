@@ -55,7 +55,7 @@ def recognise(paths, texts=None):
         ids = []
         for i, path in enumerate(paths):
             ids.append("u%03d" % i)
-            subprocess.run(["sox", path, "-t", "raw", "-e", "signed", "-b", "16", "-c", "1",
+            subprocess.run(["sox", "-D", path, "-t", "raw", "-e", "signed", "-b", "16", "-c", "1",
                             "-r", "16000", os.path.join(work, ids[-1] + ".raw"), "pad", "0.3", "0.3"], check=True)
         with open(os.path.join(work, "ctl"), "w") as f:
             f.write("\n".join(ids) + "\n")
