@@ -25,7 +25,7 @@ SR = 44100
 
 
 def decode(path):
-    raw = subprocess.run(["sox", path, "-t", "raw", "-e", "signed", "-b", "16",
+    raw = subprocess.run(["sox", "-D", path, "-t", "raw", "-e", "signed", "-b", "16",
                           "-c", "1", "-r", str(SR), "-"],
                          check=True, capture_output=True).stdout
     n = len(raw) // 2
