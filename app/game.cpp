@@ -274,6 +274,7 @@ struct Session::Parts {
     std::unique_ptr<eng::World> world;
     SceneStarts starts;  // a new scene's art is rasterised before its first frame shows
     bool holding = false;  // a new scene's first frame waits for its art
+    long shown = 0;  // pictures shown so far
     bool adsInstalled = false;
     std::unique_ptr<eng::AppLifecycle> lifecycle;
     std::unique_ptr<eng::ArtDiskCache> artCache;  // art rasterised by an earlier run
@@ -297,6 +298,8 @@ Session::Session() : m(std::make_unique<Parts>()) {}
 Session::~Session() = default;
 
 eng::World& Session::world() { return *m->world; }
+
+long Session::picturesShown() const { return m->shown; }
 
 std::optional<int> Session::start(const Options& o, const fs::path& prefsFile) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -428,8 +431,14 @@ std::optional<int> Session::frame() {
     if (!p.shots->takeDue(world)) return 2;
     if (display) {
         if (std::exchange(p.starts.changed, false)) {
-            // The game's very first frame has no picture before it to hold: it waits.
+            // The game's very first frame has no picture before it to hold: it waits, but in
+            // the browser, where a long frame freezes the page, it is held under the page's
+            // loading cover like any other (the page takes the cover away at the first picture).
+#ifdef __EMSCRIPTEN__
+            const bool first = false;
+#else
             const bool first = p.starts.count <= 1;
+#endif
             display->view->warm(world, !first);
             if (!first) {
                 p.holding = true;
@@ -442,6 +451,7 @@ std::optional<int> Session::frame() {
         }
         display->view->draw(world);
         display->window->show();
+        ++p.shown;
         p.frameLog.shown(world.sceneName());
         display->window->pace();
     }

@@ -43,6 +43,8 @@ public:
     /// Runs one frame. The exit status once the run has ended, else nothing.
     std::optional<int> frame();
     eng::World& world();
+    /// How many pictures the window has shown (a scene's first waits for its art).
+    long picturesShown() const;
 
 private:
     struct Parts;

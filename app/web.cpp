@@ -39,6 +39,14 @@ void frame(void* arg) {
             if (window.oliveFrameWork) window.oliveFrameWork.push([ UTF8ToString($0), $1 ]);
         },
         game->session.world().sceneName().c_str(), emscripten_get_now() - start);
+    // The page's loading cover stays until the first picture is there.
+    static bool told = false;
+    if (!told && game->session.picturesShown() > 0) {
+        told = true;
+        EM_ASM({
+            if (Module.oliveShown) Module.oliveShown();
+        });
+    }
     if (!status) return;
     emscripten_cancel_main_loop();
     EM_ASM(

@@ -14,10 +14,14 @@ jobs=${OLIVE_JOBS:-$(nproc)}
 [ "$jobs" -gt 8 ] && jobs=8
 
 mkdir -p build-web
+# OLIVE_WEB_PROFILING=1 keeps the wasm functions' names, for a profiler (tools/web/measure.js).
+link_flags=""
+[ "${OLIVE_WEB_PROFILING:-0}" = 1 ] && link_flags="--profiling-funcs"
 # Only the wasm prefix is searched: the host's /usr/include and its .pc files stay out.
 export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH=""
 emcmake cmake -S . -B build-web/cmake -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -Dnlohmann_json_DIR="$prefix/lib/cmake/nlohmann_json" \
+  -DCMAKE_EXE_LINKER_FLAGS="$link_flags" \
   > build-web/cmake.log || { cat build-web/cmake.log; exit 1; }
 cmake --build build-web/cmake -j"$jobs" --target olive
 

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace eng {
@@ -37,11 +36,16 @@ std::optional<double> oggVorbisSeconds(std::string_view data) {
 }
 
 std::optional<double> oggVorbisFileSeconds(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
+    // Read in one piece: a stream copied through its buffer goes a byte at a time, which in
+    // the browser made a scene with spoken lines take 100 ms more to load.
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    std::ostringstream all;
-    all << in.rdbuf();
-    return oggVorbisSeconds(all.str());
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    std::string all(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(all.data(), size)) return std::nullopt;
+    return oggVorbisSeconds(all);
 }
 
 }  // namespace eng

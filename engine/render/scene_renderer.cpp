@@ -57,6 +57,10 @@ struct SceneRenderer::Impl {
         : renderer(r), painter(r), images(r, std::move(artDir), t), texts(r, std::move(font), t) {
         // A GPU stretches a backdrop wider than this at no cost: it is not worth the memory.
         if (!painter.software()) images.setMaxSide(2048);
+#ifdef __EMSCRIPTEN__
+        // No threads: art asked for that is not made would be made within the frame.
+        images.setMakeSoon(true);
+#endif
     }
 
     SDL_Renderer* renderer;

@@ -1,7 +1,6 @@
 #include "engine/render/svg_cache.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #ifdef __linux__
 #include <sched.h>
 #endif
@@ -19,6 +18,7 @@
 #include "engine/core/trace.h"
 #include "engine/render/art_check.h"
 #include "engine/render/art_disk_cache.h"
+#include "engine/render/svg_raster.h"
 
 namespace eng {
 
@@ -91,26 +91,9 @@ int rasterWidth(const SvgCache::Art& a, int width, int maxSide) {
 
 /// SVG text rasterised `width` wide as ARGB, or nullptr with the reason in `error`. Touches
 /// nothing shared, so several may run at once.
+/// (ARGB is what SDL's renderers draw from fastest: the software one blends it twice as fast.)
 SDL_Surface* loadSurface(const std::string& text, int width, std::string& error) {
-    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-    SDL_Surface* loaded = rw ? IMG_LoadSizedSVG_RW(rw, width, 0) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    if (!loaded) {
-        error = std::string("rasterising failed: ") + IMG_GetError();
-        return nullptr;
-    }
-    // The loader's float sums can round a width up by one (153 px art asked for 154 comes out
-    // 155): that last column holds nearly nothing, and would make the image be stretched.
-    SDL_Surface* view = loaded->w == width + 1
-                            ? SDL_CreateRGBSurfaceWithFormatFrom(loaded->pixels, width, loaded->h, 32, loaded->pitch,
-                                                                 loaded->format->format)
-                            : nullptr;
-    // ARGB is what SDL's renderers draw from fastest (the software one blends it twice as fast).
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(view ? view : loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (view) SDL_FreeSurface(view);
-    SDL_FreeSurface(loaded);
-    if (!argb) error = std::string("no surface: ") + SDL_GetError();
-    return argb;
+    return SvgRaster::rasterise(text, width, error);
 }
 
 }  // namespace
@@ -131,6 +114,7 @@ struct SvgCache::Later {
         std::string error;
         bool fromDisk;
         Shape shape{};
+        bool shaped = false;
     };
     std::vector<Job> jobs;
     std::mutex lock;
@@ -147,13 +131,25 @@ struct SvgCache::Later {
             d.surface = loadSurface(j.art->bytes, j.width, d.error);
             if (d.surface && disk) disk->store(j.art->digest, j.width, d.surface);
         }
-        if (d.surface) d.shape = shapeOf(d.surface);
+        if (d.surface) d.shape = shapeOf(d.surface), d.shaped = true;
         std::lock_guard<std::mutex> hold(lock);
         done.push_back(std::move(d));
     }
-    /// Without threads: the next job on this thread; sets `finished` after the last.
-    void runNext(ArtDiskCache* disk) {
-        if (next < jobs.size()) run(jobs[next++], disk);
+    /// Without threads: the next job on this thread for about `budgetMs` (0: all of it), to
+    /// go on at the next call; sets `finished` after the last. Its shape is found with its texture.
+    std::unique_ptr<SvgRaster> raster;
+    void runNext(double budgetMs) {
+        if (next < jobs.size()) {
+            const Job& j = jobs[next];
+            if (!raster) raster = std::make_unique<SvgRaster>(j.art->bytes, j.width);
+            if (raster->step(budgetMs)) {
+                Done d{j.file, j.key, raster->take(), raster->error(), false};
+                raster.reset();
+                ++next;
+                std::lock_guard<std::mutex> hold(lock);
+                done.push_back(std::move(d));
+            }
+        }
         if (next == jobs.size()) finished = true;
     }
 };
@@ -164,6 +160,7 @@ SvgCache::~SvgCache() {
 }
 
 std::uint64_t SvgCache::beginScene() {
+    m_soon.clear();
     stopLater();
     stopBackground();
     return ++m_frame;
@@ -199,7 +196,7 @@ void SvgCache::prepareLater(const std::vector<std::pair<std::string, int>>& want
 void SvgCache::takeLater(double budgetMs) {
     if (!m_later) return;
 #ifdef __EMSCRIPTEN__
-    m_later->runNext(m_disk);
+    m_later->runNext(budgetMs);
 #endif
     std::vector<Later::Done> done;
     bool finished = m_later->finished;  // read before the list: nothing is added after it is set
@@ -217,7 +214,7 @@ void SvgCache::takeLater(double budgetMs) {
         auto& sizes = m_images[d.file];
         if (auto it = sizes.find(d.key); it == sizes.end()) {
             ++(d.fromDisk ? m_fromDisk : m_rasterised);
-            upload(sizes[d.key], d.surface, d.file, &d.shape);
+            upload(sizes[d.key], d.surface, d.file, d.shaped ? &d.shape : nullptr);
         }
         SDL_FreeSurface(d.surface);
     };
@@ -243,7 +240,7 @@ void SvgCache::takeLater(double budgetMs) {
 
 void SvgCache::finishLater() {
     if (!m_later) return;
-    while (m_later->next < m_later->jobs.size() && !m_later->worker.joinable()) m_later->runNext(m_disk);
+    while (m_later->next < m_later->jobs.size() && !m_later->worker.joinable()) m_later->runNext(0);
     if (m_later->worker.joinable()) m_later->worker.join();
     m_later->finished = true;
     m_later->worker = std::thread();
@@ -313,7 +310,51 @@ const SvgCache::Image* SvgCache::exact(const std::string& file, int width) {
     width = std::min(width, kMaxRasterSide);
     auto& sizes = m_images[file];
     if (auto it = sizes.find(width); it != sizes.end()) return use(it->second);
+    if (const Image* standIn = soon(file, *a, width)) return standIn;
     return rasterise(file, *a, width);
+}
+
+const SvgCache::Image* SvgCache::soon(const std::string& file, const Art& a, int width) {
+    if (!m_soonOn) return nullptr;
+    auto& sizes = m_images[file];
+    // The size made nearest to the one wanted stands in, stretched, for the frames it takes.
+    Entry* standIn = nullptr;
+    for (auto& [w, e] : sizes)
+        if (e.image.texture && (!standIn || std::abs(w - width) < std::abs(standIn->image.width - width))) standIn = &e;
+    const int made = rasterWidth(a, width, m_maxSide);
+    const long pixels = static_cast<long>(made) * static_cast<long>(std::ceil(static_cast<float>(made) * a.height / a.width));
+    if (!standIn) {
+        if (pixels <= kSoonAtOnce) return nullptr;  // small enough to make on the spot
+        // Nothing of it yet: a quarter of the size now (a sixteenth of the work), sharp soon.
+        int quarter = std::max(1, width / 4);
+        if (auto it = sizes.find(quarter); it != sizes.end()) standIn = &it->second;
+        else rasterise(file, a, quarter), standIn = &m_images[file][quarter];
+        if (!standIn->image.texture) return nullptr;
+    }
+    if (std::none_of(m_soon.begin(), m_soon.end(), [&](const Soon& q) { return q.file == file && q.key == width; }))
+        m_soon.push_back({file, width, std::make_unique<SvgRaster>(a.bytes, made)});
+    return use(*standIn);
+}
+
+void SvgCache::takeSoon(double budgetMs) {
+    const auto start = std::chrono::steady_clock::now();
+    auto spent = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    while (!m_soon.empty() && spent() < budgetMs) {
+        Soon& q = m_soon.front();
+        if (!q.raster->step(budgetMs - spent())) return;
+        SDL_Surface* made = q.raster->take();
+        auto& sizes = m_images[q.file];
+        ++m_rasterised;
+        if (!made) {
+            fail(q.file, q.raster->error());
+        } else {
+            if (!sizes.count(q.key)) upload(sizes[q.key], made, q.file);
+            SDL_FreeSurface(made);
+        }
+        m_soon.erase(m_soon.begin());
+    }
 }
 
 const SvgCache::Image* SvgCache::near(const std::string& file, int width) {
@@ -327,6 +368,7 @@ const SvgCache::Image* SvgCache::near(const std::string& file, int width) {
         return use(it->second);
     int snapped = snappedWidth(width);
     if (auto s = sizes.find(snapped); s != sizes.end()) return use(s->second);
+    if (const Image* standIn = soon(file, *a, snapped)) return standIn;
     return rasterise(file, *a, snapped);
 }
 
@@ -360,6 +402,7 @@ struct Target {
     bool failed = false;
     bool fromDisk = false;
     Shape shape{};
+    bool shaped = false;
 };
 
 struct Band {
@@ -435,6 +478,7 @@ struct SvgCache::Batch {
     std::vector<std::size_t> where;  // their places in `targets`
     std::vector<Band> bands;
     std::size_t bandsDone = 0;
+    std::unique_ptr<SvgRaster> raster;  // the band under way, where no thread makes them
     bool cut = false;
     std::size_t uploaded = 0;
     std::thread worker;
@@ -476,7 +520,7 @@ void SvgCache::cut(Batch& b, ArtDiskCache* disk) {
             Target& x = targets[i];
             if ((x.surface = disk->load(x.art->digest, x.width, bandCount(x, b.bandArea, b.most)))) {
                 x.shape = shapeOf(x.surface);
-                x.fromDisk = true;
+                x.shaped = x.fromDisk = true;
             }
         });
     // A big image is cut into bands of rows, so that a scene load waits for a share of its
@@ -489,9 +533,11 @@ void SvgCache::cut(Batch& b, ArtDiskCache* disk) {
 
 void SvgCache::finish(Batch& b) {
     stitch(b.bands, b.rest);
+#ifndef __EMSCRIPTEN__  // there, each is found with its texture, one a frame
     inParallel(b.rest.size(), b.cores, [&](std::size_t i) {
-        if (b.rest[i].surface && !b.rest[i].failed) b.rest[i].shape = shapeOf(b.rest[i].surface);
+        if (b.rest[i].surface && !b.rest[i].failed) b.rest[i].shape = shapeOf(b.rest[i].surface), b.rest[i].shaped = true;
     });
+#endif
     for (std::size_t i = 0; i < b.rest.size(); ++i) b.targets[b.where[i]] = std::move(b.rest[i]);
     b.rest.clear();
     b.bands.clear();
@@ -526,7 +572,8 @@ bool SvgCache::upload(Batch& b, double budgetMs) {
             ++m_rasterised;
             if (m_disk) m_disk->store(x.art->digest, x.width, x.surface, bandCount(x, m_bandArea, b.most));
         }
-        if (!m_images[x.file].count(x.key)) upload(m_images[x.file][x.key], x.surface, x.file, &x.shape);
+        if (!m_images[x.file].count(x.key))
+            upload(m_images[x.file][x.key], x.surface, x.file, x.shaped ? &x.shape : nullptr);
         SDL_FreeSurface(x.surface);
         x.surface = nullptr;
     }
@@ -536,7 +583,7 @@ bool SvgCache::upload(Batch& b, double budgetMs) {
 void SvgCache::prepare(const std::vector<std::pair<std::string, int>>& wanted) {
     std::unique_ptr<Batch> b = batchOf(wanted);
 #ifdef __EMSCRIPTEN__
-    b->most = 1;  // one thread: bands would only parse each file again (the page keeps no art on disk)
+    b->most = 1;  // one thread: bands gain nothing (the page keeps no art on disk)
 #endif
     make(*b, m_disk);
     upload(*b, 0);
@@ -550,7 +597,11 @@ void SvgCache::prepareInBackground(const std::vector<std::pair<std::string, int>
     Batch* b = m_background.get();
     b->cores = std::max(1, b->cores - 1);
     b->worker = std::thread([b, disk = m_disk] { make(*b, disk); });
-#endif  // in the browser (no threads) backgroundReady makes a band or so each frame
+#else
+    // No threads: backgroundReady makes the images a few milliseconds a frame, each whole
+    // from one parse of its file, so the pixels are those `prepare` makes there.
+    m_background->most = 1;
+#endif
 }
 
 bool SvgCache::backgroundReady(double budgetMs) {
@@ -566,12 +617,20 @@ bool SvgCache::backgroundReady(double budgetMs) {
         if (spent() > budgetMs) return false;
     }
     while (b.bandsDone < b.bands.size()) {
-        Band& band = b.bands[b.bandsDone++];
+        Band& band = b.bands[b.bandsDone];
         const Target& x = b.rest[band.target];
-        if (band.rows == x.height) band.surface = loadSurface(x.art->bytes, x.width, band.error);
-        else if (auto text = svgBand(x.art->bytes, x.art->root, x.width, band.top, band.rows))
-            band.surface = loadSurface(*text, x.width, band.error);
-        if (spent() > budgetMs) return false;
+        if (!b.raster) {
+            std::optional<std::string> text;
+            if (band.rows != x.height) text = svgBand(x.art->bytes, x.art->root, x.width, band.top, band.rows);
+            b.raster = std::make_unique<SvgRaster>(text ? *text : x.art->bytes, x.width);
+        }
+        const double left = budgetMs > 0 ? std::max(0.01, budgetMs - spent()) : 0;
+        if (!b.raster->step(left)) return false;
+        band.surface = b.raster->take();
+        if (!band.surface) band.error = b.raster->error();
+        b.raster.reset();
+        ++b.bandsDone;
+        if (budgetMs > 0 && spent() > budgetMs) return false;
     }
     if (!b.made) {
         finish(b);
@@ -662,6 +721,7 @@ int SvgCache::textureCount() const {
 }
 
 void SvgCache::dropTextures() {
+    m_soon.clear();
     stopLater();
     stopBackground();
     for (auto& [file, sizes] : m_images)
@@ -706,6 +766,7 @@ void SvgCache::keep(const std::vector<std::pair<std::string, int>>& wanted) {
 
 void SvgCache::endFrame() {
     takeLater();
+    takeSoon(kSoonMs);
     ++m_frame;
     while (m_bytes > m_budget) {
         std::map<int, Entry>* oldestSizes = nullptr;

@@ -14,6 +14,7 @@
 #include "engine/core/math.h"
 #include "engine/render/placement.h"
 #include "engine/render/svg_file.h"
+#include "engine/render/svg_raster.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -123,6 +124,16 @@ public:
     void setDiskCache(ArtDiskCache* disk) { m_disk = disk; }
     /// How many images came from the disk cache so far.
     int loadedFromDisk() const { return m_fromDisk; }
+    /// Where a long frame is worse than art a little blurred for a few frames (the browser): an
+    /// image asked for and not made yet is drawn from the nearest size made of the same art, or
+    /// from a quarter of the size made at once, while the exact one is made a few milliseconds
+    /// each `endFrame`. Small images are still made on the spot.
+    void setMakeSoon(bool on) {
+        m_soonOn = on;
+        if (!on) m_soon.clear();
+    }
+    /// Images asked for while `setMakeSoon` is on and not made yet.
+    std::size_t soonPending() const { return m_soon.size(); }
 
 private:
     struct Entry {
@@ -137,6 +148,18 @@ private:
     /// patches, found already (on the thread that made it).
     const Image* upload(Entry& e, SDL_Surface* argb, const std::string& file, TextureView* known = nullptr);
     void fail(const std::string& file, const std::string& why);
+    /// With `setMakeSoon`: a stand-in for (file, width) while it is made, or nullptr to make it now.
+    const Image* soon(const std::string& file, const Art& a, int width);
+    void takeSoon(double budgetMs);
+    static constexpr long kSoonAtOnce = 96 * 96;  // pixels made on the spot all the same
+    static constexpr double kSoonMs = 3;  // spent on them a frame, about
+    struct Soon {
+        std::string file;
+        int key;
+        std::unique_ptr<SvgRaster> raster;
+    };
+    std::vector<Soon> m_soon;
+    bool m_soonOn = false;
     struct Later;
     void stopLater();
     struct Batch;

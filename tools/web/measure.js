@@ -71,8 +71,20 @@ async function slowPhone(browser, base) {
   const seconds = Number(process.env.OLIVE_PHONE_SECONDS || 240);
   const phone = { viewport: { width: 800, height: 360 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
   const v = await visit(browser, base, '?autoplay=1&network=off&seed=1', phone, 4);
+  if (process.env.OLIVE_WEB_CONSOLE) v.page.on('console', (m) => console.log(`console ${(performance.now() / 1000).toFixed(1)}: ${m.text()}`));
+  const profile = process.env.OLIVE_WEB_PROFILE;  // FILE.cpuprofile: Chromium's profile of the run
+  if (profile) {
+    await v.cdp.send('Profiler.enable');
+    await v.cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+    await v.cdp.send('Profiler.start');
+  }
   await sleep(seconds * 1000);
   const work = await v.page.evaluate('window.oliveFrameWork');
+  if (profile) {
+    const { profile: p } = await v.cdp.send('Profiler.stop');
+    fs.writeFileSync(profile, JSON.stringify(p));
+    summarise(p);
+  }
   await v.ctx.close();
   const byScene = new Map();
   for (const [scene, ms] of work) {
@@ -88,6 +100,28 @@ async function slowPhone(browser, base) {
   console.log(`web phone 2400x1080, CPU slowed 4x, ${seconds} s of autoplay: game work a frame median/p99/worst ms by scene: ${rows.join(', ')}`);
   console.log(`web phone, all ${all.length} frames: p99 ${quantile(all, 0.99).toFixed(1)} ms, ${all.filter((x) => x >= 16).length} at 16 ms or more,` +
     ` ${all.filter((x) => x >= 100).length} at 100 ms or more, worst ${all[all.length - 1].toFixed(0)} ms`);
+}
+
+// The functions the profile's samples fell in most, by their own time and with what they call
+// (a build made with OLIVE_WEB_PROFILING=1 keeps the wasm functions' names).
+function summarise(p) {
+  const byId = new Map(p.nodes.map((n) => [n.id, n]));
+  const parent = new Map();
+  for (const n of p.nodes) for (const c of n.children || []) parent.set(c, n.id);
+  const self = new Map(), total = new Map();
+  const name = (n) => n.callFrame.functionName || `(${n.callFrame.url.split('/').pop()}:${n.callFrame.lineNumber})`;
+  p.samples.forEach((id, i) => {
+    const dt = (p.timeDeltas[i + 1] || 0) / 1000;
+    const n = byId.get(id);
+    self.set(name(n), (self.get(name(n)) || 0) + dt);
+    const seen = new Set();
+    for (let at = id; at !== undefined; at = parent.get(at)) {
+      const f = name(byId.get(at));
+      if (!seen.has(f)) total.set(f, (total.get(f) || 0) + dt), seen.add(f);
+    }
+  });
+  const top = (m) => [...m].sort((a, b) => b[1] - a[1]).slice(0, 40).map(([f, ms]) => `  ${ms.toFixed(0).padStart(8)} ms  ${f}`).join('\n');
+  console.log(`profile, own time:\n${top(self)}\nprofile, with callees:\n${top(total)}`);
 }
 
 async function everyFigure(browser, base) {

@@ -268,12 +268,13 @@
     postRun: [() => {
       started = true;
       fill.style.width = '100%';
-      // The first frame is drawn at the next animation frame; the cover goes after it.
-      requestAnimationFrame(() => requestAnimationFrame(() => {
-        window.oliveFirstFrame = performance.now();  // for tools/web/measure.js
-        if (!problemShown) show(null);
-      }));
     }],
+    // The game's first picture is drawn (its art made a little each frame, under the cover):
+    // the cover goes in the same animation frame, so the page shows the picture at once.
+    oliveShown() {
+      window.oliveFirstFrame = performance.now();  // for tools/web/measure.js
+      if (!problemShown) show(null);
+    },
     onAbort: (what) => (started ? problem('The game stopped: ' + what) : failedToStart(what)),
     oliveEnded(status) {
       if (status === 0) {
