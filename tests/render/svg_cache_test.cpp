@@ -408,3 +408,47 @@ TEST(RenderSvgCache, ArtMadeInTheBackgroundIsTheArtMadeAtOnce) {
     EXPECT_TRUE(cache.backgroundReady(0));
     EXPECT_EQ(cache.textureCount(), 0);
 }
+
+TEST(RenderSvgCache, ArtMadeSoonStandsInFromAnotherSizeThenIsTheArtMadeAtOnce) {
+    ArtDir art;
+    art.write(
+        "hill.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="200" viewBox="0 0 150 100">)"
+        R"(<rect width="150" height="100" fill="#8FD3FF"/><circle cx="75" cy="70" r="40" fill="#7CC242" stroke="#2E2A24" stroke-width="4"/></svg>)");
+    art.write(
+        "sun.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><circle cx="20" cy="20" r="15" fill="#FFC93C"/></svg>)");
+    auto shown = [](eng::SvgCache& cache, int width) {
+        auto canvas = std::make_unique<eng::OffscreenCanvas>(240, 160);
+        const eng::SvgCache::Image* img = cache.exact("hill.svg", width);
+        EXPECT_NE(img, nullptr);
+        if (img) {
+            eng::Painter painter(canvas->renderer());
+            painter.draw(eng::Placement{}, *img, {0, static_cast<float>(img->width), -static_cast<float>(img->height), 0}, {});
+        }
+        return canvas;
+    };
+    eng::OffscreenCanvas once(8, 8);
+    eng::SvgCache atOnce(once.renderer(), art.dir, nullptr);
+    auto expected = shown(atOnce, 240);
+
+    eng::OffscreenCanvas canvas(8, 8);
+    eng::SvgCache cache(canvas.renderer(), art.dir, nullptr);
+    cache.setMakeSoon(true);
+    const eng::SvgCache::Image* first = cache.exact("hill.svg", 240);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->width, 60) << "nothing of it made yet: a quarter of the size stands in";
+    EXPECT_EQ(cache.soonPending(), 1u);
+    EXPECT_EQ(cache.exact("hill.svg", 240)->width, 60) << "asked again, it is not made twice";
+    EXPECT_EQ(cache.soonPending(), 1u);
+    for (int frames = 0; cache.soonPending() > 0 && frames < 1000; ++frames) cache.endFrame();
+    EXPECT_EQ(cache.soonPending(), 0u);
+    EXPECT_EQ(cache.exact("hill.svg", 240)->width, 240);
+    EXPECT_TRUE(shown(cache, 240)->samePixels(*expected)) << "made in steps, it is the art made at once";
+
+    EXPECT_EQ(cache.exact("hill.svg", 200)->width, 240) << "the nearest size made stands in";
+    EXPECT_EQ(cache.exact("sun.svg", 64)->width, 64) << "a small image is made on the spot";
+    EXPECT_EQ(cache.soonPending(), 1u);
+    cache.beginScene();
+    EXPECT_EQ(cache.soonPending(), 0u) << "a new scene drops what the last one asked for";
+}
