@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <unordered_map>
@@ -74,6 +75,23 @@ struct SceneRenderer::Impl {
     bool collecting = false;  // warming, first pass: note the images wanted, make none
     bool shownNow = false;  // ... and whether the sprite being noted shows on the next frame
     std::vector<std::pair<std::string, int>> wanted, wantedLater;
+    // A held start's texts and particles, made a few at a time by `ready` where there are no
+    // threads, and the marks that end the scene's warming once they are made.
+    World* warmWorld = nullptr;
+    std::vector<ObjectId> warmRest;
+    std::size_t warmNext = 0;
+    std::uint64_t warmMark = 0, warmTextMark = 0;
+    /// Makes the texts and particle images `o` shows first.
+    void warmObject(Object& o);
+    /// Ends a warming: what the last scene had and this one does not use goes.
+    void endWarming() {
+        warming = false;
+        images.endScene(warmMark);
+        texts.endScene(warmTextMark);
+        warmWorld = nullptr;
+        warmRest.clear();
+        warmNext = 0;
+    }
     // Raster size each object was drawn at, this frame and the one before: a size that holds
     // still is rasterised exactly, one that changes (a tween, a pulse) uses a nearby texture.
     std::unordered_map<std::uint64_t, int> sizeNow, sizeBefore;
@@ -415,28 +433,53 @@ void SceneRenderer::warm(World& world, bool hold) {
     m.images.prepareLater(m.wantedLater);
     m.wanted.clear();
     m.wantedLater.clear();
-    for (Object* o : world.objects()) {
-        if (auto* t = o->get<Text>(); t && o->activeInHierarchy()) m.drawText(*o, *t);
-        if (auto* p = o->get<ParticleEffect>()) {
-            // A few of the sizes its particles pass through, at the widths they snap to.
-            float k = m.view.pxPerUnit;
-            for (float f : {0.0f, 0.5f, 1.0f})
-                if (int w = static_cast<int>(std::ceil(particleSize(*p, f) * k)); w > 0) {
-                    if (m.painter.software()) m.images.tinted(p->params.image, w, particleColor(*p, Color{}, f));
-                    else m.images.near(p->params.image, w);
-                }
-        }
+    m.warmMark = mark, m.warmTextMark = textMark;
+#ifdef __EMSCRIPTEN__
+    // No threads: the texts and particles are made while the start is held, a few a frame.
+    if (hold) {
+        m.warmWorld = &world;
+        for (Object* o : world.objects()) m.warmRest.push_back(o->id());
+        m.warming = false;
+        return;
     }
-    m.warming = false;
-    m.images.endScene(mark);
-    m.texts.endScene(textMark);
+#endif
+    for (Object* o : world.objects()) m.warmObject(*o);
+    m.endWarming();
+}
+
+void SceneRenderer::Impl::warmObject(Object& o) {
+    if (auto* t = o.get<Text>(); t && o.activeInHierarchy()) drawText(o, *t);
+    if (auto* p = o.get<ParticleEffect>()) {
+        // A few of the sizes its particles pass through, at the widths they snap to.
+        float k = view.pxPerUnit;
+        for (float f : {0.0f, 0.5f, 1.0f})
+            if (int w = static_cast<int>(std::ceil(particleSize(*p, f) * k)); w > 0) {
+                if (painter.software()) images.tinted(p->params.image, w, particleColor(*p, Color{}, f));
+                else images.near(p->params.image, w);
+            }
+    }
 }
 
 void SceneRenderer::finishWarming() { m_impl->images.finishLater(); }
 
 bool SceneRenderer::ready(bool everything) {
     constexpr double kUploadMs = 4;  // textures made a frame, about
-    if (!m_impl->images.backgroundReady(kUploadMs)) return false;
+    Impl& m = *m_impl;
+    if (m.warmWorld) {
+        const auto start = std::chrono::steady_clock::now();
+        m.setView(*m.warmWorld);
+        m.warming = true;
+        while (m.warmNext < m.warmRest.size()) {
+            if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() > kUploadMs) {
+                m.warming = false;
+                return false;
+            }
+            if (Object* o = m.warmWorld->get(m.warmRest[m.warmNext++])) m.warmObject(*o);
+        }
+        m.endWarming();
+        return false;
+    }
+    if (!m.images.backgroundReady(kUploadMs)) return false;
     return !everything || m_impl->images.laterDone();
 }
 

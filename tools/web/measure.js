@@ -22,12 +22,17 @@ function chromiumPath() {
 
 function quantile(sorted, q) { return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))]; }
 
-async function visit(browser, base, query, device, cpuSlowdown = 1) {
+async function visit(browser, base, query, device, cpuSlowdown = 1, profile = false) {
   const ctx = await browser.newContext({ ...device, serviceWorkers: 'block' });
   const page = await ctx.newPage();
   const cdp = await ctx.newCDPSession(page);
   await cdp.send('Network.enable');
   if (cpuSlowdown > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: cpuSlowdown });
+  if (profile) {  // from the start, the game's first frames under the loading cover included
+    await cdp.send('Profiler.enable');
+    await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+    await cdp.send('Profiler.start');
+  }
   await page.addInitScript(() => { window.oliveFrameWork = []; });
   let bytes = 0;
   cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
@@ -70,14 +75,8 @@ async function main() {
 async function slowPhone(browser, base) {
   const seconds = Number(process.env.OLIVE_PHONE_SECONDS || 240);
   const phone = { viewport: { width: 800, height: 360 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
-  const v = await visit(browser, base, '?autoplay=1&network=off&seed=1', phone, 4);
-  if (process.env.OLIVE_WEB_CONSOLE) v.page.on('console', (m) => console.log(`console ${(performance.now() / 1000).toFixed(1)}: ${m.text()}`));
   const profile = process.env.OLIVE_WEB_PROFILE;  // FILE.cpuprofile: Chromium's profile of the run
-  if (profile) {
-    await v.cdp.send('Profiler.enable');
-    await v.cdp.send('Profiler.setSamplingInterval', { interval: 200 });
-    await v.cdp.send('Profiler.start');
-  }
+  const v = await visit(browser, base, '?autoplay=1&network=off&seed=1', phone, 4, Boolean(profile));
   await sleep(seconds * 1000);
   const work = await v.page.evaluate('window.oliveFrameWork');
   if (profile) {
@@ -98,6 +97,8 @@ async function slowPhone(browser, base) {
     return `${scene} ${quantile(t, 0.5).toFixed(1)}/${quantile(t, 0.99).toFixed(1)}/${worst.toFixed(0)}`;
   });
   console.log(`web phone 2400x1080, CPU slowed 4x, ${seconds} s of autoplay: game work a frame median/p99/worst ms by scene: ${rows.join(', ')}`);
+  const worst = work.map(([scene, ms], i) => [i, scene, ms]).sort((a, b) => b[2] - a[2]).slice(0, 8);
+  console.log(`web phone, worst frames (number, scene, ms): ${worst.map(([i, scene, ms]) => `#${i} ${scene} ${ms.toFixed(0)}`).join(', ')}`);
   console.log(`web phone, all ${all.length} frames: p99 ${quantile(all, 0.99).toFixed(1)} ms, ${all.filter((x) => x >= 16).length} at 16 ms or more,` +
     ` ${all.filter((x) => x >= 100).length} at 100 ms or more, worst ${all[all.length - 1].toFixed(0)} ms`);
 }
