@@ -301,6 +301,8 @@ eng::World& Session::world() { return *m->world; }
 
 long Session::picturesShown() const { return m->shown; }
 
+bool Session::showsTheScene() const { return m->shown > 0 && !m->holding; }
+
 std::optional<int> Session::start(const Options& o, const fs::path& prefsFile) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     eng::useSdlDataFiles();

@@ -45,6 +45,9 @@ public:
     eng::World& world();
     /// How many pictures the window has shown (a scene's first waits for its art).
     long picturesShown() const;
+    /// Whether the window shows the current scene: not while a scene start is held for its art
+    /// (the last picture stays, or, before the first, the page's loading cover).
+    bool showsTheScene() const;
 
 private:
     struct Parts;

@@ -63,7 +63,7 @@ PageGame* g_game = nullptr;
 extern "C" {
 
 /// For the page's tests: where a tap on NAME would land, "X Y USABLE" in drawing pixels of
-/// the canvas (USABLE 1 when its button or collider takes presses now), "" when no active
+/// the canvas (USABLE 1 when its button or collider takes presses now, its scene shown), "" when no active
 /// object has that name. The same point and check the walkthrough's `tap` uses.
 EMSCRIPTEN_KEEPALIVE const char* olive_web_locate(const char* name) {
     static std::string answer;
@@ -74,7 +74,9 @@ EMSCRIPTEN_KEEPALIVE const char* olive_web_locate(const char* name) {
         eng::Vec3 c = o->position();
         if (auto* col = o->get<eng::Collider>()) c = eng::worldBox(*o, *col).center;
         eng::Vec2 p = world.worldToScreen(c);
-        answer = std::to_string(p.x) + " " + std::to_string(p.y) + " " + (usable(o) ? "1" : "0");
+        // Nothing takes presses before its scene is shown (a start held for its art).
+        const bool takes = usable(o) && g_game->session.showsTheScene();
+        answer = std::to_string(p.x) + " " + std::to_string(p.y) + " " + (takes ? "1" : "0");
     }
     return answer.c_str();
 }

@@ -336,6 +336,52 @@ const SvgCache::Image* SvgCache::soon(const std::string& file, const Art& a, int
     return use(*standIn);
 }
 
+void SvgCache::PartUpload::Free::operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+void SvgCache::FreeSurface::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+
+bool SvgCache::uploadInSteps(Entry& e, SDL_Surface* argb, const std::string& file, TextureView* known, PartUpload& u,
+                             double budgetMs) {
+    constexpr long kWhole = 256 * 256;  // pixels uploaded in one piece all the same
+    constexpr int kRows = 32;
+    if (!m_soonOn || budgetMs <= 0 || long{argb->w} * argb->h <= kWhole) {
+        upload(e, argb, file, known);
+        return true;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    auto late = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() > budgetMs;
+    };
+    if (!u.shaped) {
+        u.shape = known ? std::move(*known) : shapeOf(argb);
+        u.shaped = true;
+        if (late()) return false;
+    }
+    if (!u.texture) {
+        u.texture.reset(SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, argb->w, argb->h));
+        if (!u.texture) {
+            upload(e, argb, file, &u.shape);
+            return true;
+        }
+    }
+    while (u.row < argb->h) {
+        SDL_Rect rows{0, u.row, argb->w, std::min(kRows, argb->h - u.row)};
+        SDL_UpdateTexture(u.texture.get(), &rows, static_cast<Uint8*>(argb->pixels) + u.row * argb->pitch, argb->pitch);
+        u.row += rows.h;
+        if (u.row < argb->h && late()) return false;
+    }
+    e.image.opaque = u.shape.opaque;
+    e.image.patches = std::move(u.shape.patches);
+    e.image.texture = u.texture.release();
+    e.image.serial = nextTextureSerial();
+    e.image.width = argb->w;
+    e.image.height = argb->h;
+    SDL_SetTextureBlendMode(e.image.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(e.image.texture, SDL_ScaleModeLinear);
+    m_bytes += static_cast<std::size_t>(e.image.width) * static_cast<std::size_t>(e.image.height) * 4;
+    use(e);
+    return true;
+}
+
 void SvgCache::takeSoon(double budgetMs) {
     const auto start = std::chrono::steady_clock::now();
     auto spent = [&] {
@@ -343,15 +389,24 @@ void SvgCache::takeSoon(double budgetMs) {
     };
     while (!m_soon.empty() && spent() < budgetMs) {
         Soon& q = m_soon.front();
-        if (!q.raster->step(budgetMs - spent())) return;
-        SDL_Surface* made = q.raster->take();
+        if (!q.made) {
+            if (!q.raster->step(budgetMs - spent())) return;
+            q.made.reset(q.raster->take());
+            ++m_rasterised;
+            if (!q.made) {
+                fail(q.file, q.raster->error());
+                m_soon.erase(m_soon.begin());
+                continue;
+            }
+            if (spent() >= budgetMs) return;
+        }
         auto& sizes = m_images[q.file];
-        ++m_rasterised;
-        if (!made) {
-            fail(q.file, q.raster->error());
-        } else {
-            if (!sizes.count(q.key)) upload(sizes[q.key], made, q.file);
-            SDL_FreeSurface(made);
+        if (!sizes.count(q.key) || !sizes[q.key].image.texture) {
+            Entry fresh;
+            if (!uploadInSteps(fresh, q.made.get(), q.file, nullptr, q.upload, std::max(0.01, budgetMs - spent()))) return;
+            Entry& e = sizes[q.key];
+            if (e.image.texture) SDL_DestroyTexture(fresh.image.texture), m_bytes -= std::size_t{4} * fresh.image.width * fresh.image.height;
+            else e = std::move(fresh);
         }
         m_soon.erase(m_soon.begin());
     }
@@ -403,6 +458,7 @@ struct Target {
     bool fromDisk = false;
     Shape shape{};
     bool shaped = false;
+    std::shared_ptr<void> upload{};  // the texture under way (a SvgCache::PartUpload)
 };
 
 struct Band {
@@ -526,7 +582,7 @@ void SvgCache::cut(Batch& b, ArtDiskCache* disk) {
     // A big image is cut into bands of rows, so that a scene load waits for a share of its
     // largest image rather than for all of it.
     for (std::size_t i = 0; i < targets.size(); ++i)
-        if (!targets[i].surface) b.rest.push_back(targets[i]), b.where.push_back(i);
+        if (!targets[i].surface) b.rest.push_back(targets[i]), b.where.push_back(i);  // no upload under way yet
     b.bands = cutIntoBands(b.rest, b.bandArea, b.most);
     b.cut = true;
 }
@@ -566,14 +622,25 @@ bool SvgCache::upload(Batch& b, double budgetMs) {
             continue;
         }
         if (!x.surface) continue;
+        if (!m_images[x.file].count(x.key)) {
+            if (!x.upload) x.upload = std::make_shared<PartUpload>();
+            Entry fresh;
+            const double left =
+                budgetMs > 0
+                    ? std::max(0.01, budgetMs - std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count())
+                    : 0;
+            if (!uploadInSteps(fresh, x.surface, x.file, x.shaped ? &x.shape : nullptr,
+                               *static_cast<PartUpload*>(x.upload.get()), left))
+                return false;
+            x.upload.reset();
+            m_images[x.file][x.key] = std::move(fresh);
+        }
         if (x.fromDisk) {
             ++m_fromDisk;
         } else {
             ++m_rasterised;
             if (m_disk) m_disk->store(x.art->digest, x.width, x.surface, bandCount(x, m_bandArea, b.most));
         }
-        if (!m_images[x.file].count(x.key))
-            upload(m_images[x.file][x.key], x.surface, x.file, x.shaped ? &x.shape : nullptr);
         SDL_FreeSurface(x.surface);
         x.surface = nullptr;
     }

@@ -18,6 +18,7 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace eng {
 
@@ -153,10 +154,30 @@ private:
     void takeSoon(double budgetMs);
     static constexpr long kSoonAtOnce = 96 * 96;  // pixels made on the spot all the same
     static constexpr double kSoonMs = 3;  // spent on them a frame, about
+    /// A big image's texture made a band of rows at a time (with `setMakeSoon`): the entry gets
+    /// it once all of it is there.
+    struct PartUpload {
+        struct Free {
+            void operator()(SDL_Texture* t) const;
+        };
+        std::unique_ptr<SDL_Texture, Free> texture;
+        int row = 0;
+        bool shaped = false;
+        TextureView shape;
+    };
+    /// Makes the texture of `argb` into `e` for about `budgetMs`, going on from `u`; true once
+    /// `e` has it (or it failed). Small images, and all of them without `setMakeSoon`, at once.
+    bool uploadInSteps(Entry& e, SDL_Surface* argb, const std::string& file, TextureView* known, PartUpload& u,
+                       double budgetMs);
+    struct FreeSurface {
+        void operator()(SDL_Surface* s) const;
+    };
     struct Soon {
         std::string file;
         int key;
         std::unique_ptr<SvgRaster> raster;
+        std::unique_ptr<SDL_Surface, FreeSurface> made{};
+        PartUpload upload{};
     };
     std::vector<Soon> m_soon;
     bool m_soonOn = false;
