@@ -451,4 +451,34 @@ TEST(RenderSvgCache, ArtMadeSoonStandsInFromAnotherSizeThenIsTheArtMadeAtOnce) {
     EXPECT_EQ(cache.soonPending(), 1u);
     cache.beginScene();
     EXPECT_EQ(cache.soonPending(), 0u) << "a new scene drops what the last one asked for";
+
+    // A big image's texture, made a band of rows at a time, and one made soon, are the texture
+    // made at once.
+    auto big = [&](int how) {
+        auto out = std::make_unique<eng::OffscreenCanvas>(600, 400);
+        eng::SvgCache c(out->renderer(), art.dir, nullptr);
+        c.setBanding(1L << 30, 1);
+        const std::vector<std::pair<std::string, int>> wanted{{"hill.svg", 600}};
+        if (how == 0) c.prepare(wanted);
+        c.setMakeSoon(true);
+        int calls = 1;
+        if (how == 1) {
+            c.prepareInBackground(wanted);
+            while (!c.backgroundReady(0.0001)) ++calls;
+        }
+        if (how == 2) {
+            c.exact("hill.svg", 600);
+            for (; c.soonPending() > 0; ++calls) c.endFrame();
+        }
+        if (how == 1) {  // a budget far below a band of rows: many calls
+            EXPECT_GT(calls, 4) << how;
+        }
+        const eng::SvgCache::Image* img = c.exact("hill.svg", 600);
+        EXPECT_TRUE(img && img->width == 600) << how;
+        if (img) eng::Painter(out->renderer()).draw(eng::Placement{}, *img, {0, 600, -400, 0}, {});
+        return out;
+    };
+    auto whole = big(0);
+    EXPECT_TRUE(big(1)->samePixels(*whole)) << "in the background";
+    EXPECT_TRUE(big(2)->samePixels(*whole)) << "made soon";
 }
