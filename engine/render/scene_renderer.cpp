@@ -470,7 +470,8 @@ bool SceneRenderer::ready(bool everything) {
         m.setView(*m.warmWorld);
         m.warming = true;
         while (m.warmNext < m.warmRest.size()) {
-            if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() > kUploadMs) {
+            if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >
+                kUploadMs) {
                 m.warming = false;
                 return false;
             }

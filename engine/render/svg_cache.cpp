@@ -322,7 +322,8 @@ const SvgCache::Image* SvgCache::soon(const std::string& file, const Art& a, int
     for (auto& [w, e] : sizes)
         if (e.image.texture && (!standIn || std::abs(w - width) < std::abs(standIn->image.width - width))) standIn = &e;
     const int made = rasterWidth(a, width, m_maxSide);
-    const long pixels = static_cast<long>(made) * static_cast<long>(std::ceil(static_cast<float>(made) * a.height / a.width));
+    const long pixels =
+        static_cast<long>(made) * static_cast<long>(std::ceil(static_cast<float>(made) * a.height / a.width));
     if (!standIn) {
         if (pixels <= kSoonAtOnce) return nullptr;  // small enough to make on the spot
         // Nothing of it yet: a quarter of the size now (a sixteenth of the work), sharp soon.
@@ -357,7 +358,8 @@ bool SvgCache::uploadInSteps(Entry& e, SDL_Surface* argb, const std::string& fil
         if (late()) return false;
     }
     if (!u.texture) {
-        u.texture.reset(SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, argb->w, argb->h));
+        u.texture.reset(
+            SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, argb->w, argb->h));
         if (!u.texture) {
             upload(e, argb, file, &u.shape);
             return true;
@@ -403,9 +405,12 @@ void SvgCache::takeSoon(double budgetMs) {
         auto& sizes = m_images[q.file];
         if (!sizes.count(q.key) || !sizes[q.key].image.texture) {
             Entry fresh;
-            if (!uploadInSteps(fresh, q.made.get(), q.file, nullptr, q.upload, std::max(0.01, budgetMs - spent()))) return;
+            if (!uploadInSteps(fresh, q.made.get(), q.file, nullptr, q.upload, std::max(0.01, budgetMs - spent())))
+                return;
             Entry& e = sizes[q.key];
-            if (e.image.texture) SDL_DestroyTexture(fresh.image.texture), m_bytes -= std::size_t{4} * fresh.image.width * fresh.image.height;
+            if (e.image.texture)
+                SDL_DestroyTexture(fresh.image.texture),
+                    m_bytes -= std::size_t{4} * fresh.image.width * fresh.image.height;
             else e = std::move(fresh);
         }
         m_soon.erase(m_soon.begin());
@@ -591,7 +596,8 @@ void SvgCache::finish(Batch& b) {
     stitch(b.bands, b.rest);
 #ifndef __EMSCRIPTEN__  // there, each is found with its texture, one a frame
     inParallel(b.rest.size(), b.cores, [&](std::size_t i) {
-        if (b.rest[i].surface && !b.rest[i].failed) b.rest[i].shape = shapeOf(b.rest[i].surface), b.rest[i].shaped = true;
+        if (b.rest[i].surface && !b.rest[i].failed)
+            b.rest[i].shape = shapeOf(b.rest[i].surface), b.rest[i].shaped = true;
     });
 #endif
     for (std::size_t i = 0; i < b.rest.size(); ++i) b.targets[b.where[i]] = std::move(b.rest[i]);
@@ -625,10 +631,10 @@ bool SvgCache::upload(Batch& b, double budgetMs) {
         if (!m_images[x.file].count(x.key)) {
             if (!x.upload) x.upload = std::make_shared<PartUpload>();
             Entry fresh;
-            const double left =
-                budgetMs > 0
-                    ? std::max(0.01, budgetMs - std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count())
-                    : 0;
+            const double left = budgetMs > 0 ? std::max(0.01, budgetMs - std::chrono::duration<double, std::milli>(
+                                                                             std::chrono::steady_clock::now() - start)
+                                                                             .count())
+                                             : 0;
             if (!uploadInSteps(fresh, x.surface, x.file, x.shaped ? &x.shape : nullptr,
                                *static_cast<PartUpload*>(x.upload.get()), left))
                 return false;

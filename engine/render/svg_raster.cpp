@@ -286,13 +286,14 @@ bool SvgRaster::State::fillRows(Due&& due) {
                 }
                 edge++;
             }
-            if (active != nullptr) nsvg__fillActiveEdges(r->scanline, r->width, active, maxWeight, &xmin, &xmax, fillRule);
+            if (active != nullptr)
+                nsvg__fillActiveEdges(r->scanline, r->width, active, maxWeight, &xmin, &xmax, fillRule);
         }
         if (xmin < 0) xmin = 0;
         if (xmax > r->width - 1) xmax = r->width - 1;
         if (xmin <= xmax)
-            nsvg__scanlineSolid(&r->bitmap[y * r->stride] + xmin * 4, xmax - xmin + 1, &r->scanline[xmin], xmin, y, tx, ty,
-                                scale, &cache);
+            nsvg__scanlineSolid(&r->bitmap[y * r->stride] + xmin * 4, xmax - xmin + 1, &r->scanline[xmin], xmin, y, tx,
+                                ty, scale, &cache);
         if (++y < r->height && due(r->width)) return false;
     }
     return true;

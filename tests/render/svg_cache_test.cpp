@@ -424,7 +424,8 @@ TEST(RenderSvgCache, ArtMadeSoonStandsInFromAnotherSizeThenIsTheArtMadeAtOnce) {
         EXPECT_NE(img, nullptr);
         if (img) {
             eng::Painter painter(canvas->renderer());
-            painter.draw(eng::Placement{}, *img, {0, static_cast<float>(img->width), -static_cast<float>(img->height), 0}, {});
+            painter.draw(eng::Placement{}, *img,
+                         {0, static_cast<float>(img->width), -static_cast<float>(img->height), 0}, {});
         }
         return canvas;
     };

@@ -25,9 +25,10 @@ SDL_Surface* byTheLoader(const std::string& text, int width) {
     SDL_Surface* loaded = IMG_LoadSizedSVG_RW(rw, width, 0);
     SDL_RWclose(rw);
     if (!loaded) return nullptr;
-    SDL_Surface* view = loaded->w == width + 1 ? SDL_CreateRGBSurfaceWithFormatFrom(loaded->pixels, width, loaded->h, 32,
-                                                                                  loaded->pitch, loaded->format->format)
-                                               : nullptr;
+    SDL_Surface* view = loaded->w == width + 1
+                            ? SDL_CreateRGBSurfaceWithFormatFrom(loaded->pixels, width, loaded->h, 32, loaded->pitch,
+                                                                 loaded->format->format)
+                            : nullptr;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(view ? view : loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     if (view) SDL_FreeSurface(view);
     SDL_FreeSurface(loaded);
@@ -52,8 +53,7 @@ std::string difference(SDL_Surface* a, SDL_Surface* b) {
 /// The picture made in steps of about `budgetMs`; `steps` counts them.
 SDL_Surface* inSteps(const std::string& text, int width, double budgetMs, int& steps) {
     eng::SvgRaster raster(text, width);
-    for (steps = 1; !raster.step(budgetMs); ++steps) {
-    }
+    for (steps = 1; !raster.step(budgetMs); ++steps) {}
     return raster.take();
 }
 
@@ -83,7 +83,8 @@ TEST(RenderSvgRaster, EveryPictureOfTheGameIsWhatSDLImagesLoaderMakes) {
 }
 
 TEST(RenderSvgRaster, MadeInStepsIsMadeAtOnceAndBadTextFails) {
-    const std::string art = eng::svgForLoader(*eng::readDataFile(fs::path(OLIVE_SOURCE_DIR) / "scenes/art/shared/loading_panel.svg"));
+    const std::string art =
+        eng::svgForLoader(*eng::readDataFile(fs::path(OLIVE_SOURCE_DIR) / "scenes/art/shared/loading_panel.svg"));
     struct Case {
         const char* what;
         std::string text;
