@@ -227,12 +227,6 @@ Painter::Painter(SDL_Renderer* renderer)
     : m_renderer(renderer), m_frame(std::make_unique<Frame>()), m_turns(std::make_unique<TurnCache>()) {
     SDL_RendererInfo info{};
     m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-#ifdef __EMSCRIPTEN__
-    // A page's WebGL asks the GPU process whether a texture can be drawn into on every switch of
-    // target, and waits for all it was sent before: building the layer froze the frame for
-    // 50-100 ms on a phone. A GPU draws the whole frame for less.
-    if (!m_software) m_frame->useLayer = false;
-#endif
 }
 
 Painter::~Painter() {

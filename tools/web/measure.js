@@ -4,7 +4,8 @@
 // and in the busiest at phone size too, wasm and JS memory; and on a 20:9 phone with the CPU
 // slowed 4x (Chromium's CPU throttling, for a low-end phone), the game's own work in each
 // animation frame through the whole chain of scenes, scene starts included.
-//   node tools/web/measure.js          OLIVE_WEB_ONLY=phone: that last figure alone
+//   node tools/web/measure.js          OLIVE_WEB_ONLY=phone: that last figure alone;
+//   OLIVE_WEB_DIST=DIR: another build than build-web/dist
 'use strict';
 const path = require('path');
 const fs = require('fs');
@@ -58,7 +59,7 @@ async function frameTimes(page, seconds) {
 }
 
 async function main() {
-  const server = await start(path.join(__dirname, '../../build-web/dist'));
+  const server = await start(process.env.OLIVE_WEB_DIST || path.join(__dirname, '../../build-web/dist'));
   const base = `http://127.0.0.1:${server.address().port}/`;
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--enable-precise-memory-info'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');

@@ -29,6 +29,37 @@
   const probe = document.createElement('canvas');
   const webgl = !!(probe.getContext('webgl') || probe.getContext('experimental-webgl'));
   if (!webgl) console.info('no WebGL here: drawing with the software renderer');
+  keepFramebufferAnswers();
+
+  // SDL asks WebGL whether a texture can be drawn into at every switch to it as the target, and
+  // that question makes the page wait until the GPU has done all it was sent before: 50-100 ms
+  // when the game rebuilds its layer on a slow phone. A framebuffer with the same texture as
+  // its only colour attachment gives the same answer every time (SDL never gives a target
+  // texture new storage), so a "complete" is kept per (framebuffer, texture) and given again.
+  function keepFramebufferAnswers() {
+    for (const C of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
+      if (!C) continue;
+      const P = C.prototype;
+      const bind = P.bindFramebuffer, attach = P.framebufferTexture2D, check = P.checkFramebufferStatus;
+      const bound = new WeakMap(), attached = new WeakMap(), complete = new WeakMap();
+      P.bindFramebuffer = function (target, fb) {
+        bound.set(this, fb);
+        return bind.call(this, target, fb);
+      };
+      P.framebufferTexture2D = function (target, point, texTarget, texture, level) {
+        const fb = bound.get(this);
+        if (fb) attached.set(fb, point === this.COLOR_ATTACHMENT0 && level === 0 ? texture : null);
+        return attach.call(this, target, point, texTarget, texture, level);
+      };
+      P.checkFramebufferStatus = function (target) {
+        const fb = bound.get(this), texture = fb && attached.get(fb);
+        if (texture && complete.get(fb) === texture) return this.FRAMEBUFFER_COMPLETE;
+        const status = check.call(this, target);
+        if (texture && status === this.FRAMEBUFFER_COMPLETE) complete.set(fb, texture);
+        return status;
+      };
+    }
+  }
 
   // URL options are the command line's: ?scene=farming&autoplay&dt=0.05&trace ...
   const params = new URLSearchParams(location.search);
