@@ -81,7 +81,7 @@ void Placing::showwapis() {
 
 void Placing::add_drag() {
     count = 0;
-    eng::moveTo(find(eng::kCameraName), linearLocal(0, 1).setX(4.03f).setY(0).onComplete("", object()));
+    eng::moveTo(find(eng::kCameraName), linearLocal(0, 1).setX(4.55f).setY(0).onComplete("", object()));
     enableCollider(find("Box1"), true);
     scene().downArrow(6.27f, -0.69f);
     for (int i = 1; i <= world().service<FactoryState>().mudcount; ++i)

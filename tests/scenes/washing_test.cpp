@@ -124,7 +124,7 @@ TEST_F(WashingScene, WashedOlivesFloatUpCleanAndWobbleWhileTheDryerOpens) {
     EXPECT_EQ(placed("Box"), 0);
     play("wait 1.1\n");
     EXPECT_NEAR(local("olive1").y, -1, 1e-3);
-    EXPECT_NEAR(t.get("Main Camera").position().x, 4.03f, 1e-3);
+    EXPECT_NEAR(t.get("Main Camera").position().x, 4.55f, 1e-3);
     EXPECT_NEAR(t.get("Arrow").position().x, 6.27f, 1e-3);
     EXPECT_EQ(alpha("Arrow"), 0) << "the arrow shows only while an olive is held";
 }
@@ -167,7 +167,7 @@ TEST_F(WashingScene, TheSecondBatchRidesInDustyWithoutTheShowerAndEndsWithNext) 
     EXPECT_NEAR(local("olive1").x, 4, 1e-3);
     EXPECT_NEAR(local("olive2").x, 2.5f, 1e-3);
     EXPECT_NEAR(local("olive3").x, 1, 1e-3);
-    EXPECT_NEAR(local("Olives").x, -9.46f, 0.2f);
+    EXPECT_NEAR(local("Olives").x, -9.11f, 0.2f);
 
     play("until enabled Box\n");
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(alpha("dust" + std::to_string(i)), 1);
