@@ -338,8 +338,11 @@ TEST_P(WholeAtRest, EveryTouchableOrMarkedThingIsWholeInsideTheWindowOrWhollyOut
     std::vector<std::string> faults;
     eng::Vec3 cameraAt = t.world.mainCamera()->position();
     float cameraSince = 0;
-    int rests = 0, marked = 0;
+    int rests = 0, marked = 0;  // camera rests; looks at marked sprites at rest
     bool resting = false;
+    int markedInScene = 0;
+    for (eng::Object* o : t.world.objects())
+        if (auto* s = o->get<eng::Sprite>(); s && s->whole) ++markedInScene;
     for (int frames = 0; frames < 60 * 150 && t.world.sceneName() == scene; ++frames) {
         ASSERT_TRUE(player.step(t.world, 1.0f / 60)) << player.failure();
         t.frame();
@@ -395,6 +398,9 @@ TEST_P(WholeAtRest, EveryTouchableOrMarkedThingIsWholeInsideTheWindowOrWhollyOut
         }
     }
     EXPECT_GE(rests, 1) << scene << ": the camera never rested";
+    if (markedInScene > 0) {
+        EXPECT_GT(marked, 0) << scene << ": no sprite marked whole was ever looked at at rest";
+    }
     for (const std::string& f : faults) ADD_FAILURE() << f;
     RecordProperty("rests", rests);
     RecordProperty("marked", marked);
