@@ -679,7 +679,8 @@ void Painter::copy(const TextureView& t, const SDL_Rect& src, SDL_FRect dst, flo
     float bx0 = angle == 0 ? dst.x : dst.x + pivotX - reach, bx1 = angle == 0 ? dst.x + dst.w : dst.x + pivotX + reach;
     float by0 = angle == 0 ? dst.y : dst.y + pivotY - reach, by1 = angle == 0 ? dst.y + dst.h : dst.y + pivotY + reach;
     if (bx1 <= lo[0] || bx0 >= hi[0] || by1 <= lo[1] || by0 >= hi[1]) return;
-    if (m_software && (angle != 0 || flip != 0) && turned(t, src, dst, angle, pivotX, pivotY, flip, tint, nearest))
+    if (m_software && !m_turnsVary && (angle != 0 || flip != 0) &&
+        turned(t, src, dst, angle, pivotX, pivotY, flip, tint, nearest))
         return;
     Command c;
     c.src = src;

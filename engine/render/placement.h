@@ -116,6 +116,10 @@ public:
     FrameStats lastFrame() const;
     /// Off: turned and mirrored copies go through SDL's own turning every time (see `turned`).
     void setTurnCache(bool on);
+    /// While on, the copies drawn turn differently on every frame (spinning particles, each at
+    /// a size and tint of its own): they go through SDL's turning, since a turning made once
+    /// would seldom be asked for again and making it costs more than the copy.
+    void setTurnsVary(bool on) { m_turnsVary = on; }
 
 private:
     struct Command;
@@ -139,6 +143,7 @@ private:
     bool redrawChanged(int width, int height);
     SDL_Renderer* m_renderer;
     bool m_software;
+    bool m_turnsVary = false;
     std::unique_ptr<Frame> m_frame;
     std::unique_ptr<TurnCache> m_turns;
 };

@@ -293,6 +293,7 @@ void SceneRenderer::Impl::drawParticles(const ParticleEffect& effect) {
     if (!art) return;
     float aspect = art->width / art->height;
     const float k = view.pxPerUnit;
+    painter.setTurnsVary(true);
     for (const auto& speck : effect.particles) {
         float life = std::clamp(speck.age / speck.lifetime, 0.0f, 1.0f);
         Color c = particleColor(effect, speck.tint, life);
@@ -320,13 +321,14 @@ void SceneRenderer::Impl::drawParticles(const ParticleEffect& effect) {
             continue;
         }
         const SvgCache::Image* img = images.near(file, width);
-        if (!img) return;
+        if (!img) break;
         Placement flat;
         flat.origin = at;
         flat.sx = flat.sy = k;
         flat.angle = -speck.rotation;
         painter.draw(flat, *img, Piece{-w / 2, w / 2, -h / 2, h / 2, 0, 1, 0, 1}, c);
     }
+    painter.setTurnsVary(false);
 }
 
 void SceneRenderer::Impl::warmSprite(Object& o, Sprite& s) {
@@ -387,6 +389,14 @@ void SceneRenderer::draw(World& world) {
     std::swap(m.sizeBefore, m.sizeNow);
     m.sizeNow.clear();
     m.images.endFrame();
+}
+
+void SceneRenderer::drawCard() {
+    Impl& m = *m_impl;
+    m.painter.beginFrame();
+    m.painter.setClip(nullptr);
+    m.painter.fill(nullptr, kBars);
+    m.painter.endFrame();
 }
 
 void SceneRenderer::warm(World& world, bool hold) {

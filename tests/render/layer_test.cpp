@@ -142,6 +142,60 @@ TEST(RenderPainter, ATurnedOrMirroredCopyMadeOnceIsWhatSDLsTurningGivesEachTime)
     SDL_FreeSurface(img);
 }
 
+// Spinning particles turn differently on every frame: no turning is made for them, so they
+// cost no more than SDL's turning, and the copies drawn after them are made once again.
+TEST(RenderPainter, CopiesMarkedAsTurningEveryFrameGoThroughSDLsTurningAndLeaveTheCacheAlone) {
+    eng::OffscreenCanvas canvas(100, 80), direct(100, 80);
+    eng::Painter painter(canvas.renderer()), every(direct.renderer());
+    painter.setLayered(false);
+    every.setLayered(false);
+    every.setTurnCache(false);
+    SDL_Surface* img = SDL_CreateRGBSurfaceWithFormat(0, 30, 20, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(img, nullptr);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x)
+            static_cast<std::uint32_t*>(img->pixels)[y * img->pitch / 4 + x] =
+                (x * 3 + y) % 5 == 0 ? 0u : 0xFF000000u | static_cast<std::uint32_t>(x * 8) << 16 | (y * 12u) << 8;
+    SDL_Texture* ta = SDL_CreateTextureFromSurface(canvas.renderer(), img);
+    SDL_Texture* tb = SDL_CreateTextureFromSurface(direct.renderer(), img);
+    eng::TextureView va{ta, eng::nextTextureSerial(), 30, 20, false, {}},
+        vb{tb, eng::nextTextureSerial(), 30, 20, false, {}};
+    eng::Placement p;
+    p.origin = {50, 40};
+    p.angle = 35;
+    const float r = p.angle * eng::kDegToRad;
+    p.m[0] = std::cos(r), p.m[1] = std::sin(r), p.m[2] = std::sin(r), p.m[3] = -std::cos(r);
+    const eng::Piece whole{-15, 15, -10, 10, 0, 1, 0, 1};
+    auto frame = [&](bool varying) {
+        for (auto* c : {&canvas, &direct}) {
+            SDL_SetRenderDrawColor(c->renderer(), 0x33, 0x66, 0x99, 0xFF);
+            SDL_RenderClear(c->renderer());
+        }
+        painter.beginFrame();
+        every.beginFrame();
+        painter.setTurnsVary(varying);
+        painter.draw(p, va, whole, {});
+        painter.setTurnsVary(false);
+        every.draw(p, vb, whole, {});
+        painter.endFrame();
+        every.endFrame();
+        return painter.lastFrame().turnedBefore;
+    };
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(frame(true), 0u) << "frame " << i << " drew a turning made before";
+        ASSERT_EQ(firstDifference(canvas, direct), "") << "frame " << i;
+    }
+    std::size_t madeBefore = 0;
+    for (int i = 0; i < 3; ++i) {
+        madeBefore += frame(false);
+        ASSERT_EQ(firstDifference(canvas, direct), "") << "unmarked frame " << i;
+    }
+    EXPECT_GE(madeBefore, 1u) << "the copy, no longer marked, was made once and drawn again";
+    SDL_DestroyTexture(ta);
+    SDL_DestroyTexture(tb);
+    SDL_FreeSurface(img);
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenes, Layer, ::testing::ValuesIn(e2e::loop()), [](const auto& p) { return p.param; });
 
 }  // namespace
