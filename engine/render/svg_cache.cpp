@@ -313,6 +313,14 @@ const SvgCache::Image* SvgCache::exact(const std::string& file, int width) {
     width = std::min(width, kMaxRasterSide);
     auto& sizes = m_images[file];
     if (auto it = sizes.find(width); it != sizes.end()) return use(it->second);
+    // A big image asked for on the spot (a panel that shows for the first time, or one the
+    // budget dropped) is cut into bands over the cores, as a scene's first images are: on one
+    // thread it would hold the frame for a tenth of a second or more.
+    if (static_cast<float>(width) * static_cast<float>(width) * a->height / a->width >=
+        4.0f * static_cast<float>(m_bandArea)) {
+        prepare({{file, width}});
+        if (auto it = sizes.find(width); it != sizes.end()) return use(it->second);
+    }
     return rasterise(file, *a, width);
 }
 
