@@ -263,7 +263,12 @@ void Painter::run(const Command& c) {
         if (c.nearest) SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeNearest);
         SDL_RenderCopyExF(m_renderer, c.texture, &c.src, &c.dst, c.angle, &c.pivot,
                           static_cast<SDL_RendererFlip>(c.flip));
-        if (c.nearest) SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
+        if (c.nearest) {
+            // A renderer that batches its calls reads the scale mode when it runs them: set back
+            // before that, the copy would be smoothed after all (and turned several times slower).
+            SDL_RenderFlush(m_renderer);
+            SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
+        }
         break;
     case Command::Triangles: {
         static const int kIndex[6] = {0, 1, 2, 0, 2, 3};
@@ -560,7 +565,10 @@ bool Painter::turned(const TextureView& t, const SDL_Rect& src, const SDL_FRect&
             SDL_FPoint pivot{pivotX, pivotY};
             ok = SDL_RenderCopyExF(m_renderer, t.texture, &src, &at, angle, &pivot,
                                    static_cast<SDL_RendererFlip>(flip)) == 0;
-            if (nearest) SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+            if (nearest) {
+                SDL_RenderFlush(m_renderer);  // run with the scale mode it was given (see `run`)
+                SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+            }
             SDL_SetRenderTarget(m_renderer, target);
             SDL_RenderSetClipRect(m_renderer, clipped ? &clip : nullptr);
         }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/autoplay.h"
 #include "app/walkthrough.h"
@@ -194,6 +195,59 @@ TEST(RenderPainter, CopiesMarkedAsTurningEveryFrameGoThroughSDLsTurningAndLeaveT
     SDL_DestroyTexture(ta);
     SDL_DestroyTexture(tb);
     SDL_FreeSurface(img);
+}
+
+// The window's software renderer batches its calls and runs them later, the offscreen canvas
+// runs each at once: a turned copy that gives up its smoothing gives it up in the window too.
+TEST(RenderPainter, ATurnedCopyComesOutAlikeInAWindowThatBatchesItsCalls) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("turns", 0, 0, 100, 80, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_Renderer* batching = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(batching, nullptr) << SDL_GetError();
+    eng::OffscreenCanvas canvas(100, 80);
+    SDL_Surface* img = SDL_CreateRGBSurfaceWithFormat(0, 40, 24, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(img, nullptr);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 40; ++x)
+            static_cast<std::uint32_t*>(img->pixels)[y * img->pitch / 4 + x] =
+                0xFF000000u | ((x / 2 + y / 2) % 2 ? 0xF0E020u : 0x2040A0u);  // a fine check: smoothing shows
+    eng::Placement p;
+    p.origin = {50, 40};
+    p.angle = 27;
+    const float r = p.angle * eng::kDegToRad;
+    p.m[0] = std::cos(r), p.m[1] = std::sin(r), p.m[2] = std::sin(r), p.m[3] = -std::cos(r);
+    std::vector<std::uint32_t> shown(100 * 80);
+    for (SDL_Renderer* renderer : {batching, canvas.renderer()}) {
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, img);
+        ASSERT_NE(t, nullptr);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);  // as the art cache makes its textures
+        eng::TextureView view{t, eng::nextTextureSerial(), 40, 24, false, {}};
+        eng::Painter painter(renderer);
+        painter.setLayered(false);
+        painter.setTurnCache(false);
+        SDL_SetRenderDrawColor(renderer, 0x33, 0x66, 0x99, 0xFF);
+        SDL_RenderClear(renderer);
+        painter.beginFrame();
+        painter.draw(p, view, {-20, 20, -12, 12, 0, 1, 0, 1}, {});
+        painter.endFrame();
+        if (renderer == batching) {
+            ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), 400), 0);
+        } else {
+            int differ = 0;
+            for (int y = 0; y < 80; ++y)
+                for (int x = 0; x < 100; ++x)
+                    differ += (shown[static_cast<std::size_t>(y * 100 + x)] & 0xFFFFFFu) != canvas.pixel(x, y) >> 8;
+            EXPECT_EQ(differ, 0) << "pixels the window turned otherwise than the canvas";
+        }
+        SDL_DestroyTexture(t);
+    }
+    SDL_FreeSurface(img);
+    SDL_DestroyRenderer(batching);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, Layer, ::testing::ValuesIn(e2e::loop()), [](const auto& p) { return p.param; });
