@@ -194,7 +194,7 @@ struct Painter::TurnCache {
     };
     bool on = true;
     std::map<Key, Entry> entries;
-    std::map<Key, std::uint64_t> seen;  // asked for once, on that frame
+    std::map<Key, std::uint64_t> seen;  // asked for, last on that frame, and not made
     std::uint64_t frame = 1;
     std::size_t bytes = 0;
     std::size_t usedThisFrame = 0;
@@ -523,11 +523,12 @@ bool Painter::turned(const TextureView& t, const SDL_Rect& src, const SDL_FRect&
     const TurnCache::Key key{t.serial, src.x, src.y, src.w, src.h, w, h, angle, pivotX, pivotY, flip, nearest};
     auto found = tc.entries.find(key);
     if (found == tc.entries.end()) {
-        // Made on the second frame that asks for it: a copy that changes every frame would
-        // only add to SDL's work.
+        // Made on the second frame in a row that asks for it: a copy that changes every frame
+        // (a wheel rolling, a sign swinging) comes back to a turn only now and then, and by then
+        // its turning would have been made, held and dropped for nothing.
         auto s = tc.seen.find(key);
-        if (s == tc.seen.end() || s->second == tc.frame) {
-            tc.seen.emplace(key, tc.frame);
+        if (s == tc.seen.end() || s->second + 1 != tc.frame) {
+            tc.seen[key] = tc.frame;
             return false;
         }
         tc.seen.erase(s);

@@ -197,6 +197,53 @@ TEST(RenderPainter, CopiesMarkedAsTurningEveryFrameGoThroughSDLsTurningAndLeaveT
     SDL_FreeSurface(img);
 }
 
+// A turning is made for a copy asked for alike on two frames in a row: one that only comes
+// back to a turn now and then (a wheel rolling, a sign swinging) is turned by SDL each time.
+TEST(RenderPainter, ATurnComingBackOnlyNowAndThenIsNotMadeOnce) {
+    eng::OffscreenCanvas canvas(100, 80), direct(100, 80);
+    eng::Painter painter(canvas.renderer()), every(direct.renderer());
+    painter.setLayered(false);
+    every.setLayered(false);
+    every.setTurnCache(false);
+    SDL_Surface* img = SDL_CreateRGBSurfaceWithFormat(0, 30, 20, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(img, nullptr);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x)
+            static_cast<std::uint32_t*>(img->pixels)[y * img->pitch / 4 + x] =
+                (x + 2 * y) % 6 == 0 ? 0u : 0xFF000000u | static_cast<std::uint32_t>(x * 8) << 16 | (y * 12u);
+    SDL_Texture* ta = SDL_CreateTextureFromSurface(canvas.renderer(), img);
+    SDL_Texture* tb = SDL_CreateTextureFromSurface(direct.renderer(), img);
+    eng::TextureView va{ta, eng::nextTextureSerial(), 30, 20, false, {}},
+        vb{tb, eng::nextTextureSerial(), 30, 20, false, {}};
+    auto frame = [&](float angle) {
+        eng::Placement p;
+        p.origin = {50, 40};
+        p.angle = angle;
+        const float r = angle * eng::kDegToRad;
+        p.m[0] = std::cos(r), p.m[1] = std::sin(r), p.m[2] = std::sin(r), p.m[3] = -std::cos(r);
+        for (auto* c : {&canvas, &direct}) {
+            SDL_SetRenderDrawColor(c->renderer(), 0x33, 0x66, 0x99, 0xFF);
+            SDL_RenderClear(c->renderer());
+        }
+        painter.beginFrame();
+        every.beginFrame();
+        painter.draw(p, va, {-15, 15, -10, 10, 0, 1, 0, 1}, {});
+        every.draw(p, vb, {-15, 15, -10, 10, 0, 1, 0, 1}, {});
+        painter.endFrame();
+        every.endFrame();
+        EXPECT_EQ(firstDifference(canvas, direct), "") << "at " << angle << " degrees";
+        return painter.lastFrame().turnedBefore;
+    };
+    std::size_t madeBefore = 0;
+    for (float angle : {30.0f, 40.0f, 30.0f, 40.0f, 30.0f, 40.0f}) madeBefore += frame(angle);
+    EXPECT_EQ(madeBefore, 0u) << "a turning was made for a copy that changed every frame";
+    for (int i = 0; i < 3; ++i) madeBefore += frame(30);
+    EXPECT_GE(madeBefore, 1u) << "the copy held still, and was made once";
+    SDL_DestroyTexture(ta);
+    SDL_DestroyTexture(tb);
+    SDL_FreeSurface(img);
+}
+
 // The window's software renderer batches its calls and runs them later, the offscreen canvas
 // runs each at once: a turned copy that gives up its smoothing gives it up in the window too.
 TEST(RenderPainter, ATurnedCopyComesOutAlikeInAWindowThatBatchesItsCalls) {
