@@ -313,20 +313,15 @@ const SvgCache::Image* SvgCache::exact(const std::string& file, int width) {
     width = std::min(width, kMaxRasterSide);
     auto& sizes = m_images[file];
     if (auto it = sizes.find(width); it != sizes.end()) return use(it->second);
-    return onTheSpot(file, *a, width);
-}
-
-const SvgCache::Image* SvgCache::onTheSpot(const std::string& file, const Art& a, int width) {
-    // A big image asked for on the spot (a panel that shows for the first time, one the budget
-    // dropped, a size a tween reached) is cut into bands over the cores, as a scene's first
-    // images are: on one thread the loading panel at 1920x1080 held its frame 140 ms.
-    if (static_cast<float>(width) * static_cast<float>(width) * a.height / a.width >=
-        2.0f * static_cast<float>(m_bandArea)) {
+    // A big image asked for on the spot (a panel that shows for the first time, or one the
+    // budget dropped) is cut into bands over the cores, as a scene's first images are: on one
+    // thread it would hold the frame for a tenth of a second or more.
+    if (static_cast<float>(width) * static_cast<float>(width) * a->height / a->width >=
+        4.0f * static_cast<float>(m_bandArea)) {
         prepare({{file, width}});
-        auto& sizes = m_images[file];
         if (auto it = sizes.find(width); it != sizes.end()) return use(it->second);
     }
-    return rasterise(file, a, width);
+    return rasterise(file, *a, width);
 }
 
 const SvgCache::Image* SvgCache::near(const std::string& file, int width) {
@@ -340,7 +335,7 @@ const SvgCache::Image* SvgCache::near(const std::string& file, int width) {
         return use(it->second);
     int snapped = snappedWidth(width);
     if (auto s = sizes.find(snapped); s != sizes.end()) return use(s->second);
-    return onTheSpot(file, *a, snapped);
+    return rasterise(file, *a, snapped);
 }
 
 SDL_Surface* SvgCache::surface(const std::string& file, const Art& a, int width) {

@@ -131,8 +131,6 @@ private:
     };
     const Image* use(Entry& e);
     const Image* rasterise(const std::string& file, const Art& a, int width);
-    /// An image asked for while a frame is drawn: as `rasterise`, big ones in bands over the cores.
-    const Image* onTheSpot(const std::string& file, const Art& a, int width);
     /// The file rasterised `width` wide as an ARGB surface (owned by the cache), or nullptr.
     SDL_Surface* surface(const std::string& file, const Art& a, int width);
     /// Makes the texture; `known`, when given, holds whether the surface is opaque and its
