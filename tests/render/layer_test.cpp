@@ -111,8 +111,8 @@ TEST(RenderPainter, ATurnedOrMirroredCopyMadeOnceIsWhatSDLsTurningGivesEachTime)
         every.setTurnCache(false);
         SDL_Texture* ta = SDL_CreateTextureFromSurface(cached.renderer(), img);
         SDL_Texture* tb = SDL_CreateTextureFromSurface(direct.renderer(), img);
-        eng::TextureView va{ta, eng::nextTextureSerial(), 40, 24, false, {}},
-            vb{tb, eng::nextTextureSerial(), 40, 24, false, {}};
+        eng::TextureView va{ta, eng::nextTextureSerial(), 40, 24, false, {}, {}},
+            vb{tb, eng::nextTextureSerial(), 40, 24, false, {}, {}};
         eng::Placement p;
         p.origin = {c.x, c.y};
         const float r = c.angle * eng::kDegToRad;
