@@ -406,6 +406,8 @@ void SceneRenderer::warm(World& world, bool hold) {
     m.images.keep(m.wanted);
     m.images.keep(m.wantedLater);
     m.images.endScene(mark);
+    // So do the layer and the turned copies: the last scene's calls are never drawn again.
+    m.painter.dropLayer();
     if (hold) m.images.prepareInBackground(m.wanted);
     else m.images.prepare(m.wanted);
     m.images.prepareLater(m.wantedLater);
