@@ -187,9 +187,9 @@ std::vector<Vec2> findOutline(const std::uint32_t* pixels, int width, int height
         hull[k++] = points[i];
     }
     hull.resize(k - 1);
-    // Down to eight corners: each time, the edge whose neighbours, drawn on until they meet,
+    // Down to six corners: each time, the edge whose neighbours, drawn on until they meet,
     // add the least area is left out.
-    while (hull.size() > 8) {
+    while (hull.size() > 6) {
         const std::size_t n = hull.size();
         double best = 1e30;
         std::size_t at = n;

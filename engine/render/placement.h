@@ -76,7 +76,7 @@ std::uint64_t nextTextureSerial();
 /// along rows; empty when that would save too little to be worth more copies.
 std::vector<Patch> findPatches(const std::uint32_t* pixels, int width, int height, int pitch, int block = 32);
 
-/// A convex polygon of at most a dozen corners around the visible pixels of an ARGB image, each
+/// A convex polygon of at most ten corners around the visible pixels of an ARGB image, each
 /// pixel with a pixel's border (what a smoothed copy reads), within the image; empty when it
 /// would leave out too little of the image's rectangle to be worth it.
 std::vector<Vec2> findOutline(const std::uint32_t* pixels, int width, int height, int pitch);
