@@ -149,7 +149,7 @@ void BottleCover::nextBottel() {
     shell::stopSound(world(), "machinesound");
 
     if (count == kChangeOver) {
-        MoveCamera(9.4f);
+        MoveCamera(9.55f);
         downArrow(9.88f, -1.35f);
         world().service<FactoryState>().LiverBtnz = true;
         MoveBottel(kStops[kChangeOver - 1], 0, 1, 4);

@@ -21,7 +21,7 @@ eng::SpriteAnimator& animatorOf(eng::Object& obj) { return component<eng::Sprite
 struct BottleStop {
     float x, time;
 };
-constexpr std::array<BottleStop, 4> kStops{{{6.02f, 3}, {8.56f, 1.5f}, {11.01f, 1.5f}, {13.52f, 1.5f}}};
+constexpr std::array<BottleStop, 4> kStops{{{7.95f, 3}, {10.49f, 1.5f}, {12.94f, 1.5f}, {15.45f, 1.5f}}};
 
 constexpr int kOilPieces = 8;
 constexpr int kBottles = 4;
@@ -88,7 +88,7 @@ void oilFilling::ValveBtnz(int n) {
         buttonOf(find("valve3")).setEnabled(true);
         break;
     case 3: {
-        MoveCamera(5.61f);
+        MoveCamera(9.55f);
         eng::Object& layer = find("layer");
         shell::showSprite(layer);
         animatorOf(layer).play();
@@ -115,7 +115,7 @@ void oilFilling::showArrowAt5() {
     eng::Object& layer = find("layer");
     shell::hideSprite(layer);
     animatorOf(layer).stop();
-    downArrow(5.21f, 1.68f);
+    downArrow(5.0f, 1.68f);
 }
 
 void oilFilling::downArrow(float pX, float pY) { placeHintArrow(pX, pY); }
@@ -141,7 +141,7 @@ void oilFilling::OilValve() {
     buttonOf(lever).setEnabled(true);
     shell::showSprite(lever);
     shell::hideSprite(find("Liver1"));
-    downArrow(6.07f, 1.84f);
+    downArrow(8.0f, 1.84f);
 }
 
 void oilFilling::LiverBtn() {

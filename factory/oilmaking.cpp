@@ -66,8 +66,8 @@ void Oilmaking::ValveBtnz(int n) {
     case 1: {
         shell::playParticles(world(), "2");
         shell::playSound(world(), "amazing");
-        MoveCamera(7.2f);
-        downArrow(4.61f, 0.84f);
+        MoveCamera(12.8f);
+        downArrow(8.11f, 0.84f);
         // Upside down from here on: the later controls sit above the arrow.
         find("Arrow").setLocalScale({1, -1, 1});
         enableValve(2);
@@ -87,7 +87,7 @@ void Oilmaking::ValveBtnz(int n) {
         invoke("OnValve4", 6);
         break;
     case 4:
-        MoveCamera(9.53f);
+        MoveCamera(12.8f);
         invoke("aajaNext", 2);
         break;
     default:
@@ -114,7 +114,7 @@ void Oilmaking::PressureAni() {
     shell::playSound(world(), "rbest");
     shell::component<eng::Animator>(find("pressure"), "animator").setEnabled(true);
     shell::component<eng::Animator>(find("material3"), "animator").setEnabled(true);
-    downArrow(6.72f, -2.05f);
+    downArrow(10.22f, -2.05f);
     enableValve(3);
 }
 
@@ -122,7 +122,7 @@ void Oilmaking::OnValve4() {
     shell::playParticles(world(), "3");
     shell::playSound(world(), "didit");
     shell::playSound(world(), "rbest");
-    downArrow(8.99f, -2.59f);
+    downArrow(12.49f, -2.59f);
     enableValve(4);
 }
 

@@ -130,12 +130,13 @@ void packing::closeTruckDoor() {
         eng::resumeTweens(w);
     }
     playSound(world(), "trucksound");
+    // Off past a 21:9 window's edge, where it came from, at the speed it came in.
     eng::moveTo(find("Truck"), Tween()
-                                   .setX(9.75f)
+                                   .setX(13)
                                    .setY(-0.08f)
                                    .local()
                                    .setDelay(0.5f)
-                                   .setTime(1)
+                                   .setTime(1.6f)
                                    .setEase(Ease::Linear)
                                    .onComplete("aajaNext", object()));
 }

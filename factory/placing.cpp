@@ -56,10 +56,10 @@ void Placing::intoWasher(eng::Object& olive) {
 
 void Placing::intoDryer(eng::Object& olive) {
     takeOver(olive, "2");
-    olive.setLocalPosition({11.37f, 0.46f, 0});
+    olive.setLocalPosition({14.37f, 0.46f, 0});
     shell::setSortingOrder(olive, 8);
     eng::moveTo(olive,
-                linearLocal(0.5f, 1).setX(static_cast<float>(count) + 9.46f).setY(-1.71f).onComplete("", object()));
+                linearLocal(0.5f, 1).setX(static_cast<float>(count) + 12.46f).setY(-1.71f).onComplete("", object()));
     if (count == 3) {
         enableCollider(object(), false);
         invoke("moveForDry", 2);
@@ -81,16 +81,16 @@ void Placing::showwapis() {
 
 void Placing::add_drag() {
     count = 0;
-    eng::moveTo(find(eng::kCameraName), linearLocal(0, 1).setX(4.03f).setY(0).onComplete("", object()));
+    eng::moveTo(find(eng::kCameraName), linearLocal(0, 1).setX(4.55f).setY(0).onComplete("", object()));
     enableCollider(find("Box1"), true);
-    scene().downArrow(6.27f, -0.69f);
+    scene().downArrow(9.27f, -0.69f);
     for (int i = 1; i <= world().service<FactoryState>().mudcount; ++i)
         find(washingLine::olive(i)).addBehaviour<factory::washing_drag>();
 }
 
 void Placing::moveForDry() {
     count = 0;
-    eng::moveTo(find(eng::kCameraName), linearLocal(0, 1).setX(9.47f).setY(0).onComplete("", object()));
+    eng::moveTo(find(eng::kCameraName), linearLocal(0, 1).setX(12.47f).setY(0).onComplete("", object()));
     eng::moveTo(find("Olives"), linearLocal(0.5f, 2).setX(-2.07f).setY(0).onComplete("OnAirBtn", object()));
     runBelts(world(), true);
     turnGears(world(), true);
@@ -99,7 +99,7 @@ void Placing::moveForDry() {
 void Placing::OnAirBtn() {
     runBelts(world(), false);
     turnGears(world(), false);
-    scene().downArrow(8.23f, 0);
+    scene().downArrow(11.23f, 0);
     shell::showSprite(find("Arrow"));
     buttonOf(find("Onbtn")).setEnabled(true);
 }

@@ -122,7 +122,7 @@ void washing::ShowStart() {
     // Always the three olives of the scene, whatever the batch size says.
     for (int k = 1; k <= 3; ++k)
         find(washingLine::olive(k)).setLocalPosition({4 - 1.5f * static_cast<float>(k - 1), -1.78f, 0});
-    find("Olives").setLocalPosition({-9.46f, 0, 0});
+    find("Olives").setLocalPosition({-9.11f, 0, 0});
     eng::moveTo(find(eng::kCameraName), linearLocal(0, 1).setX(0).setY(0).onComplete("aajaOlives", object()));
 }
 

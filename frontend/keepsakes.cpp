@@ -14,7 +14,7 @@ using shell::Journey;
 
 namespace {
 constexpr std::size_t kShelfLeft = 4;  // bottles on the first shelf, "ShelfLeft"
-constexpr float kBannerTop = 0.8f;  // world units of the view's top a banner holds (the test one's 0.7)
+constexpr float kBannerTop = 0.9f;  // world units of the window's top a banner holds (the test one's 0.875)
 }  // namespace
 
 eng::Object& Keepsakes::child(const std::string& name) {

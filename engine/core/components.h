@@ -82,6 +82,9 @@ public:
     /// A backdrop whose outermost pixels go on to the window's edges on every side (flat art
     /// that ends at the view's edge: a wall, a floor, a road).
     bool extend = false;
+    /// Must be seen whole: wherever the camera rests, at every screen shape, the sprite lies
+    /// wholly inside the window or wholly outside it (a machine, never cut by the edge).
+    bool whole = false;
 
     /// Shows the sprite of that name from the collection (or a file path when not in it).
     void setSprite(const std::string& name) { image = name; }
@@ -115,6 +118,8 @@ public:
     float wrap = 0;
     std::string align = "center";
     bool bold = false;
+    /// Drawn wherever the window shows it, also outside the view (as a backdrop sprite).
+    bool backdrop = false;
 };
 
 /// Flip-book animation of a sprite: each clip lists sprite names shown at `fps`.

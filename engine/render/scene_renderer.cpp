@@ -287,7 +287,7 @@ void SceneRenderer::Impl::drawText(Object& o, Text& t) {
     // wrapping, aligned inside a box `wrap` wide centred on the object.
     float half = t.wrap > 0 ? t.wrap / 2 : 0;
     float x0 = t.align == "left" ? -half : t.align == "right" ? half - w : -w / 2;
-    if (!visible(p, x0, x0 + w, -h / 2, h / 2)) return;
+    if (!visible(p, x0, x0 + w, -h / 2, h / 2, t.backdrop)) return;
     painter.draw(p, *img, Piece{x0, x0 + w, -h / 2, h / 2, 0, 1, 0, 1}, Color{1, 1, 1, t.color.a});
 }
 

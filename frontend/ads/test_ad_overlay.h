@@ -11,6 +11,9 @@ class TestAdOverlay : public eng::Script<TestAdOverlay> {
 public:
     AdHandle handle = 0;
     eng::Vec2 offset;  ///< from the camera's centre, world units
+    /// Sits against the window's top edge (a banner), whatever the screen's shape: `offset.y`
+    /// is then from that edge, not from the centre.
+    bool atWindowTop = false;
 
     static void operations(eng::Operations<TestAdOverlay>& ops);
     void Update() override { follow(); }

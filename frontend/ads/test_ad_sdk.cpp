@@ -13,7 +13,7 @@ namespace {
 constexpr float kViewWidth = 11.38f, kViewHalfHeight = 3.2f;
 /// The close button's spoken instruction (tools/sounds/lines.txt).
 constexpr const char* kCloseLine = "Tap the cross to go back!";
-const eng::Color kInk{0.18f, 0.165f, 0.14f, 1};
+const eng::Color kInk{0.18f, 0.165f, 0.14f, 1}, kPaper{0.96f, 0.95f, 0.92f, 1};
 
 eng::Object& panel(eng::World& w, eng::Object& parent, const std::string& name, const std::string& image, eng::Vec2 at,
                    eng::Vec2 size, int order, bool blocksTouches) {
@@ -28,7 +28,7 @@ eng::Object& panel(eng::World& w, eng::Object& parent, const std::string& name, 
 }
 
 eng::Object& label(eng::World& w, eng::Object& parent, const std::string& name, const std::string& text, eng::Vec2 at,
-                   float size, int order, float wrap = 0, bool bold = false) {
+                   float size, int order, float wrap = 0, bool bold = false, const eng::Color& color = kInk) {
     eng::Object& o = w.create(name, &parent);
     o.setLocalPosition({at.x, at.y, 0});
     auto& t = o.add<eng::Text>();
@@ -37,7 +37,7 @@ eng::Object& label(eng::World& w, eng::Object& parent, const std::string& name, 
     t.sortingOrder = order;
     t.wrap = wrap;
     t.bold = bold;
-    t.color = kInk;
+    t.color = color;
     return o;
 }
 
@@ -70,11 +70,19 @@ eng::Object& TestAdSdk::buildBanner(AdHandle h) {
     root.dontDestroyOnLoad();
     auto& overlay = root.addBehaviour<TestAdOverlay>();
     overlay.handle = h;
-    overlay.offset = {0, kViewHalfHeight - kBannerHeight / 2};
+    overlay.offset = {0, -kBannerHeight / 2};
+    overlay.atWindowTop = true;
     overlay.follow();
-    panel(w, root, "TestAdBannerStrip", "frontend/ad_banner.svg", {0, 0}, {kViewWidth, kBannerHeight}, kOrder, true);
-    label(w, root, "TestAdBannerBadge", "Ad", {-kViewWidth / 2 + 0.55f, 0}, 0.3f, kOrder + 1, 0, true);
-    label(w, root, "TestAdBannerText", "Test advertisement  -  banner", {0.3f, 0}, 0.3f, kOrder + 1);
+    // Above the view on a tall screen: drawn wherever the window shows it.
+    panel(w, root, "TestAdBannerStrip", "frontend/ad_banner.svg", {0, 0}, {kBannerWidth, kBannerHeight}, kOrder, true)
+        .get<eng::Sprite>()
+        ->backdrop = true;
+    label(w, root, "TestAdBannerBadge", "Ad", {-kBannerWidth / 2 + 0.5f, 0.02f}, 0.3f, kOrder + 1, 0, true)
+        .get<eng::Text>()
+        ->backdrop = true;
+    label(w, root, "TestAdBannerText", "Test banner advertisement", {0.45f, 0.02f}, 0.3f, kOrder + 1, 0, false, kPaper)
+        .get<eng::Text>()
+        ->backdrop = true;
     m_objects[h] = root.id();
     return root;
 }

@@ -21,7 +21,9 @@ namespace frontend::ads {
 class TestAdSdk : public AdSdk {
 public:
     /// Height of the banner strip in world units, measured down from the top of the view.
-    static constexpr float kBannerHeight = 0.7f;
+    /// A standard banner's shape (320 by 50), centred at the window's top edge, clear of the
+    /// corners where the game keeps its own buttons.
+    static constexpr float kBannerWidth = 5.6f, kBannerHeight = 0.875f;
     static constexpr int kOrder = 1000;
 
     /// The close button of a full-screen test advertisement was pressed.

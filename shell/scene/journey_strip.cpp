@@ -54,13 +54,14 @@ void JourneyStrip::keepToTop() {
     object().setLocalPosition({at.x, top - kBelowTop, at.z});
 }
 
-// Above the view on a tall screen, the strip may touch the banner's edge a little: only a
-// real overlap counts. Heights are from the camera's centre, where the strip's object sits.
+// The strip may touch the banner's edge a little: only a real overlap counts. Heights are
+// from the camera's centre, where the strip's object sits.
 bool JourneyStrip::underBanner() const {
     if (coveredTop <= 0) return false;
-    float viewTop = world().viewHalfHeight(), middle = object().localPosition().y;
-    float overlap =
-        std::min(middle + kBoardHalfHeight, viewTop) - std::max(middle - kBoardHalfHeight, viewTop - coveredTop);
+    const eng::Viewport& v = world().viewport();
+    float top = world().viewHalfHeight() * (v.safeHeight > 0 ? v.height / v.safeHeight : 1.0f);
+    float middle = object().localPosition().y;
+    float overlap = std::min(middle + kBoardHalfHeight, top) - std::max(middle - kBoardHalfHeight, top - coveredTop);
     return overlap > kBannerTolerance;
 }
 

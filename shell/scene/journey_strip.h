@@ -10,7 +10,7 @@
 // (`title` true) it stays, showing how far the journey under way has come.
 //
 // It never shows over a panel: while a modal panel is up the row is hidden; nor under the
-// title's banner (`coveredTop`), which holds the top of the view on a wide screen.
+// title's banner (`coveredTop`), which holds the top of the window.
 //
 // The object comes from scenes/shared/journey.json, a child of "Main Camera", so that it
 // stays in view wherever the camera goes; it keeps to the top edge of the screen, of a tall
@@ -28,7 +28,7 @@ public:
     eng::ObjectRef row, olive;
     /// The title's strip: shown all the time, no hops.
     bool title = false;
-    /// World units at the top of the view that something outside the scene covers (the
+    /// World units at the top of the window that something outside the scene covers (the
     /// title's banner), set by the screen each frame; the strip gives way where it would lie
     /// under them.
     float coveredTop = 0;

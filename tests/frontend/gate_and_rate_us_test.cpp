@@ -314,5 +314,34 @@ TEST_F(TestAdsTest, AFullScreenTestAdvertisementClosesWithItsButton) {
     EXPECT_EQ(count("ad", "interstitial load id=i1"), 1);
 }
 
+// The test banner sits as a real one does: a standard banner's shape (320 by 50), centred, its
+// top at the window's top edge (above the view on a tablet), its ends clear of the corners.
+TEST_F(TestAdsTest, TheTestBannerIsAStandardBannerCentredAtTheWindowsTopEdgeOnEveryShape) {
+    makeWorld({{"ConsentSet", 1}}, true, OLIVE_SOURCE_DIR "/scenes");
+    frontend::ads::install("test", t->world);
+    t->build({{{"name", "Main Camera"}, {"position", {3, 0, -10}}, {"camera", nlohmann::json::object()}},
+              {{"name", "Ads"}, {"behaviours", {{{"class", "MobAdsNetwork"}, {"InterstitialIds", "i0,i1"}}}}}});
+    frames(1);
+    frontend::MobAdsNetwork::kept(t->world)->InitializeAds();
+    struct Case {
+        const char* shape;
+        float width, height, windowTop;  // the window's top, world units above the camera
+    };
+    const Case cases[] = {{"16:9", 1920, 1080, 3.2f}, {"20:9", 2400, 1080, 3.2f}, {"4:3", 1024, 768, 4.2667f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        t->world.setViewport(eng::Viewport::fit(c.width, c.height));
+        frames(2);
+        eng::Object* strip = t->world.find("TestAdBannerStrip");
+        ASSERT_NE(strip, nullptr);
+        auto* s = strip->get<eng::Sprite>();
+        ASSERT_NE(s, nullptr);
+        EXPECT_NEAR(s->size.x / s->size.y, 320.0f / 50, 0.01f);
+        EXPECT_NEAR(strip->position().x, 3, 1e-3f) << "centred on the camera";
+        EXPECT_NEAR(strip->position().y + s->size.y / 2, c.windowTop, 2e-3f) << "its top at the window's top";
+        EXPECT_LE(s->size.x / 2, 11.38f / 2 - 2.5f) << "its ends leave the top corners free";
+    }
+}
+
 }  // namespace
 }  // namespace test

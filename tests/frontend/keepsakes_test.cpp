@@ -134,8 +134,10 @@ TEST_F(KeepsakesTest, TheTitlesStripGivesWayToTheBannerWhereItWouldLieUnderIt) {
         int width, height;
         bool shownWithBanner;
     };
+    // The banner sits at the window's top edge, as a real one does, on every shape; so does
+    // the strip.
     const Row rows[] = {{"a 20:9 phone: the banner holds the top", 2400, 1080, false},
-                        {"a 4:3 tablet: the strip lies above the view, clear of it", 1024, 768, true}};
+                        {"a 4:3 tablet: the banner holds the window's top, above the view", 1024, 768, false}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         title({{"PRIVACY", 1}, {"ConsentSet", 0}}, true);

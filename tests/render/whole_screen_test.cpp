@@ -12,20 +12,28 @@
 //
 // Small frames keep it quick: every shape has the same 216 px high safe area, so the art is
 // made at one set of sizes. OLIVE_WHOLE_SCREEN_SHOTS=DIR keeps every frame that fails as PNG.
+//
+// And wherever the camera rests, at every shape, every thing the child can touch and every
+// sprite the scene marks `"whole": true` (the machines) that stands still lies wholly inside
+// the window, clear of its edges, or wholly outside it: never cut by the window's edge.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/walkthrough.h"
+#include "engine/core/components.h"
 #include "engine/render/scene_renderer.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/scene_run.h"
@@ -264,6 +272,140 @@ TEST_P(WholeScreen, EveryShapeShowsAWholePictureAtEveryMomentAndThroughEveryPan)
     RecordProperty("panning", pans);
 }
 
+/// The world rectangle an object's sprite covers.
+struct Box {
+    float left, bottom, right, top;
+    bool operator==(const Box& o) const {
+        return left == o.left && bottom == o.bottom && right == o.right && top == o.top;
+    }
+};
+Box spriteBox(const eng::Object& o, const eng::Sprite& s) {
+    eng::Affine m = o.localToWorld();
+    float x0 = -s.pivot.x * s.size.x, y0 = -s.pivot.y * s.size.y;
+    Box b{1e9f, 1e9f, -1e9f, -1e9f};
+    for (float x : {x0, x0 + s.size.x})
+        for (float y : {y0, y0 + s.size.y}) {
+            eng::Vec3 p = m.apply({x, y, 0});
+            b.left = std::min(b.left, p.x), b.right = std::max(b.right, p.x);
+            b.bottom = std::min(b.bottom, p.y), b.top = std::max(b.top, p.y);
+        }
+    return b;
+}
+
+/// Whether `o` is `held` or rides on it.
+bool onHeld(const eng::Object* o, const eng::Object* held) {
+    for (; o && held; o = o->parent())
+        if (o == held) return true;
+    return false;
+}
+
+/// The sprite of a thing that must be seen whole, when it shows now: one the child can touch
+/// (an enabled collider) or one the scene marks whole. Scenery, flat or hidden sprites are not,
+/// nor what the child holds (it stands where the finger puts it).
+const eng::Sprite* seenWhole(const eng::Object& o, const eng::Object* held) {
+    auto* s = o.get<eng::Sprite>();
+    if (!s || !o.activeInHierarchy() || !s->enabled || s->color.a <= 0.01f || s->extend) return nullptr;
+    auto* c = o.get<eng::Collider>();
+    if (!s->whole && !(c && c->enabled)) return nullptr;
+    if (onHeld(&o, held)) return nullptr;
+    // Overlays kept across scenes (a test advertisement) sit against the window's own edges.
+    const eng::Object* root = &o;
+    while (root->parent()) root = root->parent();
+    if (root->keepAcrossLoads()) return nullptr;
+    if (s->size.x <= 0 || s->size.y <= 0) return nullptr;
+    eng::Vec3 scale = o.localToWorld().applyLinear({1, 1, 0});
+    if (std::fabs(scale.x) < 1e-3f || std::fabs(scale.y) < 1e-3f) return nullptr;
+    return s;
+}
+
+constexpr float kClear = 0.05f;  // world units a thing inside the window keeps from its edges
+constexpr float kReach = 0.01f;  // ... and that art must reach into the view to be drawn
+constexpr float kRest = 0.25f;  // seconds the camera and the thing stay put to be at rest
+
+class WholeAtRest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(WholeAtRest, EveryTouchableOrMarkedThingIsWholeInsideTheWindowOrWhollyOutsideAtEveryCameraRest) {
+    const std::string& scene = GetParam();
+    test::TestWorld t{OLIVE_SOURCE_DIR "/scenes"};
+    t.world.loadSceneNow(scene);
+    app::WalkthroughPlayer player(app::loadWalkthrough(test::walkthroughOf(scene)), scene);
+    struct Seen {
+        Box box;
+        float since;
+    };
+    std::map<const eng::Object*, Seen> things;  // where each thing stands and since when
+    std::set<std::string> reported;
+    std::vector<std::string> faults;
+    eng::Vec3 cameraAt = t.world.mainCamera()->position();
+    float cameraSince = 0;
+    int rests = 0, marked = 0;  // camera rests; looks at marked sprites at rest
+    bool resting = false;
+    int markedInScene = 0;
+    for (eng::Object* o : t.world.objects())
+        if (auto* s = o->get<eng::Sprite>(); s && s->whole) ++markedInScene;
+    for (int frames = 0; frames < 60 * 150 && t.world.sceneName() == scene; ++frames) {
+        ASSERT_TRUE(player.step(t.world, 1.0f / 60)) << player.failure();
+        t.frame();
+        if (t.world.sceneName() != scene) break;
+        float now = static_cast<float>(t.world.time());
+        eng::Vec3 cam = t.world.mainCamera()->position();
+        if (cam.x != cameraAt.x || cam.y != cameraAt.y) cameraAt = cam, cameraSince = now;
+        bool rest = now - cameraSince >= kRest;
+        rests += rest && !resting;
+        resting = rest;
+        float half = t.world.viewHalfHeight();
+        float unitsPerPx = 2 * half / static_cast<float>(kSafeHeight);
+        for (eng::Object* o : t.world.objects()) {
+            const eng::Sprite* s = seenWhole(*o, t.world.pressed());
+            if (!s) {
+                things.erase(o);
+                continue;
+            }
+            Box b = spriteBox(*o, *s);
+            // A cover as big as the view (a panel's board, the loading panel) is no thing.
+            if (b.right - b.left > 1.01f * static_cast<float>(kSafeWidth) * unitsPerPx ||
+                b.top - b.bottom > 2.02f * half)
+                continue;
+            auto [at, fresh] = things.emplace(o, Seen{b, now});
+            if (!fresh && !(at->second.box == b)) at->second = Seen{b, now};
+            if (!rest || now - at->second.since < kRest) continue;
+            marked += s->whole;
+            // Art that does not reach into the view is not drawn at all (it waits off it), but
+            // for scenery (a backdrop); a machine must not stand where the window shows the
+            // scene, though, or the margin shows a hole where it belongs.
+            float vw = static_cast<float>(kSafeWidth) / 2 * unitsPerPx;
+            bool drawn = s->backdrop || (b.right > cam.x - vw + kReach && b.left < cam.x + vw - kReach &&
+                                         b.top > cam.y - half + kReach && b.bottom < cam.y + half - kReach);
+            if (!drawn && !s->whole) continue;
+            for (const Shape& shape : kShapes) {
+                float hw = static_cast<float>(shape.width) / 2 * unitsPerPx,
+                      hh = static_cast<float>(shape.height) / 2 * unitsPerPx;
+                float l = cam.x - hw, r = cam.x + hw, bo = cam.y - hh, to = cam.y + hh;
+                bool outside = b.right <= l || b.left >= r || b.top <= bo || b.bottom >= to;
+                bool inside =
+                    b.left >= l + kClear && b.right <= r - kClear && b.bottom >= bo + kClear && b.top <= to - kClear;
+                if (inside || outside) continue;
+                std::string key = o->name() + " " + shape.name;
+                if (!reported.insert(key).second) continue;
+                std::ostringstream f;
+                f << scene << " at " << now << " s, camera at rest at x " << cam.x << ", " << shape.name << ": "
+                  << o->name() << (s->whole ? " (marked whole)" : " (touchable)") << " spans x " << b.left << ".."
+                  << b.right << ", y " << b.bottom << ".." << b.top
+                  << (drawn ? ", cut by the window (x " : ", not drawn off the view, in the window's margin (x ") << l
+                  << ".." << r << ", y " << bo << ".." << to << ", " << kClear << " clear of the edges inside)";
+                faults.push_back(f.str());
+            }
+        }
+    }
+    EXPECT_GE(rests, 1) << scene << ": the camera never rested";
+    if (markedInScene > 0) {
+        EXPECT_GT(marked, 0) << scene << ": no sprite marked whole was ever looked at at rest";
+    }
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+    RecordProperty("rests", rests);
+    RecordProperty("marked", marked);
+}
+
 std::vector<std::string> scenesToLookAt() {
     std::vector<std::string> all = e2e::loop();
     all.push_back("break");
@@ -271,6 +413,8 @@ std::vector<std::string> scenesToLookAt() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, WholeScreen, ::testing::ValuesIn(scenesToLookAt()),
+                         [](const auto& p) { return p.param; });
+INSTANTIATE_TEST_SUITE_P(Scenes, WholeAtRest, ::testing::ValuesIn(scenesToLookAt()),
                          [](const auto& p) { return p.param; });
 
 }  // namespace

@@ -132,7 +132,7 @@ TEST(BottelCoverScene, ChangeOverMovesTheViewAndTheArrowStaysHiddenUntilTheBottl
     EXPECT_NEAR(arrow.position().x, 9.88f, 1e-3f);
     EXPECT_FALSE(s.enabled("liver2"));
     s.t.advance(3.0f);
-    EXPECT_NEAR(s.t.get("Main Camera").position().x, 9.4f, 1e-3f);
+    EXPECT_NEAR(s.t.get("Main Camera").position().x, 9.55f, 1e-3f);
     EXPECT_NEAR(s.t.get("Bottels").localPosition().x, 9.68f, 1e-3f);
     EXPECT_TRUE(s.enabled("liver2"));
     EXPECT_EQ(s.alpha("Arrow"), 1);

@@ -122,7 +122,7 @@ TEST(FillingBottelScene, EachPullFillsItsOwnBottleInEightRisingPieces) {
         EXPECT_EQ(s.script().count, pulls);
         EXPECT_EQ(s.alpha("Arrow"), 1) << "the arrow points at the lever";
         eng::Object& arrow = s.t.get("Arrow");
-        EXPECT_NEAR(arrow.position().x, 6.07f, 1e-3f);
+        EXPECT_NEAR(arrow.position().x, 8.0f, 1e-3f);
         // The bottle under the spout is the next one; every earlier bottle is full, no later one started.
         for (int bottle = 1; bottle <= 4; ++bottle)
             for (int piece = 1; piece <= 8; ++piece) {
@@ -161,9 +161,9 @@ TEST(FillingBottelScene, AfterTheFourthBottleNextComesInAndTheLeverStaysOff) {
     s.playTo(s.tap("Next"));
     EXPECT_EQ(s.script().count, 4);
     EXPECT_FALSE(s.enabled("Liver"));
-    EXPECT_NEAR(s.t.get("Next").localPosition().x, 9.25f, 1e-3f);
+    EXPECT_NEAR(s.t.get("Next").localPosition().x, 13.19f, 1e-3f);
     EXPECT_NEAR(s.t.get("Next").localPosition().y, -2.48f, 1e-3f);
-    EXPECT_NEAR(s.t.get("Bottels").localPosition().x, 13.52f, 1e-3f) << "the row did not move a fifth time";
-    EXPECT_NEAR(s.t.get("Main Camera").position().x, 5.61f, 1e-3f);
+    EXPECT_NEAR(s.t.get("Bottels").localPosition().x, 15.45f, 1e-3f) << "the row did not move a fifth time";
+    EXPECT_NEAR(s.t.get("Main Camera").position().x, 9.55f, 1e-3f);
     EXPECT_TRUE(s.t.of("miss").empty());
 }

@@ -93,9 +93,9 @@ TEST_F(OilScene, TheValvesOpenInTurnAndFillTheTanks) {
     play("until enabled valve1\ntap valve1\n");
     EXPECT_EQ(valves(), (std::vector<bool>{false, true, false, false}));
     EXPECT_EQ(t.get("Arrow").localScale().y, -1);
-    expectArrowAt(4.61f, 0.84f);
+    expectArrowAt(8.11f, 0.84f);
     play("wait 2.6\n");
-    EXPECT_NEAR(t.get("Main Camera").position().x, 7.2f, 1e-3);
+    EXPECT_NEAR(t.get("Main Camera").position().x, 12.8f, 1e-3);
 
     play("tap valve2\nwait 2.2\n");
     EXPECT_EQ(alpha("ani1"), 1);
@@ -109,19 +109,19 @@ TEST_F(OilScene, TheValvesOpenInTurnAndFillTheTanks) {
     EXPECT_TRUE(t.get("pressure").get<eng::Animator>()->enabled);
     EXPECT_TRUE(t.get("material3").get<eng::Animator>()->enabled);
     EXPECT_EQ(valves(), (std::vector<bool>{false, false, true, false}));
-    expectArrowAt(6.72f, -2.05f);
+    expectArrowAt(10.22f, -2.05f);
 
     play("tap valve3\nwait 6.1\n");
     EXPECT_NEAR(level(4), 1, 1e-3);
     EXPECT_EQ(valves(), (std::vector<bool>{false, false, false, true}));
-    expectArrowAt(8.99f, -2.59f);
+    expectArrowAt(12.49f, -2.59f);
     EXPECT_EQ(t.get("Arrow").localScale().y, -1) << "still upside down";
     EXPECT_EQ(alpha("Arrow"), 1);
 
     play("tap valve4\nwait 3.6\n");
     EXPECT_EQ(valves(), (std::vector<bool>{false, false, false, false}));
-    EXPECT_NEAR(t.get("Main Camera").position().x, 9.53f, 1e-3);
-    EXPECT_NEAR(t.get("Next").localPosition().x, 13.08f, 1e-3);
+    EXPECT_NEAR(t.get("Main Camera").position().x, 12.8f, 1e-3);
+    EXPECT_NEAR(t.get("Next").localPosition().x, 17.15f, 1e-3);
     EXPECT_NEAR(t.get("Next").localPosition().y, -2.48f, 1e-3);
     EXPECT_TRUE(t.of("miss").empty()) << t.of("miss").front();
 }

@@ -145,7 +145,7 @@ TEST_F(PackingScene, EveryBottleLandsInTheBoxAndItsSlotShowsAndTheTruckLeavesWit
     EXPECT_NEAR(closed.localPosition().x, 0, 1e-4);
     EXPECT_NEAR(closed.localPosition().y, 0, 1e-4);
     EXPECT_EQ(alpha("boxClose"), 1);
-    EXPECT_NEAR(truck.localPosition().x, 9.75f, 1e-4);
+    EXPECT_NEAR(truck.localPosition().x, 13.0f, 1e-4);
     EXPECT_NEAR(truck.localPosition().y, -0.08f, 1e-4);
     for (const char* wheel : {"backtire", "fronttire"}) {
         EXPECT_NE(shell::findMotion(t.get(wheel), "LoopRotate"), nullptr);

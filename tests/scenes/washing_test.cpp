@@ -97,7 +97,7 @@ TEST_F(WashingScene, OlivesLandInTheSlotsInTheOrderTheyAreDropped) {
         play("wait 1.6\n");
         for (std::size_t k = 0; k < 3; ++k) {
             eng::Vec3 p = local("olive" + std::to_string(c.dryer[k]));
-            EXPECT_NEAR(p.x, 10.46f + static_cast<float>(k), 1e-3);
+            EXPECT_NEAR(p.x, 13.46f + static_cast<float>(k), 1e-3);
             EXPECT_NEAR(p.y, -1.71f, 1e-3);
         }
         EXPECT_FALSE(colliderOn("Box1")) << "the dryer closes after its third olive";
@@ -124,8 +124,8 @@ TEST_F(WashingScene, WashedOlivesFloatUpCleanAndWobbleWhileTheDryerOpens) {
     EXPECT_EQ(placed("Box"), 0);
     play("wait 1.1\n");
     EXPECT_NEAR(local("olive1").y, -1, 1e-3);
-    EXPECT_NEAR(t.get("Main Camera").position().x, 4.03f, 1e-3);
-    EXPECT_NEAR(t.get("Arrow").position().x, 6.27f, 1e-3);
+    EXPECT_NEAR(t.get("Main Camera").position().x, 4.55f, 1e-3);
+    EXPECT_NEAR(t.get("Arrow").position().x, 9.27f, 1e-3);
     EXPECT_EQ(alpha("Arrow"), 0) << "the arrow shows only while an olive is held";
 }
 
@@ -152,7 +152,7 @@ TEST_F(WashingScene, TheSecondBatchRidesInDustyWithoutTheShowerAndEndsWithNext) 
     intoDryer({1, 2, 3});
     play("until enabled Onbtn\n");
     EXPECT_EQ(alpha("Arrow"), 1);
-    EXPECT_NEAR(t.get("Arrow").position().x, 8.23f, 1e-3);
+    EXPECT_NEAR(t.get("Arrow").position().x, 11.23f, 1e-3);
     play("tap Onbtn\n");
     EXPECT_EQ(alpha("Onbtn"), 0);
     EXPECT_EQ(alpha("Offbtn"), 1);
@@ -167,7 +167,7 @@ TEST_F(WashingScene, TheSecondBatchRidesInDustyWithoutTheShowerAndEndsWithNext) 
     EXPECT_NEAR(local("olive1").x, 4, 1e-3);
     EXPECT_NEAR(local("olive2").x, 2.5f, 1e-3);
     EXPECT_NEAR(local("olive3").x, 1, 1e-3);
-    EXPECT_NEAR(local("Olives").x, -9.46f, 0.2f);
+    EXPECT_NEAR(local("Olives").x, -9.11f, 0.2f);
 
     play("until enabled Box\n");
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(alpha("dust" + std::to_string(i)), 1);
@@ -178,9 +178,9 @@ TEST_F(WashingScene, TheSecondBatchRidesInDustyWithoutTheShowerAndEndsWithNext) 
     drop("Box", {3, 2, 1});
     intoDryer({2, 1, 3});
     play("until enabled Onbtn\ntap Onbtn\nwait 8\n");
-    EXPECT_NEAR(t.get("Next").localPosition().x, 13.08f, 1e-3);
+    EXPECT_NEAR(t.get("Next").localPosition().x, 16.08f, 1e-3);
     EXPECT_NEAR(t.get("Next").localPosition().y, -2.48f, 1e-3);
-    EXPECT_NEAR(t.get("Main Camera").position().x, 9.47f, 1e-3) << "the camera stays at the end of the line";
+    EXPECT_NEAR(t.get("Main Camera").position().x, 12.47f, 1e-3) << "the camera stays at the end of the line";
     EXPECT_TRUE(t.of("miss").empty()) << t.of("miss").front();
 }
 

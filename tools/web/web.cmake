@@ -21,3 +21,8 @@ target_link_options(olive PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/scenes@/scenes"
   "SHELL:--preload-file ${OLIVE_FONT}@/fonts/Andika-Regular.ttf")
 set_target_properties(olive PROPERTIES SUFFIX ".js")
+
+# The scenes and the font go into olive.data at link time: a change to any of them links again,
+# or a build after editing only data would serve the old data.
+file(GLOB_RECURSE OLIVE_WEB_DATA CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scenes/*)
+set_property(TARGET olive APPEND PROPERTY LINK_DEPENDS ${OLIVE_WEB_DATA} ${OLIVE_FONT})

@@ -23,12 +23,16 @@ std::map<std::string, Setter> spriteKeys(Sprite& s, const Where& w, const SceneF
         {"offset", [&](const json& v, const std::string& f) { s.textureOffset = vec2(v, w, f); }},
         {"backdrop", [&](const json& v, const std::string& f) { s.backdrop = boolean(v, w, f); }},
         {"extend", [&](const json& v, const std::string& f) { s.extend = boolean(v, w, f); }},
+        {"whole", [&](const json& v, const std::string& f) { s.whole = boolean(v, w, f); }},
     };
 }
 
 void checkImage(Sprite& s, const Where& w, const std::string& k, const SceneFiles& files) {
     if (s.image.empty()) w.fail(k + ".image", "a sprite needs an image");
     if (!s.collection.count(s.image)) files.art(s.image, w, k + ".image");
+    if (s.whole && s.extend) w.fail(k + ".whole", "art that goes on to the window's edges is never seen whole");
+    if (s.whole && (s.size.x <= 0 || s.size.y <= 0))
+        w.fail(k + ".whole", "a sprite seen whole needs its size, above 0 on both sides");
 }
 
 }  // namespace

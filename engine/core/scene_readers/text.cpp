@@ -16,6 +16,7 @@ void textLabel(Text& t, const json& v, const Where& w) {
                       t.wrap = number(x, w, f, {0, 1000});
                   }},
                  {"bold", [&](const json& x, const std::string& f) { t.bold = boolean(x, w, f); }},
+                 {"backdrop", [&](const json& x, const std::string& f) { t.backdrop = boolean(x, w, f); }},
                  {"order", [&](const json& x, const std::string& f) { t.sortingOrder = integer(x, w, f); }},
                  {"align",
                   [&](const json& x, const std::string& f) {
