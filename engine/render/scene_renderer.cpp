@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -70,6 +71,9 @@ struct SceneRenderer::Impl {
     bool collecting = false;  // warming, first pass: note the images wanted, make none
     bool shownNow = false;  // ... and whether the sprite being noted shows on the next frame
     std::vector<std::pair<std::string, int>> wanted, wantedLater;
+    /// Art for later held back while the first frame's art is made in the background, so the
+    /// two are not in memory half-made at once (see `ready`).
+    std::vector<std::pair<std::string, int>> laterPending;
     // Raster size each object was drawn at, this frame and the one before: a size that holds
     // still is rasterised exactly, one that changes (a tween, a pulse) uses a nearby texture.
     std::unordered_map<std::uint64_t, int> sizeNow, sizeBefore;
@@ -416,9 +420,11 @@ void SceneRenderer::warm(World& world, bool hold) {
     m.images.keep(m.wanted);
     m.images.keep(m.wantedLater);
     m.images.endScene(mark);
-    if (hold) m.images.prepareInBackground(m.wanted);
-    else m.images.prepare(m.wanted);
-    m.images.prepareLater(m.wantedLater);
+    // So do the layer and the turned copies: the last scene's calls are never drawn again.
+    m.painter.dropLayer();
+    m.laterPending.clear();
+    if (hold) m.images.prepareInBackground(m.wanted), m.laterPending = std::move(m.wantedLater);
+    else m.images.prepare(m.wanted), m.images.prepareLater(m.wantedLater);
     m.wanted.clear();
     m.wantedLater.clear();
     for (Object* o : world.objects()) {
@@ -438,12 +444,21 @@ void SceneRenderer::warm(World& world, bool hold) {
     m.texts.endScene(textMark);
 }
 
-void SceneRenderer::finishWarming() { m_impl->images.finishLater(); }
+void SceneRenderer::finishWarming() {
+    Impl& m = *m_impl;
+    if (!m.laterPending.empty()) {
+        m.images.backgroundReady(0);
+        m.images.prepareLater(std::exchange(m.laterPending, {}));
+    }
+    m.images.finishLater();
+}
 
 bool SceneRenderer::ready(bool everything) {
     constexpr double kUploadMs = 4;  // textures made a frame, about
-    if (!m_impl->images.backgroundReady(kUploadMs)) return false;
-    return !everything || m_impl->images.laterDone();
+    Impl& m = *m_impl;
+    if (!m.images.backgroundReady(kUploadMs)) return false;
+    if (!m.laterPending.empty()) m.images.prepareLater(std::exchange(m.laterPending, {}));
+    return !everything || m.images.laterDone();
 }
 
 void SceneRenderer::invalidate() {

@@ -49,6 +49,8 @@ Shape shapeOf(SDL_Surface* s) {
         }
     }
     if (!shape.opaque) shape.patches = findPatches(static_cast<const std::uint32_t*>(s->pixels), s->w, s->h, s->pitch);
+    if (!shape.opaque && shape.patches.empty())
+        shape.outline = findOutline(static_cast<const std::uint32_t*>(s->pixels), s->w, s->h, s->pitch);
     return shape;
 }
 
@@ -609,6 +611,7 @@ const SvgCache::Image* SvgCache::upload(Entry& e, SDL_Surface* argb, const std::
     Shape shape = known ? std::move(*known) : shapeOf(argb);
     e.image.opaque = shape.opaque;
     e.image.patches = std::move(shape.patches);
+    e.image.outline = std::move(shape.outline);
     e.image.texture = SDL_CreateTextureFromSurface(m_renderer, argb);
     e.image.serial = nextTextureSerial();
     e.image.width = argb->w;

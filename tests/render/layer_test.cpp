@@ -112,8 +112,8 @@ TEST(RenderPainter, ATurnedOrMirroredCopyMadeOnceIsWhatSDLsTurningGivesEachTime)
         every.setTurnCache(false);
         SDL_Texture* ta = SDL_CreateTextureFromSurface(cached.renderer(), img);
         SDL_Texture* tb = SDL_CreateTextureFromSurface(direct.renderer(), img);
-        eng::TextureView va{ta, eng::nextTextureSerial(), 40, 24, false, {}},
-            vb{tb, eng::nextTextureSerial(), 40, 24, false, {}};
+        eng::TextureView va{ta, eng::nextTextureSerial(), 40, 24, false, {}, {}},
+            vb{tb, eng::nextTextureSerial(), 40, 24, false, {}, {}};
         eng::Placement p;
         p.origin = {c.x, c.y};
         const float r = c.angle * eng::kDegToRad;
@@ -159,8 +159,8 @@ TEST(RenderPainter, CopiesMarkedAsTurningEveryFrameGoThroughSDLsTurningAndLeaveT
                 (x * 3 + y) % 5 == 0 ? 0u : 0xFF000000u | static_cast<std::uint32_t>(x * 8) << 16 | (y * 12u) << 8;
     SDL_Texture* ta = SDL_CreateTextureFromSurface(canvas.renderer(), img);
     SDL_Texture* tb = SDL_CreateTextureFromSurface(direct.renderer(), img);
-    eng::TextureView va{ta, eng::nextTextureSerial(), 30, 20, false, {}},
-        vb{tb, eng::nextTextureSerial(), 30, 20, false, {}};
+    eng::TextureView va{ta, eng::nextTextureSerial(), 30, 20, false, {}, {}},
+        vb{tb, eng::nextTextureSerial(), 30, 20, false, {}, {}};
     eng::Placement p;
     p.origin = {50, 40};
     p.angle = 35;
@@ -213,8 +213,8 @@ TEST(RenderPainter, ATurnComingBackOnlyNowAndThenIsNotMadeOnce) {
                 (x + 2 * y) % 6 == 0 ? 0u : 0xFF000000u | static_cast<std::uint32_t>(x * 8) << 16 | (y * 12u);
     SDL_Texture* ta = SDL_CreateTextureFromSurface(canvas.renderer(), img);
     SDL_Texture* tb = SDL_CreateTextureFromSurface(direct.renderer(), img);
-    eng::TextureView va{ta, eng::nextTextureSerial(), 30, 20, false, {}},
-        vb{tb, eng::nextTextureSerial(), 30, 20, false, {}};
+    eng::TextureView va{ta, eng::nextTextureSerial(), 30, 20, false, {}, {}},
+        vb{tb, eng::nextTextureSerial(), 30, 20, false, {}, {}};
     auto frame = [&](float angle) {
         eng::Placement p;
         p.origin = {50, 40};
@@ -270,7 +270,7 @@ TEST(RenderPainter, ATurnedCopyComesOutAlikeInAWindowThatBatchesItsCalls) {
         SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, img);
         ASSERT_NE(t, nullptr);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);  // as the art cache makes its textures
-        eng::TextureView view{t, eng::nextTextureSerial(), 40, 24, false, {}};
+        eng::TextureView view{t, eng::nextTextureSerial(), 40, 24, false, {}, {}};
         eng::Painter painter(renderer);
         painter.setLayered(false);
         painter.setTurnCache(false);
