@@ -175,7 +175,8 @@ std::vector<Vec2> findOutline(const std::uint32_t* pixels, int width, int height
         points.insert(points.end(), {Vec2{l, t}, Vec2{l, b}, Vec2{r, t}, Vec2{r, b}});
     }
     if (points.empty()) return {};
-    std::sort(points.begin(), points.end(), [](const Vec2& a, const Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::sort(points.begin(), points.end(),
+              [](const Vec2& a, const Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     std::vector<Vec2> hull(2 * points.size());
     std::size_t k = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {  // Andrew's monotone chain
@@ -432,7 +433,8 @@ std::size_t Painter::runCopies(const std::vector<Command>& calls, std::size_t i,
             const auto x1 = static_cast<float>(c.src.x + c.src.w), y1 = static_cast<float>(c.src.y + c.src.h);
             vertex(x0, y0), vertex(x1, y0), vertex(x1, y1), vertex(x0, y1);
         }
-        for (int k = base + 1; k + 1 < static_cast<int>(vertices.size()); ++k) indices.insert(indices.end(), {base, k, k + 1});
+        for (int k = base + 1; k + 1 < static_cast<int>(vertices.size()); ++k)
+            indices.insert(indices.end(), {base, k, k + 1});
     }
     SDL_SetTextureColorMod(first.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(first.texture, 255);

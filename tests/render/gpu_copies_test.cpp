@@ -34,8 +34,8 @@ SDL_Surface* starPicture(int size) {
             const float alpha = std::clamp(edge - r, 0.0f, 1.0f);
             const auto A = static_cast<std::uint32_t>(alpha * 255);
             static_cast<std::uint32_t*>(s->pixels)[y * s->pitch / 4 + x] =
-                A << 24 | static_cast<std::uint32_t>(x * 7 & 0xFF) << 16 | static_cast<std::uint32_t>(y * 5 & 0xFF) << 8 |
-                static_cast<std::uint32_t>((x ^ y) * 3 & 0xFF);
+                A << 24 | static_cast<std::uint32_t>(x * 7 & 0xFF) << 16 |
+                static_cast<std::uint32_t>(y * 5 & 0xFF) << 8 | static_cast<std::uint32_t>((x ^ y) * 3 & 0xFF);
         }
     return s;
 }
@@ -138,10 +138,14 @@ TEST(RenderGpuCopies, CopiesSentAsOneCallOfOutlinesAreWhatSDLsOwnCopyOfEachGives
     for (int i = 0; i < 60; ++i) {
         const int img = i / 20 == 1 ? 1 : 0;
         const float size = at(img ? 31 : 24);
-        runs.copies.push_back({static_cast<float>(10 + i * 37 % 140), static_cast<float>(10 + i * 53 % 100),
-                               i % 3 == 2 ? size * 1.25f : size, i % 3 == 2 ? size * 1.25f : size,
-                               i % 4 == 3 ? 15.0f * static_cast<float>(i % 7) : 0, {1, 1, 1, i % 5 == 4 ? 0.6f : 1},
-                               whole, img});
+        runs.copies.push_back({static_cast<float>(10 + i * 37 % 140),
+                               static_cast<float>(10 + i * 53 % 100),
+                               i % 3 == 2 ? size * 1.25f : size,
+                               i % 3 == 2 ? size * 1.25f : size,
+                               i % 4 == 3 ? 15.0f * static_cast<float>(i % 7) : 0,
+                               {1, 1, 1, i % 5 == 4 ? 0.6f : 1},
+                               whole,
+                               img});
     }
     cases.push_back(runs);
 
