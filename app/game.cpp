@@ -275,6 +275,7 @@ struct Session::Parts {
     SceneStarts starts;  // a new scene's art is rasterised before its first frame shows
     bool holding = false;  // a new scene's first frame waits for its art
     long shown = 0;  // pictures shown so far
+    bool holdingFirst = false;  // ... and it is the game's first scene, behind a plain card
     bool adsInstalled = false;
     std::unique_ptr<eng::AppLifecycle> lifecycle;
     std::unique_ptr<eng::ArtDiskCache> artCache;  // art rasterised by an earlier run
@@ -410,6 +411,16 @@ std::optional<int> Session::frame() {
         }
         p.holding = false;
         p.clock.restart();  // the time held is no game time
+        if (std::exchange(p.holdingFirst, false)) {
+            // The first scene's picture, as it was when its art was asked for, before any
+            // time passes: a run that ends after one frame still shows it.
+            display->view->draw(world);
+            display->window->show();
+            ++p.shown;
+            p.frameLog.shown(world.sceneName());
+            display->window->pace();
+            return std::nullopt;
+        }
     }
     // The end is judged before the walkthrough's next step, so the input of its last
     // action still gets the frame that handles it.
@@ -433,23 +444,20 @@ std::optional<int> Session::frame() {
     if (!p.shots->takeDue(world)) return 2;
     if (display) {
         if (std::exchange(p.starts.changed, false)) {
-            // The game's very first frame has no picture before it to hold: it waits, but in
-            // the browser, where a long frame freezes the page, it is held under the page's
-            // loading cover like any other (the page takes the cover away at the first picture).
-#ifdef __EMSCRIPTEN__
-            const bool first = false;
-#else
-            const bool first = p.starts.count <= 1;
-#endif
-            display->view->warm(world, !first);
-            if (!first) {
-                p.holding = true;
+            // The game's very first frame has no picture before it to hold: it shows a plain
+            // card while the art is made.
+            display->view->warm(world, true);
+            p.holding = true;
+            if (p.starts.count <= 1) {
+                p.holdingFirst = true;
+                display->view->drawCard();
+                display->window->show();
+                p.frameLog.shown(world.sceneName());
+                display->window->pace();
+            } else {
                 p.frameLog.held(world.sceneName());
-                return std::nullopt;
             }
-            // The autoplay waits for the art left to other cores, so that what it draws
-            // and the textures it counts are the same in every loop.
-            if (autoplay) display->view->finishWarming();
+            return std::nullopt;
         }
         display->view->draw(world);
         display->window->show();

@@ -130,7 +130,7 @@ void BM_TurnedSprite(benchmark::State& state) {
     SDL_Surface* img = SDL_CreateRGBSurfaceWithFormat(0, 83, 83, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(img, nullptr, 0xFF7CC242u);
     SDL_Texture* t = SDL_CreateTextureFromSurface(window.renderer, img);
-    eng::TextureView view{t, eng::nextTextureSerial(), 83, 83, false, {}};
+    eng::TextureView view{t, eng::nextTextureSerial(), 83, 83, false, {}, {}};
     eng::Painter painter(window.renderer);
     painter.setLayered(false);  // the same frame again would come from the layer
     painter.setTurnCache(state.range(0) != 0);

@@ -10,6 +10,8 @@ packages=(
   fonts-sil-andika
   clang libclang-rt-14-dev clang-format
   xvfb xauth
+  # Mesa's software GL on Xvfb: the painter's GPU path is tested on it (tests/render/gpu_copies_test.cpp)
+  libgl1-mesa-dri
   # tools/contact_sheet.py: PNG reading and writing, labels in the game's font
   python3-pil
   # tools/sounds/check.py --voices: decoding the lines (sox) and a speech recogniser with its

@@ -1,5 +1,7 @@
 #include "engine/core/data_file.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <fstream>
 
@@ -12,10 +14,20 @@ namespace {
 std::optional<std::string> readPlainFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string bytes(kMostDataFileBytes + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    // Read a piece at a time, up to a byte past the limit (so a larger file shows as such): a
+    // buffer of the limit's size would stay with every file kept, art files included.
+    std::string bytes;
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    bytes.reserve(static_cast<std::size_t>(ec ? 0 : std::min(size, kMostDataFileBytes) + 1));
+    std::array<char, 1 << 16> piece;
+    while (bytes.size() <= kMostDataFileBytes) {
+        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        bytes.append(piece.data(), static_cast<std::size_t>(in.gcount()));
+        if (!in) break;
+    }
     if (in.bad()) return std::nullopt;
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > kMostDataFileBytes + 1) bytes.resize(kMostDataFileBytes + 1);
     return bytes;
 }
 

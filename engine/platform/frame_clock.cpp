@@ -28,7 +28,7 @@ double FramePacer::nextDue(double now) {
         return now;
     }
     double wait = m_due;
-    if (now > m_due + m_period) {  // more than a frame late: the schedule restarts here
+    if (now > m_due + m_slack) {  // an overrun: the schedule restarts here
         m_due = now + m_period;
         return now;
     }

@@ -26,11 +26,13 @@ private:
 };
 
 /// Frames on a fixed schedule where nothing waits for the display: frame k is due at
-/// start + k * period, so a late wake-up does not push every later frame back. A frame that
-/// falls more than a period behind starts the schedule afresh rather than hurrying to catch up.
+/// start + k * period, so a late wake-up does not push every later frame back. A frame shown
+/// more than `slack` after it was due (its work overran) starts the schedule afresh from
+/// there rather than hurrying the next one out early: one long interval, not a long and a short.
 class FramePacer {
 public:
-    explicit FramePacer(double periodSeconds = 1.0 / 60) : m_period(periodSeconds) {}
+    explicit FramePacer(double periodSeconds = 1.0 / 60, double slackSeconds = 0.002)
+        : m_period(periodSeconds), m_slack(slackSeconds) {}
     /// The time (seconds, on the caller's clock) the frame shown `now` should be waited for
     /// until; `now` itself when it is already due. Moves the schedule on by one frame.
     double nextDue(double now);
@@ -38,7 +40,7 @@ public:
     void restart() { m_started = false; }
 
 private:
-    double m_period;
+    double m_period, m_slack;
     double m_due = 0;
     bool m_started = false;
 };

@@ -118,6 +118,105 @@ std::vector<Patch> findPatches(const std::uint32_t* pixels, int width, int heigh
     return out;
 }
 
+namespace {
+
+double cross(const Vec2& o, const Vec2& a, const Vec2& b) {
+    return (static_cast<double>(a.x) - o.x) * (static_cast<double>(b.y) - o.y) -
+           (static_cast<double>(a.y) - o.y) * (static_cast<double>(b.x) - o.x);
+}
+
+double areaOf(const std::vector<Vec2>& poly) {
+    double a = 0;
+    for (std::size_t i = 0; i < poly.size(); ++i) a += cross({}, poly[i], poly[(i + 1) % poly.size()]);
+    return std::fabs(a) / 2;
+}
+
+/// The part of a convex polygon within `x0..x1`, `y0..y1`.
+std::vector<Vec2> clipToRect(std::vector<Vec2> poly, float x0, float y0, float x1, float y1) {
+    auto side = [&](auto inside, auto cut) {
+        std::vector<Vec2> out;
+        for (std::size_t i = 0; i < poly.size(); ++i) {
+            const Vec2 &a = poly[i], &b = poly[(i + 1) % poly.size()];
+            if (inside(a)) out.push_back(a);
+            if (inside(a) != inside(b)) out.push_back(cut(a, b));
+        }
+        poly.swap(out);
+    };
+    auto atX = [](float x) {
+        return [x](const Vec2& a, const Vec2& b) { return Vec2{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)}; };
+    };
+    auto atY = [](float y) {
+        return [y](const Vec2& a, const Vec2& b) { return Vec2{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y}; };
+    };
+    side([&](const Vec2& v) { return v.x >= x0; }, atX(x0));
+    side([&](const Vec2& v) { return v.x <= x1; }, atX(x1));
+    side([&](const Vec2& v) { return v.y >= y0; }, atY(y0));
+    side([&](const Vec2& v) { return v.y <= y1; }, atY(y1));
+    return poly;
+}
+
+}  // namespace
+
+std::vector<Vec2> findOutline(const std::uint32_t* pixels, int width, int height, int pitch) {
+    if (width < 8 || height < 8) return {};
+    // Each row's visible span, as the corners of the squares a smoothed copy reads them from
+    // (a pixel and one more each side: bilinear filtering reaches half a pixel past the centre
+    // of the next), then their convex hull.
+    std::vector<Vec2> points;
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(pixels) +
+                                                                 static_cast<std::ptrdiff_t>(y) * pitch);
+        int x0 = 0, x1 = width - 1;
+        while (x0 < width && (row[x0] >> 24) == 0) ++x0;
+        if (x0 == width) continue;
+        while ((row[x1] >> 24) == 0) --x1;
+        const float l = static_cast<float>(x0 - 1), r = static_cast<float>(x1 + 2);
+        const float t = static_cast<float>(y - 1), b = static_cast<float>(y + 2);
+        points.insert(points.end(), {Vec2{l, t}, Vec2{l, b}, Vec2{r, t}, Vec2{r, b}});
+    }
+    if (points.empty()) return {};
+    std::sort(points.begin(), points.end(),
+              [](const Vec2& a, const Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::vector<Vec2> hull(2 * points.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {  // Andrew's monotone chain
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+        hull[k++] = points[i];
+    }
+    for (std::size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+        hull[k++] = points[i];
+    }
+    hull.resize(k - 1);
+    // Down to six corners: each time, the edge whose neighbours, drawn on until they meet,
+    // add the least area is left out.
+    while (hull.size() > 6) {
+        const std::size_t n = hull.size();
+        double best = 1e30;
+        std::size_t at = n;
+        Vec2 meet{};
+        for (std::size_t i = 0; i < n; ++i) {
+            const Vec2 &p0 = hull[(i + n - 1) % n], &p1 = hull[i], &p2 = hull[(i + 1) % n], &p3 = hull[(i + 2) % n];
+            const double dx1 = p1.x - p0.x, dy1 = p1.y - p0.y, dx2 = p3.x - p2.x, dy2 = p3.y - p2.y;
+            const double den = dx1 * dy2 - dy1 * dx2;
+            if (std::fabs(den) < 1e-9) continue;
+            const double s = ((p2.x - p1.x) * dy2 - (p2.y - p1.y) * dx2) / den;  // along p0->p1, past p1
+            const double u = ((p2.x - p1.x) * dy1 - (p2.y - p1.y) * dx1) / den;  // along p2->p3, before p2
+            if (s < 0 || u > 0) continue;  // the lines meet on the inside
+            const Vec2 q{static_cast<float>(p1.x + s * dx1), static_cast<float>(p1.y + s * dy1)};
+            const double added = std::fabs(cross(p1, q, p2)) / 2;
+            if (added < best) best = added, at = i, meet = q;
+        }
+        if (at == n) break;
+        hull[at] = meet;
+        hull.erase(hull.begin() + static_cast<std::ptrdiff_t>((at + 1) % n));
+    }
+    hull = clipToRect(std::move(hull), 0, 0, static_cast<float>(width), static_cast<float>(height));
+    // Worth it only when it leaves out a good part of the rectangle.
+    if (hull.size() < 3 || areaOf(hull) > 0.85 * width * height) return {};
+    return hull;
+}
+
 std::uint64_t nextTextureSerial() {
     static std::atomic<std::uint64_t> next{1};
     return next++;
@@ -139,6 +238,7 @@ struct Painter::Command {
     float angle = 0;
     SDL_FPoint pivot{};
     SDL_Vertex v[4]{};
+    const std::vector<Vec2>* outline = nullptr;  // Copy: the texture's outline, used in the frame it was kept
 
     /// Draws something, rather than setting what later calls do.
     bool paints() const { return kind == Copy || kind == Triangles || (kind == Fill && blend != SDL_BLENDMODE_NONE); }
@@ -194,7 +294,7 @@ struct Painter::TurnCache {
     };
     bool on = true;
     std::map<Key, Entry> entries;
-    std::map<Key, std::uint64_t> seen;  // asked for once, on that frame
+    std::map<Key, std::uint64_t> seen;  // asked for, last on that frame, and not made
     std::uint64_t frame = 1;
     std::size_t bytes = 0;
     std::size_t usedThisFrame = 0;
@@ -263,7 +363,12 @@ void Painter::run(const Command& c) {
         if (c.nearest) SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeNearest);
         SDL_RenderCopyExF(m_renderer, c.texture, &c.src, &c.dst, c.angle, &c.pivot,
                           static_cast<SDL_RendererFlip>(c.flip));
-        if (c.nearest) SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
+        if (c.nearest) {
+            // A renderer that batches its calls reads the scale mode when it runs them: set back
+            // before that, the copy would be smoothed after all (and turned several times slower).
+            SDL_RenderFlush(m_renderer);
+            SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
+        }
         break;
     case Command::Triangles: {
         static const int kIndex[6] = {0, 1, 2, 0, 2, 3};
@@ -275,6 +380,73 @@ void Painter::run(const Command& c) {
     }
     }
 }
+
+std::size_t Painter::runCopies(const std::vector<Command>& calls, std::size_t i, std::size_t end) {
+    const Command& first = calls[i];
+    if (m_software || !m_geometry || first.kind != Command::Copy || first.nearest) {
+        run(first);
+        return i + 1;
+    }
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(first.texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) {
+        run(first);
+        return i + 1;
+    }
+    // Each copy as SDL's own copy would place it: the source rectangle stretched over `dst`,
+    // mirrored in it, then turned about the pivot (clockwise on the screen).
+    thread_local std::vector<SDL_Vertex> vertices;
+    thread_local std::vector<int> indices;
+    vertices.clear(), indices.clear();
+    const float ku = 1.0f / static_cast<float>(tw), kv = 1.0f / static_cast<float>(th);
+    // A copy at the raster size on whole pixels reads each pixel at its centre, where smoothing
+    // gives the pixel itself: such copies are sampled nearest, which a software GL does far faster.
+    auto aligned = [](const Command& c) {
+        return c.angle == 0 && c.dst.w == static_cast<float>(c.src.w) && c.dst.h == static_cast<float>(c.src.h) &&
+               c.dst.x == std::floor(c.dst.x) && c.dst.y == std::floor(c.dst.y);
+    };
+    const bool nearest = aligned(first);
+    std::size_t j = i;
+    for (; j < end; ++j) {
+        const Command& c = calls[j];
+        if (c.kind != Command::Copy || c.texture != first.texture || c.blend != first.blend || c.nearest ||
+            aligned(c) != nearest)
+            break;
+        const double a = static_cast<double>(c.angle) * 3.14159265358979323846 / 180;
+        const float cs = static_cast<float>(std::cos(a)), sn = static_cast<float>(std::sin(a));
+        const float kx = c.dst.w / static_cast<float>(c.src.w), ky = c.dst.h / static_cast<float>(c.src.h);
+        const SDL_Color col{c.r, c.g, c.b, c.a};
+        auto vertex = [&](float tx, float ty) {
+            float x = (tx - static_cast<float>(c.src.x)) * kx, y = (ty - static_cast<float>(c.src.y)) * ky;
+            if (c.flip & SDL_FLIP_HORIZONTAL) x = c.dst.w - x;
+            if (c.flip & SDL_FLIP_VERTICAL) y = c.dst.h - y;
+            if (c.angle != 0) {
+                const float dx = x - c.pivot.x, dy = y - c.pivot.y;
+                x = c.pivot.x + dx * cs - dy * sn, y = c.pivot.y + dx * sn + dy * cs;
+            }
+            vertices.push_back(SDL_Vertex{{c.dst.x + x, c.dst.y + y}, col, {tx * ku, ty * kv}});
+        };
+        const int base = static_cast<int>(vertices.size());
+        if (c.outline) {
+            for (const Vec2& p : *c.outline) vertex(p.x, p.y);
+        } else {
+            const auto x0 = static_cast<float>(c.src.x), y0 = static_cast<float>(c.src.y);
+            const auto x1 = static_cast<float>(c.src.x + c.src.w), y1 = static_cast<float>(c.src.y + c.src.h);
+            vertex(x0, y0), vertex(x1, y0), vertex(x1, y1), vertex(x0, y1);
+        }
+        for (int k = base + 1; k + 1 < static_cast<int>(vertices.size()); ++k)
+            indices.insert(indices.end(), {base, k, k + 1});
+    }
+    SDL_SetTextureColorMod(first.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(first.texture, 255);
+    SDL_SetTextureBlendMode(first.texture, static_cast<SDL_BlendMode>(first.blend));
+    if (nearest) SDL_SetTextureScaleMode(first.texture, SDL_ScaleModeNearest);
+    SDL_RenderGeometry(m_renderer, first.texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+    if (nearest) SDL_SetTextureScaleMode(first.texture, SDL_ScaleModeLinear);
+    return j;
+}
+
+void Painter::setGeometry(bool on) { m_geometry = on; }
 
 void Painter::fill(const SDL_Rect* rect, const Color& c) {
     Command f;
@@ -364,7 +536,7 @@ void Painter::endFrame() {
         }
         if (f.layer && SDL_SetRenderTarget(m_renderer, f.layer) == 0) {
             SDL_SetTextureBlendMode(f.layer, SDL_BLENDMODE_NONE);
-            for (std::size_t i = 0; i < target; ++i) run(f.now[i]);
+            for (std::size_t i = 0; i < target;) i = runCopies(f.now, i, target);
             SDL_SetRenderTarget(m_renderer, nullptr);
             f.layered.assign(f.now.begin(), f.now.begin() + static_cast<std::ptrdiff_t>(target));
             from = target;
@@ -385,7 +557,7 @@ void Painter::endFrame() {
         if (clip) run(*clip);
         f.stats.fromLayer = from;
     }
-    for (std::size_t i = from; i < f.now.size(); ++i) run(f.now[i]);
+    for (std::size_t i = from; i < f.now.size();) i = runCopies(f.now, i, f.now.size());
     const bool onScreen = SDL_GetRenderTarget(m_renderer) == nullptr;
     f.shownWidth = onScreen ? w : 0, f.shownHeight = onScreen ? h : 0;
     f.before.swap(f.now);
@@ -518,11 +690,12 @@ bool Painter::turned(const TextureView& t, const SDL_Rect& src, const SDL_FRect&
     const TurnCache::Key key{t.serial, src.x, src.y, src.w, src.h, w, h, angle, pivotX, pivotY, flip, nearest};
     auto found = tc.entries.find(key);
     if (found == tc.entries.end()) {
-        // Made on the second frame that asks for it: a copy that changes every frame would
-        // only add to SDL's work.
+        // Made on the second frame in a row that asks for it: a copy that changes every frame
+        // (a wheel rolling, a sign swinging) comes back to a turn only now and then, and by then
+        // its turning would have been made, held and dropped for nothing.
         auto s = tc.seen.find(key);
-        if (s == tc.seen.end() || s->second == tc.frame) {
-            tc.seen.emplace(key, tc.frame);
+        if (s == tc.seen.end() || s->second + 1 != tc.frame) {
+            tc.seen[key] = tc.frame;
             return false;
         }
         tc.seen.erase(s);
@@ -560,7 +733,10 @@ bool Painter::turned(const TextureView& t, const SDL_Rect& src, const SDL_FRect&
             SDL_FPoint pivot{pivotX, pivotY};
             ok = SDL_RenderCopyExF(m_renderer, t.texture, &src, &at, angle, &pivot,
                                    static_cast<SDL_RendererFlip>(flip)) == 0;
-            if (nearest) SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+            if (nearest) {
+                SDL_RenderFlush(m_renderer);  // run with the scale mode it was given (see `run`)
+                SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+            }
             SDL_SetRenderTarget(m_renderer, target);
             SDL_RenderSetClipRect(m_renderer, clipped ? &clip : nullptr);
         }
@@ -679,7 +855,8 @@ void Painter::copy(const TextureView& t, const SDL_Rect& src, SDL_FRect dst, flo
     float bx0 = angle == 0 ? dst.x : dst.x + pivotX - reach, bx1 = angle == 0 ? dst.x + dst.w : dst.x + pivotX + reach;
     float by0 = angle == 0 ? dst.y : dst.y + pivotY - reach, by1 = angle == 0 ? dst.y + dst.h : dst.y + pivotY + reach;
     if (bx1 <= lo[0] || bx0 >= hi[0] || by1 <= lo[1] || by0 >= hi[1]) return;
-    if (m_software && (angle != 0 || flip != 0) && turned(t, src, dst, angle, pivotX, pivotY, flip, tint, nearest))
+    if (m_software && !m_turnsVary && (angle != 0 || flip != 0) &&
+        turned(t, src, dst, angle, pivotX, pivotY, flip, tint, nearest))
         return;
     Command c;
     c.src = src;
@@ -708,6 +885,7 @@ void Painter::copy(const TextureView& t, const SDL_Rect& src, SDL_FRect dst, flo
     c.kind = Command::Copy;
     c.texture = t.texture;
     c.serial = t.serial;
+    if (!t.outline.empty() && src.x == 0 && src.y == 0 && src.w == t.width && src.h == t.height) c.outline = &t.outline;
     c.dst = dst;
     c.angle = angle;
     c.pivot = {pivotX, pivotY};

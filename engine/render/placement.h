@@ -64,6 +64,9 @@ struct TextureView {
     /// For big images with clear or solid areas: the parts worth drawing, row by row (what is
     /// left out is clear, with a pixel of clear border). Empty: draw the whole image.
     std::vector<Patch> patches;
+    /// For smaller images with clear corners: a convex polygon (texture pixels, y down) around
+    /// every pixel a smoothed copy takes colour from. A GPU fills only that. Empty: the whole image.
+    std::vector<Vec2> outline;
 };
 
 /// A new number for TextureView::serial, never given before in this process.
@@ -72,6 +75,11 @@ std::uint64_t nextTextureSerial();
 /// Cuts an ARGB image (`pitch` bytes a row) into patches of `block` pixels a side, merged
 /// along rows; empty when that would save too little to be worth more copies.
 std::vector<Patch> findPatches(const std::uint32_t* pixels, int width, int height, int pitch, int block = 32);
+
+/// A convex polygon of at most ten corners around the visible pixels of an ARGB image, each
+/// pixel with a pixel's border (what a smoothed copy reads), within the image; empty when it
+/// would leave out too little of the image's rectangle to be worth it.
+std::vector<Vec2> findOutline(const std::uint32_t* pixels, int width, int height, int pitch);
 
 /// Puts pieces of textures on the screen, choosing for each the copy its renderer does fastest.
 ///
@@ -116,12 +124,22 @@ public:
     FrameStats lastFrame() const;
     /// Off: turned and mirrored copies go through SDL's own turning every time (see `turned`).
     void setTurnCache(bool on);
+    /// While on, the copies drawn turn differently on every frame (spinning particles, each at
+    /// a size and tint of its own): they go through SDL's turning, since a turning made once
+    /// would seldom be asked for again and making it costs more than the copy.
+    void setTurnsVary(bool on) { m_turnsVary = on; }
+    /// Off: a GPU's copies go to SDL one call each, as whole rectangles (see `runCopies`).
+    void setGeometry(bool on);
 
 private:
     struct Command;
     struct Frame;
     void emit(const Command& c);
     void run(const Command& c);
+    /// Runs `calls[i]`. With a GPU, the copies of one texture in a row from there (up to `end`)
+    /// go to SDL as one call of triangles, each copy only its image's outline; returns the index
+    /// after what it ran.
+    std::size_t runCopies(const std::vector<Command>& calls, std::size_t i, std::size_t end);
     void copy(const TextureView& t, const SDL_Rect& src, SDL_FRect dst, float angle, float pivotX, float pivotY,
               int flip, const Color& tint, int blend, bool nearest);
     void drawTriangles(const Placement& p, const TextureView& t, const Piece& q, const Color& tint);
@@ -139,6 +157,8 @@ private:
     bool redrawChanged(int width, int height);
     SDL_Renderer* m_renderer;
     bool m_software;
+    bool m_turnsVary = false;
+    bool m_geometry = true;
     std::unique_ptr<Frame> m_frame;
     std::unique_ptr<TurnCache> m_turns;
 };

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -92,6 +93,9 @@ struct SceneRenderer::Impl {
         warmRest.clear();
         warmNext = 0;
     }
+    /// Art for later held back while the first frame's art is made in the background, so the
+    /// two are not in memory half-made at once (see `ready`).
+    std::vector<std::pair<std::string, int>> laterPending;
     // Raster size each object was drawn at, this frame and the one before: a size that holds
     // still is rasterised exactly, one that changes (a tween, a pulse) uses a nearby texture.
     std::unordered_map<std::uint64_t, int> sizeNow, sizeBefore;
@@ -315,6 +319,7 @@ void SceneRenderer::Impl::drawParticles(const ParticleEffect& effect) {
     if (!art) return;
     float aspect = art->width / art->height;
     const float k = view.pxPerUnit;
+    painter.setTurnsVary(true);
     for (const auto& speck : effect.particles) {
         float life = std::clamp(speck.age / speck.lifetime, 0.0f, 1.0f);
         Color c = particleColor(effect, speck.tint, life);
@@ -342,13 +347,14 @@ void SceneRenderer::Impl::drawParticles(const ParticleEffect& effect) {
             continue;
         }
         const SvgCache::Image* img = images.near(file, width);
-        if (!img) return;
+        if (!img) break;
         Placement flat;
         flat.origin = at;
         flat.sx = flat.sy = k;
         flat.angle = -speck.rotation;
         painter.draw(flat, *img, Piece{-w / 2, w / 2, -h / 2, h / 2, 0, 1, 0, 1}, c);
     }
+    painter.setTurnsVary(false);
 }
 
 void SceneRenderer::Impl::warmSprite(Object& o, Sprite& s) {
@@ -411,6 +417,14 @@ void SceneRenderer::draw(World& world) {
     m.images.endFrame();
 }
 
+void SceneRenderer::drawCard() {
+    Impl& m = *m_impl;
+    m.painter.beginFrame();
+    m.painter.setClip(nullptr);
+    m.painter.fill(nullptr, kBars);
+    m.painter.endFrame();
+}
+
 void SceneRenderer::warm(World& world, bool hold) {
     Impl& m = *m_impl;
     m.setView(world);
@@ -428,9 +442,11 @@ void SceneRenderer::warm(World& world, bool hold) {
     m.images.keep(m.wanted);
     m.images.keep(m.wantedLater);
     m.images.endScene(mark);
-    if (hold) m.images.prepareInBackground(m.wanted);
-    else m.images.prepare(m.wanted);
-    m.images.prepareLater(m.wantedLater);
+    // So do the layer and the turned copies: the last scene's calls are never drawn again.
+    m.painter.dropLayer();
+    m.laterPending.clear();
+    if (hold) m.images.prepareInBackground(m.wanted), m.laterPending = std::move(m.wantedLater);
+    else m.images.prepare(m.wanted), m.images.prepareLater(m.wantedLater);
     m.wanted.clear();
     m.wantedLater.clear();
     m.warmMark = mark, m.warmTextMark = textMark;
@@ -460,7 +476,14 @@ void SceneRenderer::Impl::warmObject(Object& o) {
     }
 }
 
-void SceneRenderer::finishWarming() { m_impl->images.finishLater(); }
+void SceneRenderer::finishWarming() {
+    Impl& m = *m_impl;
+    if (!m.laterPending.empty()) {
+        m.images.backgroundReady(0);
+        m.images.prepareLater(std::exchange(m.laterPending, {}));
+    }
+    m.images.finishLater();
+}
 
 bool SceneRenderer::ready(bool everything) {
     constexpr double kUploadMs = 4;  // textures made a frame, about
@@ -481,7 +504,8 @@ bool SceneRenderer::ready(bool everything) {
         return false;
     }
     if (!m.images.backgroundReady(kUploadMs)) return false;
-    return !everything || m_impl->images.laterDone();
+    if (!m.laterPending.empty()) m.images.prepareLater(std::exchange(m.laterPending, {}));
+    return !everything || m.images.laterDone();
 }
 
 void SceneRenderer::invalidate() {

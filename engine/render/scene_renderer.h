@@ -46,6 +46,9 @@ public:
 
     /// Clears and draws the whole frame (does not present).
     void draw(World& world);
+    /// Draws a plain card in the colour of the bars beside the view (does not present): the
+    /// picture shown while the first scene's art is made, when there is none before it.
+    void drawCard();
     /// Drops every texture, e.g. after the render device was reset; they are rebuilt on demand.
     void invalidate();
     /// Rasterises every image the current scene may show at the sizes it has now (inactive,

@@ -49,6 +49,8 @@ Shape shapeOf(SDL_Surface* s) {
         }
     }
     if (!shape.opaque) shape.patches = findPatches(static_cast<const std::uint32_t*>(s->pixels), s->w, s->h, s->pitch);
+    if (!shape.opaque && shape.patches.empty())
+        shape.outline = findOutline(static_cast<const std::uint32_t*>(s->pixels), s->w, s->h, s->pitch);
     return shape;
 }
 
@@ -311,6 +313,14 @@ const SvgCache::Image* SvgCache::exact(const std::string& file, int width) {
     auto& sizes = m_images[file];
     if (auto it = sizes.find(width); it != sizes.end()) return use(it->second);
     if (const Image* standIn = soon(file, *a, width)) return standIn;
+    // A big image asked for on the spot (a panel that shows for the first time, or one the
+    // budget dropped) is cut into bands over the cores, as a scene's first images are: on one
+    // thread it would hold the frame for a tenth of a second or more.
+    if (static_cast<float>(width) * static_cast<float>(width) * a->height / a->width >=
+        4.0f * static_cast<float>(m_bandArea)) {
+        prepare({{file, width}});
+        if (auto it = sizes.find(width); it != sizes.end()) return use(it->second);
+    }
     return rasterise(file, *a, width);
 }
 
@@ -733,6 +743,7 @@ const SvgCache::Image* SvgCache::upload(Entry& e, SDL_Surface* argb, const std::
     Shape shape = known ? std::move(*known) : shapeOf(argb);
     e.image.opaque = shape.opaque;
     e.image.patches = std::move(shape.patches);
+    e.image.outline = std::move(shape.outline);
     e.image.texture = SDL_CreateTextureFromSurface(m_renderer, argb);
     e.image.serial = nextTextureSerial();
     e.image.width = argb->w;

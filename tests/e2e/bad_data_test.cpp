@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "engine/core/data_file.h"
 #include "engine/core/errors.h"
@@ -114,6 +116,23 @@ TEST(BadData, ASceneFileThatIsAPipeOrHugeIsRefusedUnread) {
         } catch (const eng::DataError& e) {
             EXPECT_EQ(std::string(e.what()), c.expected);
         }
+    }
+}
+
+// Every art file read stays in memory while the game runs: what is read holds the file's
+// bytes, whole, and not a buffer of the largest size a file may have.
+TEST(BadData, AFileReadHoldsItsBytesWholeAndNoBufferOfTheLimitsSize) {
+    for (std::size_t size : {std::size_t{0}, std::size_t{900}, std::size_t{65536}, std::size_t{65537},
+                             std::size_t{eng::kMostDataFileBytes}}) {
+        SCOPED_TRACE(size);
+        test::TempDir dir;
+        std::string bytes(size, ' ');
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + i * 7 % 26);
+        std::ofstream(dir.path() / "art.svg", std::ios::binary) << bytes;
+        std::optional<std::string> read = eng::readDataFile(dir.path() / "art.svg");
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(*read == bytes, true) << "read " << read->size() << " bytes";
+        EXPECT_LE(read->capacity(), size + 1 + 64 * 1024);
     }
 }
 

@@ -51,7 +51,12 @@ TEST(MainLoop, FramesKeepToASixtyHertzGridWhateverEachFrameCostsAndRestartAfterA
     const Case cases[] = {
         {"cheap frames land on the grid", {2, 5, 9, 1}, 0, {p, 2 * p, 3 * p, 4 * p}},
         {"a late wake-up does not push later frames back", {2, 2, 2}, 0.7, {p + 0.7, 2 * p + 0.7, 3 * p + 0.7}},
-        {"one dear frame is caught up by the next", {2, 20, 3, 3}, 0, {p, p + 20, 3 * p, 4 * p}},
+        {"a wake-up within the slack keeps the grid", {2, 2, 2}, 1.9, {p + 1.9, 2 * p + 1.9, 3 * p + 1.9}},
+        {"work ending within the slack keeps the grid", {2, p + 1.5, 3}, 0, {p, 2 * p + 1.5, 3 * p}},
+        {"one dear frame restarts the grid, not hurrying the next",
+         {2, 20, 3, 3},
+         0,
+         {p, p + 20, 2 * p + 20, 3 * p + 20}},
         {"a stall restarts the grid", {2, 40, 3}, 0, {p, p + 40, 2 * p + 40}},
     };
     for (const Case& c : cases) {

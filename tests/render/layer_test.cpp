@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/autoplay.h"
 #include "app/walkthrough.h"
@@ -111,8 +112,8 @@ TEST(RenderPainter, ATurnedOrMirroredCopyMadeOnceIsWhatSDLsTurningGivesEachTime)
         every.setTurnCache(false);
         SDL_Texture* ta = SDL_CreateTextureFromSurface(cached.renderer(), img);
         SDL_Texture* tb = SDL_CreateTextureFromSurface(direct.renderer(), img);
-        eng::TextureView va{ta, eng::nextTextureSerial(), 40, 24, false, {}},
-            vb{tb, eng::nextTextureSerial(), 40, 24, false, {}};
+        eng::TextureView va{ta, eng::nextTextureSerial(), 40, 24, false, {}, {}},
+            vb{tb, eng::nextTextureSerial(), 40, 24, false, {}, {}};
         eng::Placement p;
         p.origin = {c.x, c.y};
         const float r = c.angle * eng::kDegToRad;
@@ -140,6 +141,160 @@ TEST(RenderPainter, ATurnedOrMirroredCopyMadeOnceIsWhatSDLsTurningGivesEachTime)
         SDL_DestroyTexture(tb);
     }
     SDL_FreeSurface(img);
+}
+
+// Spinning particles turn differently on every frame: no turning is made for them, so they
+// cost no more than SDL's turning, and the copies drawn after them are made once again.
+TEST(RenderPainter, CopiesMarkedAsTurningEveryFrameGoThroughSDLsTurningAndLeaveTheCacheAlone) {
+    eng::OffscreenCanvas canvas(100, 80), direct(100, 80);
+    eng::Painter painter(canvas.renderer()), every(direct.renderer());
+    painter.setLayered(false);
+    every.setLayered(false);
+    every.setTurnCache(false);
+    SDL_Surface* img = SDL_CreateRGBSurfaceWithFormat(0, 30, 20, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(img, nullptr);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x)
+            static_cast<std::uint32_t*>(img->pixels)[y * img->pitch / 4 + x] =
+                (x * 3 + y) % 5 == 0 ? 0u : 0xFF000000u | static_cast<std::uint32_t>(x * 8) << 16 | (y * 12u) << 8;
+    SDL_Texture* ta = SDL_CreateTextureFromSurface(canvas.renderer(), img);
+    SDL_Texture* tb = SDL_CreateTextureFromSurface(direct.renderer(), img);
+    eng::TextureView va{ta, eng::nextTextureSerial(), 30, 20, false, {}, {}},
+        vb{tb, eng::nextTextureSerial(), 30, 20, false, {}, {}};
+    eng::Placement p;
+    p.origin = {50, 40};
+    p.angle = 35;
+    const float r = p.angle * eng::kDegToRad;
+    p.m[0] = std::cos(r), p.m[1] = std::sin(r), p.m[2] = std::sin(r), p.m[3] = -std::cos(r);
+    const eng::Piece whole{-15, 15, -10, 10, 0, 1, 0, 1};
+    auto frame = [&](bool varying) {
+        for (auto* c : {&canvas, &direct}) {
+            SDL_SetRenderDrawColor(c->renderer(), 0x33, 0x66, 0x99, 0xFF);
+            SDL_RenderClear(c->renderer());
+        }
+        painter.beginFrame();
+        every.beginFrame();
+        painter.setTurnsVary(varying);
+        painter.draw(p, va, whole, {});
+        painter.setTurnsVary(false);
+        every.draw(p, vb, whole, {});
+        painter.endFrame();
+        every.endFrame();
+        return painter.lastFrame().turnedBefore;
+    };
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(frame(true), 0u) << "frame " << i << " drew a turning made before";
+        ASSERT_EQ(firstDifference(canvas, direct), "") << "frame " << i;
+    }
+    std::size_t madeBefore = 0;
+    for (int i = 0; i < 3; ++i) {
+        madeBefore += frame(false);
+        ASSERT_EQ(firstDifference(canvas, direct), "") << "unmarked frame " << i;
+    }
+    EXPECT_GE(madeBefore, 1u) << "the copy, no longer marked, was made once and drawn again";
+    SDL_DestroyTexture(ta);
+    SDL_DestroyTexture(tb);
+    SDL_FreeSurface(img);
+}
+
+// A turning is made for a copy asked for alike on two frames in a row: one that only comes
+// back to a turn now and then (a wheel rolling, a sign swinging) is turned by SDL each time.
+TEST(RenderPainter, ATurnComingBackOnlyNowAndThenIsNotMadeOnce) {
+    eng::OffscreenCanvas canvas(100, 80), direct(100, 80);
+    eng::Painter painter(canvas.renderer()), every(direct.renderer());
+    painter.setLayered(false);
+    every.setLayered(false);
+    every.setTurnCache(false);
+    SDL_Surface* img = SDL_CreateRGBSurfaceWithFormat(0, 30, 20, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(img, nullptr);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x)
+            static_cast<std::uint32_t*>(img->pixels)[y * img->pitch / 4 + x] =
+                (x + 2 * y) % 6 == 0 ? 0u : 0xFF000000u | static_cast<std::uint32_t>(x * 8) << 16 | (y * 12u);
+    SDL_Texture* ta = SDL_CreateTextureFromSurface(canvas.renderer(), img);
+    SDL_Texture* tb = SDL_CreateTextureFromSurface(direct.renderer(), img);
+    eng::TextureView va{ta, eng::nextTextureSerial(), 30, 20, false, {}, {}},
+        vb{tb, eng::nextTextureSerial(), 30, 20, false, {}, {}};
+    auto frame = [&](float angle) {
+        eng::Placement p;
+        p.origin = {50, 40};
+        p.angle = angle;
+        const float r = angle * eng::kDegToRad;
+        p.m[0] = std::cos(r), p.m[1] = std::sin(r), p.m[2] = std::sin(r), p.m[3] = -std::cos(r);
+        for (auto* c : {&canvas, &direct}) {
+            SDL_SetRenderDrawColor(c->renderer(), 0x33, 0x66, 0x99, 0xFF);
+            SDL_RenderClear(c->renderer());
+        }
+        painter.beginFrame();
+        every.beginFrame();
+        painter.draw(p, va, {-15, 15, -10, 10, 0, 1, 0, 1}, {});
+        every.draw(p, vb, {-15, 15, -10, 10, 0, 1, 0, 1}, {});
+        painter.endFrame();
+        every.endFrame();
+        EXPECT_EQ(firstDifference(canvas, direct), "") << "at " << angle << " degrees";
+        return painter.lastFrame().turnedBefore;
+    };
+    std::size_t madeBefore = 0;
+    for (float angle : {30.0f, 40.0f, 30.0f, 40.0f, 30.0f, 40.0f}) madeBefore += frame(angle);
+    EXPECT_EQ(madeBefore, 0u) << "a turning was made for a copy that changed every frame";
+    for (int i = 0; i < 3; ++i) madeBefore += frame(30);
+    EXPECT_GE(madeBefore, 1u) << "the copy held still, and was made once";
+    SDL_DestroyTexture(ta);
+    SDL_DestroyTexture(tb);
+    SDL_FreeSurface(img);
+}
+
+// The window's software renderer batches its calls and runs them later, the offscreen canvas
+// runs each at once: a turned copy that gives up its smoothing gives it up in the window too.
+TEST(RenderPainter, ATurnedCopyComesOutAlikeInAWindowThatBatchesItsCalls) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("turns", 0, 0, 100, 80, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_Renderer* batching = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(batching, nullptr) << SDL_GetError();
+    eng::OffscreenCanvas canvas(100, 80);
+    SDL_Surface* img = SDL_CreateRGBSurfaceWithFormat(0, 40, 24, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(img, nullptr);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 40; ++x)
+            static_cast<std::uint32_t*>(img->pixels)[y * img->pitch / 4 + x] =
+                0xFF000000u | ((x / 2 + y / 2) % 2 ? 0xF0E020u : 0x2040A0u);  // a fine check: smoothing shows
+    eng::Placement p;
+    p.origin = {50, 40};
+    p.angle = 27;
+    const float r = p.angle * eng::kDegToRad;
+    p.m[0] = std::cos(r), p.m[1] = std::sin(r), p.m[2] = std::sin(r), p.m[3] = -std::cos(r);
+    std::vector<std::uint32_t> shown(100 * 80);
+    for (SDL_Renderer* renderer : {batching, canvas.renderer()}) {
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, img);
+        ASSERT_NE(t, nullptr);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);  // as the art cache makes its textures
+        eng::TextureView view{t, eng::nextTextureSerial(), 40, 24, false, {}, {}};
+        eng::Painter painter(renderer);
+        painter.setLayered(false);
+        painter.setTurnCache(false);
+        SDL_SetRenderDrawColor(renderer, 0x33, 0x66, 0x99, 0xFF);
+        SDL_RenderClear(renderer);
+        painter.beginFrame();
+        painter.draw(p, view, {-20, 20, -12, 12, 0, 1, 0, 1}, {});
+        painter.endFrame();
+        if (renderer == batching) {
+            ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), 400), 0);
+        } else {
+            int differ = 0;
+            for (int y = 0; y < 80; ++y)
+                for (int x = 0; x < 100; ++x)
+                    differ += (shown[static_cast<std::size_t>(y * 100 + x)] & 0xFFFFFFu) != canvas.pixel(x, y) >> 8;
+            EXPECT_EQ(differ, 0) << "pixels the window turned otherwise than the canvas";
+        }
+        SDL_DestroyTexture(t);
+    }
+    SDL_FreeSurface(img);
+    SDL_DestroyRenderer(batching);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, Layer, ::testing::ValuesIn(e2e::loop()), [](const auto& p) { return p.param; });

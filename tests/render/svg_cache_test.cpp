@@ -140,6 +140,28 @@ TEST(RenderSvgCache, StyledArtInBandsOnThreadsAtOddWidths) {
     fs::remove_all(dir);
 }
 
+// A big image asked for on the spot, not warmed (a panel showing for the first time), is made
+// in bands over the cores as the scene warm-up makes it: the same pixels, not one thread's
+// whole frame's worth of work.
+TEST(RenderSvgCache, ABigImageAskedForOnTheSpotIsMadeInBandsAsAWarmUpMakesIt) {
+    const fs::path dir = fs::path(OLIVE_SOURCE_DIR) / "scenes/art";
+    const int width = 1301;
+    auto warmed = std::make_unique<eng::OffscreenCanvas>(width, 600),
+         spot = std::make_unique<eng::OffscreenCanvas>(width, 600);
+    eng::SvgCache a(warmed->renderer(), dir, nullptr), b(spot->renderer(), dir, nullptr);
+    for (auto* c : {&a, &b}) c->setBanding(60'000, 8);
+    a.prepare({{"shared/loading_panel.svg", width}});
+    const eng::SvgCache::Image* made = a.exact("shared/loading_panel.svg", width);
+    const eng::SvgCache::Image* asked = b.exact("shared/loading_panel.svg", width);
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(asked, nullptr);
+    ASSERT_EQ(asked->height, made->height);
+    SDL_RenderCopy(warmed->renderer(), made->texture, nullptr, nullptr);
+    SDL_RenderCopy(spot->renderer(), asked->texture, nullptr, nullptr);
+    EXPECT_TRUE(warmed->samePixels(*spot));
+    EXPECT_EQ(b.rasterised(), 1);
+}
+
 TEST(RenderArtCheck, MarkupMustParseToItsEnd) {
     struct Case {
         const char* text;
