@@ -21,6 +21,9 @@ public:
 
     bool on() const { return m_file != nullptr; }
     void frameStarts();
+    /// The frame's work is done and it waits for its time to show (left out of its figures).
+    void waits();
+    void waited();
     /// The frame's picture is shown.
     void shown(const std::string& scene);
     /// The frame ended without a new picture, holding `scene` back.
@@ -29,6 +32,7 @@ public:
 private:
     std::FILE* m_file = nullptr;
     double m_start = 0, m_startCpu = 0, m_lastShown = 0;
+    double m_waitFrom = 0, m_waitFromCpu = 0, m_waited = 0, m_waitedCpu = 0;  // this frame's wait for its time
 };
 
 }  // namespace app

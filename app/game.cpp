@@ -460,10 +460,15 @@ std::optional<int> Session::frame() {
             return std::nullopt;
         }
         display->view->draw(world);
+        // The picture waits for its time on the schedule, not the next frame's work: pictures
+        // then come a period apart whatever each frame cost, and each shows its game time a
+        // period after that time was taken, never sooner or later.
+        p.frameLog.waits();
+        display->window->pace();
+        p.frameLog.waited();
         display->window->show();
         ++p.shown;
         p.frameLog.shown(world.sceneName());
-        display->window->pace();
     }
     return std::nullopt;
 }
