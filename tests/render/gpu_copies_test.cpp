@@ -4,7 +4,9 @@
 // every call gives: upright, stretched, turned, mirrored, tinted, off the edge, in long runs.
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +20,19 @@
 #include "tests/support/xvfb.h"
 
 namespace {
+
+/// Keeps Mesa's driver (loaded by the GL renderer) in memory to the end of the process. It keeps
+/// a few blocks of its own to the end; once unloaded, the leak checker of the sanitizer build
+/// still finds them but can no longer tell whose they are, nor read the driver's pointers to them.
+void keepGLDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const std::string name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.ends_with("_dri.so")) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
 
 constexpr int kW = 160, kH = 120;
 
@@ -101,6 +116,7 @@ TEST(RenderGpuCopies, CopiesSentAsOneCallOfOutlinesAreWhatSDLsOwnCopyOfEachGives
     SDL_Renderer* r = SDL_CreateRenderer(window, gl, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     SDL_ResetHint(SDL_HINT_RENDER_BATCHING);
     ASSERT_NE(r, nullptr) << SDL_GetError();
+    keepGLDriverLoaded();
     SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kW, kH);
     ASSERT_NE(target, nullptr) << SDL_GetError();
     ASSERT_EQ(SDL_SetRenderTarget(r, target), 0) << SDL_GetError();

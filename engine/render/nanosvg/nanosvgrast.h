@@ -860,6 +860,13 @@ nsvg__cmpEdge(const void *p, const void *q)
 }
 
 
+// A float's whole part as an int, and INT_MIN where it has none (out of range, or NaN): what
+// x86's conversion gives, made defined (an all but level edge's slope overflows an int).
+static int nsvg__fixToInt(float v)
+{
+	return (v >= -2147483648.0f && v < 2147483648.0f) ? (int)v : (-2147483647 - 1);
+}
+
 static NSVGactiveEdge* nsvg__addActive(NSVGrasterizer* r, NSVGedge* e, float startPoint)
 {
 	 NSVGactiveEdge* z;
@@ -879,10 +886,10 @@ static NSVGactiveEdge* nsvg__addActive(NSVGrasterizer* r, NSVGedge* e, float sta
 //	STBTT_assert(e->y0 <= start_point);
 	// round dx down to avoid going too far
 	if (dxdy < 0)
-		z->dx = (int)(-floorf(NSVG__FIX * -dxdy));
+		z->dx = nsvg__fixToInt(-floorf(NSVG__FIX * -dxdy));
 	else
-		z->dx = (int)floorf(NSVG__FIX * dxdy);
-	z->x = (int)floorf(NSVG__FIX * (e->x0 + dxdy * (startPoint - e->y0)));
+		z->dx = nsvg__fixToInt(floorf(NSVG__FIX * dxdy));
+	z->x = nsvg__fixToInt(floorf(NSVG__FIX * (e->x0 + dxdy * (startPoint - e->y0))));
 //	z->x -= off_x * FIX;
 	z->ey = e->y1;
 	z->next = 0;
