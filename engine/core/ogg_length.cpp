@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <limits>
 #include <string>
 
 namespace eng {
@@ -41,10 +42,10 @@ std::optional<double> oggVorbisFileSeconds(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
     const std::streamoff size = in.tellg();
-    if (size < 0) return std::nullopt;
+    if (size < 0 || size > std::numeric_limits<std::streamsize>::max()) return std::nullopt;
     std::string all(static_cast<std::size_t>(size), '\0');
     in.seekg(0);
-    if (!in.read(all.data(), size)) return std::nullopt;
+    if (!in.read(all.data(), static_cast<std::streamsize>(size))) return std::nullopt;
     return oggVorbisSeconds(all);
 }
 
