@@ -93,6 +93,12 @@ struct SceneRenderer::Impl {
         warmRest.clear();
         warmNext = 0;
     }
+    // Texts of what the scene keeps hidden (panels, other states), made a few a frame while it
+    // plays rather than all on the frame a panel comes in.
+    std::vector<ObjectId> textsAhead;
+    std::size_t textsAheadNext = 0;
+    World* aheadWorld = nullptr;
+    void makeTextsAhead();
     /// Art for later held back while the first frame's art is made in the background, so the
     /// two are not in memory half-made at once (see `ready`).
     std::vector<std::pair<std::string, int>> laterPending;
@@ -412,6 +418,7 @@ void SceneRenderer::draw(World& world) {
         if (it >= hidden || it->kind == Item::Dimmer) m.drawItem(*it);  // a dimmer darkens the bars too
     m.painter.setClip(nullptr);
     m.painter.endFrame();
+    if (!m.warmWorld) m.makeTextsAhead();
     std::swap(m.sizeBefore, m.sizeNow);
     m.sizeNow.clear();
     m.images.endFrame();
@@ -441,6 +448,8 @@ void SceneRenderer::warm(World& world, bool hold) {
     // never held at once.
     m.images.keep(m.wanted);
     m.images.keep(m.wantedLater);
+    m.images.keepForScene(m.wanted);
+    m.images.keepForScene(m.wantedLater);
     m.images.endScene(mark);
     // So do the layer and the turned copies: the last scene's calls are never drawn again.
     m.painter.dropLayer();
@@ -450,6 +459,11 @@ void SceneRenderer::warm(World& world, bool hold) {
     m.wanted.clear();
     m.wantedLater.clear();
     m.warmMark = mark, m.warmTextMark = textMark;
+    m.textsAhead.clear();
+    m.textsAheadNext = 0;
+    m.aheadWorld = &world;
+    for (Object* o : world.objects())
+        if (o->get<Text>() && !o->activeInHierarchy()) m.textsAhead.push_back(o->id());
 #ifdef __EMSCRIPTEN__
     // No threads: the texts and particles are made while the start is held, a few a frame.
     if (hold) {
@@ -474,6 +488,22 @@ void SceneRenderer::Impl::warmObject(Object& o) {
                 else images.near(p->params.image, w);
             }
     }
+}
+
+void SceneRenderer::Impl::makeTextsAhead() {
+    constexpr double kAheadMs = 1.5;  // spent on them a frame, about
+    if (textsAheadNext >= textsAhead.size()) return;
+    World& world = *aheadWorld;
+    setView(world);
+    const auto start = std::chrono::steady_clock::now();
+    warming = true;
+    do {
+        // One that has come into play since is made when it is drawn.
+        Object* o = world.get(textsAhead[textsAheadNext++]);
+        if (Text* t = o ? o->get<Text>() : nullptr; t && !o->activeInHierarchy()) drawText(*o, *t);
+    } while (textsAheadNext < textsAhead.size() &&
+             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() < kAheadMs);
+    warming = false;
 }
 
 void SceneRenderer::finishWarming() {
@@ -503,6 +533,7 @@ bool SceneRenderer::ready(bool everything) {
         m.endWarming();
         return false;
     }
+    m.makeTextsAhead();
     if (!m.images.backgroundReady(kUploadMs)) return false;
     if (!m.laterPending.empty()) m.images.prepareLater(std::exchange(m.laterPending, {}));
     return !everything || m.images.laterDone();

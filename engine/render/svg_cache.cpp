@@ -163,6 +163,7 @@ SvgCache::~SvgCache() {
 
 std::uint64_t SvgCache::beginScene() {
     m_soon.clear();
+    m_sceneArt.clear();
     stopLater();
     stopBackground();
     return ++m_frame;
@@ -848,6 +849,10 @@ void SvgCache::keep(const std::vector<std::pair<std::string, int>>& wanted) {
                 e->second.lastUsed = m_frame;
 }
 
+void SvgCache::keepForScene(const std::vector<std::pair<std::string, int>>& wanted) {
+    for (const auto& [file, w] : wanted) m_sceneArt.emplace(file, std::min(w, kMaxRasterSide));
+}
+
 void SvgCache::endFrame() {
     takeLater();
     takeSoon(kSoonMs);
@@ -857,7 +862,8 @@ void SvgCache::endFrame() {
         std::map<int, Entry>::iterator oldest;
         for (auto& [file, sizes] : m_images)
             for (auto it = sizes.begin(); it != sizes.end(); ++it)
-                if (it->second.image.texture && (!oldestSizes || it->second.lastUsed < oldest->second.lastUsed)) {
+                if (it->second.image.texture && (!oldestSizes || it->second.lastUsed < oldest->second.lastUsed) &&
+                    !m_sceneArt.count({file, it->first})) {
                     oldestSizes = &sizes;
                     oldest = it;
                 }

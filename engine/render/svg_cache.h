@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -102,7 +103,12 @@ public:
     /// Counts the images of `wanted` that are made already as used: a scene about to be warmed
     /// keeps what it shares with the one before, and the rest can go before its own art is made.
     void keep(const std::vector<std::pair<std::string, int>>& wanted);
-    /// Textures past this many bytes go, least recently used first (see endFrame).
+    /// The images a scene was warmed with stay until the next `beginScene`, whatever the
+    /// budget: its hidden panels and other states are made once, at its start, not again on
+    /// the frame they show. The budget bounds what is made on demand beyond them.
+    void keepForScene(const std::vector<std::pair<std::string, int>>& wanted);
+    /// Textures past this many bytes go, least recently used first (see endFrame); a scene's
+    /// own (`keepForScene`) are not counted out.
     void setBudget(std::size_t bytes) { m_budget = bytes; }
     /// `prepare` cuts an image into a band per `area` pixels, at most `maxBands` (by default 8),
     /// whatever the number of cores: the bands' smoothed edges are part of the image, and an
@@ -206,6 +212,7 @@ private:
     int m_fromDisk = 0;
     int m_maxSide = kMaxRasterSide;
     ArtDiskCache* m_disk = nullptr;
+    std::set<std::pair<std::string, int>> m_sceneArt;  // (file, width) the scene was warmed with
     std::unique_ptr<Later> m_later;
     std::unique_ptr<Batch> m_background;
     long m_bandArea = 160'000;

@@ -321,6 +321,41 @@ TEST_F(Render, HiddenArtIsMadeAfterTheFirstFrameAndIsReadyWhenShown) {
     EXPECT_EQ(renderer->stats().rasterised, 3);
 }
 
+TEST_F(Render, HiddenTextsAreMadeAFewAFrameAheadOfTheirPanel) {
+    nlohmann::json words = nlohmann::json::array();
+    for (int i = 0; i < 8; ++i)
+        words.push_back({{"name", "Line" + std::to_string(i)},
+                         {"position", {0, 1.4f - 0.35f * static_cast<float>(i)}},
+                         {"text", {{"text", "Line " + std::to_string(i) + " of what a grown-up reads"},
+                                   {"size", 0.3},
+                                   {"order", 6},
+                                   {"color", "#FF0000"}}}});
+    scene({sprite("Field", "white.svg", 1, 0, 30),
+           {{"name", "Panel"}, {"active", false}, {"children", words}},
+           {{"name", "Shown"}, {"position", {0, -2.6}}, {"text", {{"text", "Hello"}, {"size", 0.3}}}}});
+    eng::Object* panel = nullptr;  // inactive, so not found by name
+    for (eng::Object* o : t.world.objects())
+        if (o->name() == "Panel") panel = o;
+    ASSERT_NE(panel, nullptr);
+    renderer->warm(t.world);
+    renderer->finishWarming();
+    EXPECT_EQ(renderer->stats().textsRendered, 1) << "only the text shown, at the start";
+    for (int i = 0; i < 100 && renderer->stats().textsRendered < 9; ++i) renderer->draw(t.world);
+    EXPECT_EQ(renderer->stats().textsRendered, 9) << "the hidden panel's texts, while the scene plays";
+    auto red = [&] {
+        int n = 0;
+        for (int x = 0; x < canvas->width(); ++x)
+            for (int y = 0; y < canvas->height(); ++y) n += sameColour(canvas->pixel(x, y), kRed, 60);
+        return n;
+    };
+    EXPECT_EQ(red(), 0) << "made, not shown";
+    panel->setActive(true);
+    renderer->draw(t.world);
+    renderer->draw(t.world);
+    EXPECT_EQ(renderer->stats().textsRendered, 9) << "nothing made on the frame the panel opens";
+    EXPECT_GT(red(), 100) << "and its texts show";
+}
+
 TEST_F(Render, MissingOrBrokenArtReportsOnceAndDrawsNothing) {
     scene({sprite("Lost", "nowhere.svg", 1), sprite("Lost2", "nowhere.svg", 1, 2), sprite("Bad", "broken.svg", 1, -2),
            sprite("Fine", "blue.svg", 0, 0, 6)});

@@ -505,3 +505,35 @@ TEST(RenderSvgCache, ArtMadeSoonStandsInFromAnotherSizeThenIsTheArtMadeAtOnce) {
     EXPECT_TRUE(big(1)->samePixels(*whole)) << "in the background";
     EXPECT_TRUE(big(2)->samePixels(*whole)) << "made soon";
 }
+
+TEST(RenderSvgCache, AScenesOwnArtOutlastsTheBudgetWhatIsMadeOnDemandGoesFirst) {
+    ArtDir art;
+    art.write(
+        "hill.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="200" viewBox="0 0 150 100">)"
+        R"(<rect width="150" height="100" fill="#8FD3FF"/><circle cx="75" cy="70" r="40" fill="#7CC242"/></svg>)");
+    eng::OffscreenCanvas canvas(8, 8);
+    eng::SvgCache cache(canvas.renderer(), art.dir, nullptr);
+    cache.setBudget(100'000);  // bytes: less than the scene's two images
+    cache.beginScene();
+    // A scene shows the 240 px one and keeps a panel at 200 px hidden; a tween asks for 100 px.
+    const std::vector<std::pair<std::string, int>> scene{{"hill.svg", 240}, {"hill.svg", 200}};
+    cache.keepForScene(scene);
+    cache.prepare(scene);
+    ASSERT_NE(cache.exact("hill.svg", 100), nullptr);
+    EXPECT_EQ(cache.rasterised(), 3);
+    for (int frames = 0; frames < 5; ++frames) {
+        ASSERT_NE(cache.exact("hill.svg", 240), nullptr);
+        cache.endFrame();
+    }
+    EXPECT_EQ(cache.textureCount(), 2) << "what the scene did not start with went, over the budget";
+    ASSERT_NE(cache.exact("hill.svg", 200), nullptr);
+    EXPECT_EQ(cache.rasterised(), 3) << "the hidden panel, unused for five frames, was not made again";
+    ASSERT_NE(cache.exact("hill.svg", 100), nullptr);
+    EXPECT_EQ(cache.rasterised(), 4);
+
+    cache.beginScene();  // the next scene's start: the last one's art is the budget's again
+    cache.endFrame();
+    cache.endFrame();
+    EXPECT_EQ(cache.textureCount(), 0);
+}
