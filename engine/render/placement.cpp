@@ -644,10 +644,13 @@ bool Painter::redrawChanged(int w, int h) {
     dirty = meet(dirty, screen);
     // A stretched or turned copy, or triangles, cut by the clip may come out a little
     // differently from the whole: the region grows until each lies wholly in or out of it.
+    // A copy stretched from a single row or column of pixels (flat scenery drawn on past the
+    // view) is that row over and over, whichever part of it is drawn.
     auto exactWhenCut = [](const Command& c) {
         return c.kind == Command::Fill ||
-               (c.kind == Command::Copy && c.angle == 0 && c.flip == 0 && c.dst.w == static_cast<float>(c.src.w) &&
-                c.dst.h == static_cast<float>(c.src.h));
+               (c.kind == Command::Copy && c.angle == 0 && c.flip == 0 &&
+                (c.dst.w == static_cast<float>(c.src.w) || c.src.w == 1) &&
+                (c.dst.h == static_cast<float>(c.src.h) || c.src.h == 1));
     };
     for (bool grown = true; grown && dirty.w > 0;) {
         grown = false;
@@ -664,17 +667,35 @@ bool Painter::redrawChanged(int w, int h) {
     if (dirty.w <= 0 || dirty.h <= 0) return true;  // nothing changed
     // Every call again, those that reach the region, each clipped to it as well.
     bool empty = false;
+    SDL_Rect clip = dirty;
     SDL_RenderSetClipRect(m_renderer, &dirty);
     for (const Command& c : f.now) {
         if (c.kind == Command::Clip) {
-            SDL_Rect clip = c.whole ? dirty : meet(c.rect, dirty);
+            clip = c.whole ? dirty : meet(c.rect, dirty);
             empty = clip.w <= 0 || clip.h <= 0;
             if (!empty) SDL_RenderSetClipRect(m_renderer, &clip);
             continue;
         }
         SDL_Rect r = meet(reach(c), dirty);
         if (empty || r.w <= 0 || r.h <= 0) continue;
-        run(c);
+        if (c.kind != Command::Copy || c.angle != 0 || c.flip != 0 || (c.src.w != 1 && c.src.h != 1)) {
+            run(c);
+            continue;
+        }
+        // A row or column stretched out: SDL would find no whole source pixel for a cut of it
+        // and draw nothing, so it is stretched over the clipped span alone.
+        Command part = c;
+        if (c.src.h == 1 && c.dst.h != 1) {
+            float y0 = std::max(c.dst.y, static_cast<float>(clip.y));
+            float y1 = std::min(c.dst.y + c.dst.h, static_cast<float>(clip.y + clip.h));
+            part.dst.y = y0, part.dst.h = y1 - y0;
+        }
+        if (c.src.w == 1 && c.dst.w != 1) {
+            float x0 = std::max(c.dst.x, static_cast<float>(clip.x));
+            float x1 = std::min(c.dst.x + c.dst.w, static_cast<float>(clip.x + clip.w));
+            part.dst.x = x0, part.dst.w = x1 - x0;
+        }
+        if (part.dst.w > 0 && part.dst.h > 0) run(part);
     }
     SDL_RenderSetClipRect(m_renderer, nullptr);
     return true;

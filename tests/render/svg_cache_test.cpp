@@ -537,3 +537,51 @@ TEST(RenderSvgCache, AScenesOwnArtOutlastsTheBudgetWhatIsMadeOnDemandGoesFirst) 
     cache.endFrame();
     EXPECT_EQ(cache.textureCount(), 0);
 }
+
+// Flat scenery goes on past the view as its outermost row or column of pixels stretched out
+// (see SceneRenderer): such a copy is the same row over and over, so a frame that draws only
+// around what moved cuts it, rather than drawing it whole, and still shows what the whole
+// frame would.
+TEST(RenderPainter, AnEdgeStretchedFromOneRowIsCutAroundWhatMovedAsTheWholeFrameShowsIt) {
+    ArtDir art;
+    art.write(
+        "sky.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="80"><defs>)"
+        R"(<linearGradient id="g" x1="0" y1="0" x2="1" y2="1"><stop offset="0" stop-color="#8FD3FF"/>)"
+        R"svg(<stop offset="1" stop-color="#E84A3C"/></linearGradient></defs><rect width="120" height="80" fill="url(#g)"/></svg>)svg");
+    art.write("dot.svg",
+              R"(<svg xmlns="http://www.w3.org/2000/svg" width="12" height="12"><circle cx="6" cy="6" r="5" fill="#2E2A24"/></svg>)");
+    struct Case {
+        const char* what;
+        eng::Piece edge;  // in pixels of the target, from one row or one column of the image
+    };
+    const float row = 3.0f / 80, column = 3.0f / 120;
+    for (const Case& c : {Case{"a row stretched down", {10, 130, 0, 97, 0, 1, row, row + 1.0f / 80}},
+                          Case{"a column stretched across", {0, 117, 20, 100, column, column + 1.0f / 120, 0, 1}}}) {
+        SCOPED_TRACE(c.what);
+        auto frame = [&](eng::Painter& painter, eng::SvgCache& cache, int step) {
+            painter.beginFrame();
+            painter.fill(nullptr, {1, 1, 1, 1});
+            eng::Placement bottom;  // local y goes up the target from its bottom edge
+            bottom.origin = {0, 120};
+            painter.draw(bottom, *cache.exact("sky.svg", 120), c.edge, {});
+            eng::Placement at;
+            at.origin = {30.0f + 7.0f * static_cast<float>(step), 40};
+            painter.draw(at, *cache.exact("dot.svg", 12), {0, 12, 0, 12}, {});
+            painter.endFrame();
+        };
+        eng::OffscreenCanvas played(160, 120);
+        eng::SvgCache playedArt(played.renderer(), art.dir, nullptr);
+        eng::Painter painter(played.renderer());
+        for (int step = 0; step < 6; ++step) frame(painter, playedArt, step);
+        const long area = painter.lastFrame().changedArea;
+        EXPECT_GT(area, 0);
+        EXPECT_LT(area, 40 * 20) << "drawn around the dot alone";
+        eng::OffscreenCanvas whole(160, 120);
+        eng::SvgCache wholeArt(whole.renderer(), art.dir, nullptr);
+        eng::Painter once(whole.renderer());
+        once.setLayered(false);
+        frame(once, wholeArt, 5);
+        EXPECT_TRUE(played.samePixels(whole));
+    }
+}
