@@ -76,8 +76,8 @@ struct SceneRenderer::Impl {
     bool collecting = false;  // warming, first pass: note the images wanted, make none
     bool shownNow = false;  // ... and whether the sprite being noted shows on the next frame
     std::vector<std::pair<std::string, int>> wanted, wantedLater;
-    // A held start's texts and particles, made a few at a time by `ready` where there are no
-    // threads, and the marks that end the scene's warming once they are made.
+    // A held start's texts and particles, made a few at a time by `ready`, and the marks that
+    // end the scene's warming once they are made.
     World* warmWorld = nullptr;
     std::vector<ObjectId> warmRest;
     std::size_t warmNext = 0;
@@ -464,15 +464,15 @@ void SceneRenderer::warm(World& world, bool hold) {
     m.aheadWorld = &world;
     for (Object* o : world.objects())
         if (o->get<Text>() && !o->activeInHierarchy()) m.textsAhead.push_back(o->id());
-#ifdef __EMSCRIPTEN__
-    // No threads: the texts and particles are made while the start is held, a few a frame.
+    // While the start is held the texts and particles are made a few a frame, as the images
+    // are: all at once they would hold one frame for a tenth of a second on a slow phone, and
+    // for 10-15 ms at 1920x1080 here.
     if (hold) {
         m.warmWorld = &world;
         for (Object* o : world.objects()) m.warmRest.push_back(o->id());
         m.warming = false;
         return;
     }
-#endif
     for (Object* o : world.objects()) m.warmObject(*o);
     m.endWarming();
 }

@@ -56,7 +56,8 @@ public:
     /// first frames do not stall: what the next frame shows now, over several cores; the rest on
     /// another core while the first frames are drawn, ready a frame or so later.
     /// With `hold`, nothing waits: the images the next frame shows are made on other cores too,
-    /// and the game holds its frames (see `ready`) until they are there.
+    /// its texts and particles by `ready`, and the game holds its frames until they are there.
+    /// Texts of hidden objects (panels) are made afterwards, a few a frame, by `ready` and `draw`.
     void warm(World& world, bool hold = false);
     /// Waits until everything `warm` left for later is made.
     void finishWarming();
