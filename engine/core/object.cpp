@@ -103,8 +103,21 @@ Object& Object::child(int index) const {
 
 void Object::attach(std::unique_ptr<Component> c) {
     c->m_owner = this;
+    unsigned carries = m_carries;
+    if (dynamic_cast<const RigidBody*>(c.get())) carries |= Carries::Body;
+    if (dynamic_cast<const Collider*>(c.get())) carries |= Carries::Collider;
+    if (dynamic_cast<const SpriteAnimator*>(c.get()) || dynamic_cast<const Animator*>(c.get()) ||
+        dynamic_cast<const ParticleEffect*>(c.get()))
+        carries |= Carries::Animation;
     m_components.push_back(std::move(c));
     m_known = 0;
+    setCarries(static_cast<std::uint8_t>(carries));
+}
+
+void Object::setCarries(std::uint8_t carries) {
+    if (carries == m_carries) return;
+    m_carries = carries;
+    m_world->carriesChanged(*this);
 }
 
 int Object::nextLookupSlot() {
@@ -116,6 +129,7 @@ Behaviour& Object::addBehaviour(std::unique_ptr<Behaviour> b) {
     b->m_object = this;
     Behaviour& ref = *b;
     m_behaviours.push_back(std::move(b));
+    setCarries(static_cast<std::uint8_t>(m_carries | Carries::Behaviours));
     m_world->behaviourAdded(ref);
     return ref;
 }

@@ -112,6 +112,9 @@ public:
     }
     void destroyBehaviour(Behaviour& b);
 
+    /// What of Carries the object carries now.
+    std::uint8_t carries() const { return m_carries; }
+
     bool keepAcrossLoads() const { return m_keep; }
     /// The object and its behaviours survive later scene loads.
     void dontDestroyOnLoad();
@@ -128,6 +131,7 @@ private:
         static const int slot = nextLookupSlot();
         return slot;
     }
+    void setCarries(std::uint8_t carries);
     template <class T>
     T* find() const {
         for (auto& c : m_components)
@@ -139,6 +143,8 @@ private:
     ObjectId m_id;
     std::string m_name, m_tag;
     std::uint64_t m_order = 0;
+    std::uint32_t m_place = 0;  // in the World's list of objects
+    std::uint8_t m_carries = 0;  // Carries
     bool m_active = true;
     bool m_keep = false;
     bool m_doomed = false;

@@ -357,7 +357,7 @@ bool TweenManager::begin(std::size_t index, Object& obj) {
 }
 
 void TweenManager::apply(Running& t, Object& obj, const Vec3& v) const {
-    if (obj.get<RigidBody>()) {
+    if (obj.carries() & Carries::Body) {
         t.bodyPending = true;
         t.bodyValue = v;
         return;
