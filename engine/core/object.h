@@ -139,17 +139,19 @@ private:
         return nullptr;
     }
 
+    // What every frame reads (a tween's move, the steps' checks, the transform) comes first,
+    // in as few cache lines as it can.
     World* m_world;
     ObjectId m_id;
-    std::string m_name, m_tag;
-    std::uint64_t m_order = 0;
+    ObjectId m_parent;
     std::uint32_t m_place = 0;  // in the World's list of objects
     std::uint8_t m_carries = 0;  // Carries
     bool m_active = true;
     bool m_keep = false;
     bool m_doomed = false;
     Vec3 m_localPosition, m_localEuler, m_localScale{1, 1, 1};
-    ObjectId m_parent;
+    std::uint64_t m_order = 0;
+    std::string m_name, m_tag;
     std::vector<ObjectId> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
     mutable std::uint32_t m_known = 0;  // kinds whose lookup is in m_found
