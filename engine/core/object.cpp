@@ -11,8 +11,8 @@ namespace eng {
 Object::Object(World& world, ObjectId id, std::string name) : m_world(&world), m_id(id), m_name(std::move(name)) {}
 Object::~Object() = default;
 
-bool Object::activeInHierarchy() const {
-    for (const Object* o = this; o; o = o->parent())
+bool Object::parentsActive() const {
+    for (const Object* o = parent(); o; o = o->parent())
         if (!o->m_active) return false;
     return true;
 }
@@ -35,12 +35,12 @@ Affine Object::localToWorld() const {
     return local;
 }
 
-Vec3 Object::position() const {
+Vec3 Object::positionUnderParent() const {
     if (Object* p = parent()) return p->localToWorld().apply(m_localPosition);
     return m_localPosition;
 }
 
-void Object::setPosition(const Vec3& world) {
+void Object::setPositionUnderParent(const Vec3& world) {
     if (Object* p = parent()) m_localPosition = p->worldToLocal().apply(world);
     else m_localPosition = world;
 }

@@ -37,14 +37,17 @@ public:
     // --- Active flags ---
     bool activeSelf() const { return m_active; }
     /// Active and every ancestor active: only such objects draw, get hooks and can be found.
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return m_active && (!m_parent || parentsActive()); }
     void setActive(bool on);
 
     // --- Transform. Positions in world units, angles in degrees. ---
     Vec3 localPosition() const { return m_localPosition; }
     void setLocalPosition(const Vec3& p) { m_localPosition = p; }
-    Vec3 position() const;
-    void setPosition(const Vec3& world);
+    Vec3 position() const { return m_parent ? positionUnderParent() : m_localPosition; }
+    void setPosition(const Vec3& world) {
+        if (m_parent) setPositionUnderParent(world);
+        else m_localPosition = world;
+    }
     /// Local Euler angles, each read back in [0, 360).
     Vec3 localEulerAngles() const;
     void setLocalEulerAngles(const Vec3& e) { m_localEuler = e; }
@@ -132,6 +135,10 @@ private:
         return slot;
     }
     void setCarries(std::uint8_t carries);
+    // The parts of the calls above for an object with a parent; most objects have none.
+    bool parentsActive() const;
+    Vec3 positionUnderParent() const;
+    void setPositionUnderParent(const Vec3& world);
     template <class T>
     T* find() const {
         for (auto& c : m_components)

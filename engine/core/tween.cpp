@@ -150,7 +150,9 @@ float ease(Ease e, float s, float c, float p) {
     return s + c * p;
 }
 
-Vec3 easeAxes(Ease e, const Vec3& from, const Vec3& to, float p) {
+namespace {
+// easeAxes, worked out in place in the loop that advances every tween.
+[[gnu::always_inline]] inline Vec3 eased(Ease e, const Vec3& from, const Vec3& to, float p) {
     // As ease() on each axis, with the curve's own part worked out once.
     Vec3 v;
     switch (e) {
@@ -192,6 +194,9 @@ Vec3 easeAxes(Ease e, const Vec3& from, const Vec3& to, float p) {
         return v;
     }
 }
+}  // namespace
+
+Vec3 easeAxes(Ease e, const Vec3& from, const Vec3& to, float p) { return eased(e, from, to, p); }
 
 std::optional<Ease> easeByName(std::string_view name) {
     for (auto& [n, e] : kCurves)
@@ -287,7 +292,7 @@ void TweenManager::advance(float dt) {
             continue;
         }
         float p = t.reversed ? 1 - t.progress : t.progress;
-        apply(t, *obj, easeAxes(t.curve, t.from, t.to, p));
+        apply(t, *obj, eased(t.curve, t.from, t.to, p));
     }
     m_advancing = false;
     m_byTargetMade = false;
