@@ -61,7 +61,8 @@ Object& World::create(std::string name, Object* parent) {
     Object& obj = *slot.object;
     obj.m_order = ++m_created;
     obj.m_place = static_cast<std::uint32_t>(m_listed.size());
-    m_listed.push_back({&obj, 0});
+    m_listed.push_back(&obj);
+    m_listedCarries.push_back(0);
     m_byName[name].push_back(id);
     ++m_liveCount;
     if (parent) {
@@ -402,7 +403,8 @@ void World::destroyNow(Object& obj) {
     std::erase(named, obj.m_id);
     if (named.empty()) m_byName.erase(obj.m_name);
     if (get(m_pressed) == &obj) m_pressed = {};
-    m_listed[obj.m_place].object = nullptr;
+    m_listed[obj.m_place] = nullptr;
+    m_listedCarries[obj.m_place] = 0;
     ++m_holes;
     Slot& slot = m_slots[obj.m_id.index];
     std::unique_ptr<Object> gone = std::move(slot.object);
@@ -436,14 +438,16 @@ void World::destroyDoomed() {
 
 void World::compactList() {
     std::size_t to = 0;
-    while (to < m_listed.size() && m_listed[to].object) ++to;
+    while (to < m_listed.size() && m_listed[to]) ++to;
     for (std::size_t from = to; from < m_listed.size(); ++from) {
-        if (!m_listed[from].object) continue;
+        if (!m_listed[from]) continue;
         m_listed[to] = m_listed[from];
-        m_listed[to].object->m_place = static_cast<std::uint32_t>(to);
+        m_listedCarries[to] = m_listedCarries[from];
+        m_listed[to]->m_place = static_cast<std::uint32_t>(to);
         ++to;
     }
     m_listed.resize(to);
+    m_listedCarries.resize(to);
     m_holes = 0;
 }
 
@@ -497,7 +501,7 @@ void World::loadSceneNow(const std::string& name) {
         // Nothing half-built stays behind.
         m_building = false;
         for (std::size_t i = firstNew; i < m_listed.size(); ++i)
-            if (Object* o = m_listed[i].object) o->m_doomed = true;
+            if (Object* o = m_listed[i]) o->m_doomed = true;
         m_anyDoomed = true;
         destroyDoomed();
         throw;
@@ -508,7 +512,7 @@ void World::loadSceneNow(const std::string& name) {
     // except on objects a creation hook removed (a second music keeper).
     std::vector<ObjectId> fresh;
     for (std::size_t i = firstNew; i < m_listed.size(); ++i)
-        if (Object* o = m_listed[i].object) fresh.push_back(o->m_id);
+        if (Object* o = m_listed[i]) fresh.push_back(o->m_id);
     for (ObjectId id : fresh) {
         Object* o = get(id);
         if (!o || !o->activeInHierarchy()) continue;

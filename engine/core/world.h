@@ -19,6 +19,7 @@
 // `miss` line and stops only that call.
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -287,8 +288,8 @@ private:
     void forEachBehaviour(Object& obj, const std::function<void(Behaviour&)>& fn);
     /// Copies what the object carries into its place in the list.
     void carriesChanged(const Object& obj) {
-        if (obj.m_place < m_listed.size() && m_listed[obj.m_place].object == &obj)
-            m_listed[obj.m_place].carries = obj.m_carries;
+        if (obj.m_place < m_listed.size() && m_listed[obj.m_place] == &obj)
+            m_listedCarries[obj.m_place] = obj.m_carries;
     }
     /// Closes the places of objects destroyed since the last time.
     void compactList();
@@ -312,11 +313,11 @@ private:
     Trace m_trace;
     std::vector<Slot> m_slots;
     std::vector<std::uint32_t> m_free;
-    struct Listed {
-        Object* object;  // nullptr once destroyed, until the list is compacted
-        std::uint8_t carries;
-    };
-    std::vector<Listed> m_listed;  // live objects in scene order; each knows its place (m_place)
+    // Live objects in scene order, each knowing its place (m_place); nullptr once destroyed,
+    // until the list is compacted. What each carries lies apart, a byte a place (0 once
+    // destroyed), so a walk for a few reads little.
+    std::vector<Object*> m_listed;
+    std::vector<std::uint8_t> m_listedCarries;
     std::size_t m_holes = 0;  // places of destroyed objects not yet closed
     mutable std::size_t m_walks = 0;  // ObjectLists alive: while any is, places stay
     std::unordered_map<std::string, std::vector<ObjectId>> m_byName;
@@ -360,13 +361,23 @@ inline ObjectList::ObjectList(const ObjectList& o) : m_world(o.m_world), m_end(o
 inline ObjectList::~ObjectList() { --m_world->m_walks; }
 
 inline std::size_t ObjectList::next(std::size_t at) const {
-    const World::Listed* listed = m_world->m_listed.data();
-    for (; at < m_end; ++at)
-        if (listed[at].object && (!m_carrying || (listed[at].carries & m_carrying))) break;
+    if (!m_carrying) {
+        const std::vector<Object*>& listed = m_world->m_listed;
+        while (at < m_end && !listed[at]) ++at;
+        return at;
+    }
+    // Eight places at a time: most objects carry nothing a step looks for.
+    const std::uint8_t* carries = m_world->m_listedCarries.data();
+    const std::uint64_t wanted = std::uint64_t{m_carrying} * 0x0101010101010101u;
+    for (std::uint64_t eight; at + 8 <= m_end; at += 8) {
+        std::memcpy(&eight, carries + at, 8);
+        if (eight & wanted) break;
+    }
+    while (at < m_end && !(carries[at] & m_carrying)) ++at;
     return at;
 }
 
-inline Object* ObjectList::iterator::operator*() const { return m_list->m_world->m_listed[m_at].object; }
+inline Object* ObjectList::iterator::operator*() const { return m_list->m_world->m_listed[m_at]; }
 
 template <class T>
 T& World::service() {
