@@ -462,7 +462,9 @@ std::optional<int> Session::frame() {
         display->view->draw(world);
         // The picture waits for its time on the schedule, not the next frame's work: pictures
         // then come a period apart whatever each frame cost, and each shows its game time a
-        // period after that time was taken, never sooner or later.
+        // period after that time was taken, never sooner or later. It is drawn whole before
+        // the wait, so that the time it takes to draw does not move it on the schedule.
+        display->window->finishDrawing();
         p.frameLog.waits();
         display->window->pace();
         p.frameLog.waited();

@@ -4,6 +4,12 @@
 # run and the browser build's tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The two builds and the browser build take about 3 GB, the browsers a little more; a full disk shows
+# up later as a compiler crash in the middle of the build, so say it first.
+free_kb=$(df -Pk . | awk 'NR == 2 {print $4}')
+if [ "${free_kb:-0}" -lt $((5 * 1024 * 1024)) ]; then
+  echo "warning: only $((free_kb / 1024)) MB free on the disk of $PWD; the builds and tests need 3 to 5 GB" >&2
+fi
 ./tools/install-deps.sh
 jobs=${OLIVE_JOBS:-$(nproc)}  # OLIVE_JOBS: fewer on a shared machine
 

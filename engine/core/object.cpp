@@ -11,8 +11,8 @@ namespace eng {
 Object::Object(World& world, ObjectId id, std::string name) : m_world(&world), m_id(id), m_name(std::move(name)) {}
 Object::~Object() = default;
 
-bool Object::activeInHierarchy() const {
-    for (const Object* o = this; o; o = o->parent())
+bool Object::parentsActive() const {
+    for (const Object* o = parent(); o; o = o->parent())
         if (!o->m_active) return false;
     return true;
 }
@@ -35,12 +35,12 @@ Affine Object::localToWorld() const {
     return local;
 }
 
-Vec3 Object::position() const {
+Vec3 Object::positionUnderParent() const {
     if (Object* p = parent()) return p->localToWorld().apply(m_localPosition);
     return m_localPosition;
 }
 
-void Object::setPosition(const Vec3& world) {
+void Object::setPositionUnderParent(const Vec3& world) {
     if (Object* p = parent()) m_localPosition = p->worldToLocal().apply(world);
     else m_localPosition = world;
 }
@@ -103,8 +103,21 @@ Object& Object::child(int index) const {
 
 void Object::attach(std::unique_ptr<Component> c) {
     c->m_owner = this;
+    unsigned carries = m_carries;
+    if (dynamic_cast<const RigidBody*>(c.get())) carries |= Carries::Body;
+    if (dynamic_cast<const Collider*>(c.get())) carries |= Carries::Collider;
+    if (dynamic_cast<const SpriteAnimator*>(c.get()) || dynamic_cast<const Animator*>(c.get()) ||
+        dynamic_cast<const ParticleEffect*>(c.get()))
+        carries |= Carries::Animation;
     m_components.push_back(std::move(c));
     m_known = 0;
+    setCarries(static_cast<std::uint8_t>(carries));
+}
+
+void Object::setCarries(std::uint8_t carries) {
+    if (carries == m_carries) return;
+    m_carries = carries;
+    m_world->carriesChanged(*this);
 }
 
 int Object::nextLookupSlot() {
@@ -116,6 +129,7 @@ Behaviour& Object::addBehaviour(std::unique_ptr<Behaviour> b) {
     b->m_object = this;
     Behaviour& ref = *b;
     m_behaviours.push_back(std::move(b));
+    setCarries(static_cast<std::uint8_t>(m_carries | Carries::Behaviours));
     m_world->behaviourAdded(ref);
     return ref;
 }

@@ -37,14 +37,17 @@ public:
     // --- Active flags ---
     bool activeSelf() const { return m_active; }
     /// Active and every ancestor active: only such objects draw, get hooks and can be found.
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return m_active && (!m_parent || parentsActive()); }
     void setActive(bool on);
 
     // --- Transform. Positions in world units, angles in degrees. ---
     Vec3 localPosition() const { return m_localPosition; }
     void setLocalPosition(const Vec3& p) { m_localPosition = p; }
-    Vec3 position() const;
-    void setPosition(const Vec3& world);
+    Vec3 position() const { return m_parent ? positionUnderParent() : m_localPosition; }
+    void setPosition(const Vec3& world) {
+        if (m_parent) setPositionUnderParent(world);
+        else m_localPosition = world;
+    }
     /// Local Euler angles, each read back in [0, 360).
     Vec3 localEulerAngles() const;
     void setLocalEulerAngles(const Vec3& e) { m_localEuler = e; }
@@ -112,6 +115,9 @@ public:
     }
     void destroyBehaviour(Behaviour& b);
 
+    /// What of Carries the object carries now.
+    std::uint8_t carries() const { return m_carries; }
+
     bool keepAcrossLoads() const { return m_keep; }
     /// The object and its behaviours survive later scene loads.
     void dontDestroyOnLoad();
@@ -128,6 +134,11 @@ private:
         static const int slot = nextLookupSlot();
         return slot;
     }
+    void setCarries(std::uint8_t carries);
+    // The parts of the calls above for an object with a parent; most objects have none.
+    bool parentsActive() const;
+    Vec3 positionUnderParent() const;
+    void setPositionUnderParent(const Vec3& world);
     template <class T>
     T* find() const {
         for (auto& c : m_components)
@@ -135,15 +146,19 @@ private:
         return nullptr;
     }
 
+    // What every frame reads (a tween's move, the steps' checks, the transform) comes first,
+    // in as few cache lines as it can.
     World* m_world;
     ObjectId m_id;
-    std::string m_name, m_tag;
-    std::uint64_t m_order = 0;
+    ObjectId m_parent;
+    std::uint32_t m_place = 0;  // in the World's list of objects
+    std::uint8_t m_carries = 0;  // Carries
     bool m_active = true;
     bool m_keep = false;
     bool m_doomed = false;
     Vec3 m_localPosition, m_localEuler, m_localScale{1, 1, 1};
-    ObjectId m_parent;
+    std::uint64_t m_order = 0;
+    std::string m_name, m_tag;
     std::vector<ObjectId> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
     mutable std::uint32_t m_known = 0;  // kinds whose lookup is in m_found

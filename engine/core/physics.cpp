@@ -55,8 +55,7 @@ bool overlaps(const WorldBox& a, const WorldBox& b) {
 }
 
 void Physics::step(float dt) {
-    std::vector<Object*> objs = m_world.objects();
-    for (Object* o : objs) {
+    for (Object* o : m_world.objects(Carries::Body)) {
         auto* body = o->get<RigidBody>();
         if (!body || !o->activeInHierarchy()) continue;
         if (body->useGravity) {
@@ -72,10 +71,10 @@ void Physics::step(float dt) {
         bool body;
     };
     std::vector<Entry> live;
-    for (Object* o : objs) {
+    for (Object* o : m_world.objects(Carries::Collider)) {
         auto* c = o->get<Collider>();
         if (!c || !c->enabled || !o->activeInHierarchy()) continue;
-        live.push_back({o, worldBox(*o, *c), o->get<RigidBody>() != nullptr});
+        live.push_back({o, worldBox(*o, *c), (o->carries() & Carries::Body) != 0});
     }
 
     // Only pairs with a body can touch, and scenes carry few bodies: test each body against

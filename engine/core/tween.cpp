@@ -150,7 +150,9 @@ float ease(Ease e, float s, float c, float p) {
     return s + c * p;
 }
 
-Vec3 easeAxes(Ease e, const Vec3& from, const Vec3& to, float p) {
+namespace {
+// easeAxes, worked out in place in the loop that advances every tween.
+[[gnu::always_inline]] inline Vec3 eased(Ease e, const Vec3& from, const Vec3& to, float p) {
     // As ease() on each axis, with the curve's own part worked out once.
     Vec3 v;
     switch (e) {
@@ -192,6 +194,9 @@ Vec3 easeAxes(Ease e, const Vec3& from, const Vec3& to, float p) {
         return v;
     }
 }
+}  // namespace
+
+Vec3 easeAxes(Ease e, const Vec3& from, const Vec3& to, float p) { return eased(e, from, to, p); }
 
 std::optional<Ease> easeByName(std::string_view name) {
     for (auto& [n, e] : kCurves)
@@ -225,7 +230,7 @@ void TweenManager::add(Object& target, TweenKind kind, const Tween& request) {
     Running t;
     t.target = target.id();
     t.kind = kind;
-    t.request = request;
+    t.request = std::make_unique<const Tween>(request);
     t.delayLeft = std::max(0.0f, request.delay);
     t.curve = request.easetype;
     t.loop = request.looptype;
@@ -255,7 +260,7 @@ void TweenManager::stop(const Object& target) {
     // advance() is walking m_tweens: mark now, erase when it is done.
     for (Running& t : m_tweens)
         if (t.target == id) {
-            t.done = true;
+            end(t);
             t.bodyPending = false;
         }
 }
@@ -267,7 +272,7 @@ void TweenManager::advance(float dt) {
         if (t.done) continue;
         Object* obj = m_world.get(t.target);
         if (!obj) {
-            t.done = true;
+            end(t);
             continue;
         }
         if (t.paused) continue;
@@ -287,13 +292,20 @@ void TweenManager::advance(float dt) {
             continue;
         }
         float p = t.reversed ? 1 - t.progress : t.progress;
-        apply(t, *obj, easeAxes(t.curve, t.from, t.to, p));
+        apply(t, *obj, eased(t.curve, t.from, t.to, p));
     }
     m_advancing = false;
     m_byTargetMade = false;
 
     // Ended tweens of rigid bodies stay until the physics step has set their last value.
-    std::erase_if(m_tweens, [](const Running& t) { return t.done && !t.bodyPending; });
+    if (m_anyDone) {
+        bool kept = false;
+        std::erase_if(m_tweens, [&kept](const Running& t) {
+            if (t.done && t.bodyPending) kept = true;
+            return t.done && !t.bodyPending;
+        });
+        m_anyDone = kept;
+    }
     if (!m_added.empty()) {
         m_tweens.insert(m_tweens.end(), std::make_move_iterator(m_added.begin()),
                         std::make_move_iterator(m_added.end()));
@@ -321,17 +333,17 @@ bool TweenManager::begin(std::size_t index, Object& obj) {
     const std::vector<std::size_t>& same = tweensOf(t.target);
     // A script that repeats its request every frame must not restart the tween it already has.
     for (std::size_t i : same)
-        if (rival(m_tweens[i]) && m_tweens[i].request == t.request) {
-            t.done = true;
+        if (rival(m_tweens[i]) && *m_tweens[i].request == *t.request) {
+            end(t);
             return false;
         }
     for (std::size_t i : same)
         if (Running& o = m_tweens[i]; rival(o)) {
-            o.done = true;
+            end(o);
             o.bodyPending = false;
         }
 
-    const Tween& r = t.request;
+    const Tween& r = *t.request;
     t.from = read(t, obj);
     t.to = t.from;
     if (t.kind == TweenKind::Move && r.position) {
@@ -356,9 +368,10 @@ bool TweenManager::begin(std::size_t index, Object& obj) {
     return true;
 }
 
-void TweenManager::apply(Running& t, Object& obj, const Vec3& v) const {
-    if (obj.get<RigidBody>()) {
+void TweenManager::apply(Running& t, Object& obj, const Vec3& v) {
+    if (obj.carries() & Carries::Body) {
         t.bodyPending = true;
+        m_bodyPending = true;
         t.bodyValue = v;
         return;
     }
@@ -382,31 +395,38 @@ void TweenManager::finishRun(Running& t, Object& obj) {
     t.progress = 0;
     switch (t.loop) {
     case LoopType::None:
-        t.done = true;
+        end(t);
         break;
     case LoopType::Loop:
         apply(t, obj, t.from);
-        t.delayLeft = std::max(0.0f, t.request.delay);
+        t.delayLeft = std::max(0.0f, t.request->delay);
         break;
     case LoopType::PingPong:
         t.reversed = !t.reversed;
-        t.delayLeft = std::max(0.0f, t.request.delay);
+        t.delayLeft = std::max(0.0f, t.request->delay);
         break;
     }
 
-    const std::string op = t.request.oncomplete.value_or("");
-    if (op.empty()) return;
-    if (Object* receiver = m_world.get(t.request.oncompletetarget.value_or(t.target)))
+    if (!t.request->oncomplete || t.request->oncomplete->empty()) return;
+    const std::string op = *t.request->oncomplete;
+    if (Object* receiver = m_world.get(t.request->oncompletetarget.value_or(t.target)))
         m_world.sendMessage(*receiver, op);
 }
 
 void TweenManager::applyBodies() {
+    // Done tweens left after advance() are those of bodies, so with no value pending there is
+    // nothing to set and nothing to erase.
+    if (!m_bodyPending) return;
+    m_bodyPending = false;
     for (Running& t : m_tweens) {
         if (!t.bodyPending) continue;
         t.bodyPending = false;
         if (Object* obj = m_world.get(t.target)) write(t.kind, t.local, *obj, t.bodyValue);
     }
-    if (!m_advancing) std::erase_if(m_tweens, [](const Running& t) { return t.done; });
+    if (!m_advancing) {
+        std::erase_if(m_tweens, [](const Running& t) { return t.done; });
+        m_anyDone = false;
+    }
 }
 
 void TweenManager::prune() {
@@ -417,7 +437,7 @@ void TweenManager::prune() {
         return;
     }
     for (Running& t : m_tweens)
-        if (gone(t)) t.done = true;
+        if (gone(t)) end(t);
 }
 
 std::size_t TweenManager::countFor(const Object& target) const {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -119,23 +120,29 @@ public:
     std::size_t countFor(const Object& target) const;
 
 private:
+    // What a frame reads of a running tween comes first and stays small: every tween is
+    // walked every frame. The request itself is read only when a pass starts or ends.
     struct Running {
         ObjectId target;
         TweenKind kind;
-        Tween request;
-        bool started = false, paused = false, reversed = false, local = false;
-        float delayLeft = 0, progress = 0, duration = 1;
-        Vec3 from, to;
         Ease curve = Ease::EaseOutExpo;
         LoopType loop = LoopType::None;
+        bool started = false, paused = false, reversed = false, local = false;
         bool bodyPending = false;
-        Vec3 bodyValue;
         bool done = false;
+        float delayLeft = 0, progress = 0, duration = 1;
+        Vec3 from, to;
+        Vec3 bodyValue;
+        std::unique_ptr<const Tween> request;
     };
     bool begin(std::size_t index, Object& obj);
+    void end(Running& t) {
+        t.done = true;
+        m_anyDone = true;
+    }
     /// Indices in m_tweens of the tweens of `target`.
     const std::vector<std::size_t>& tweensOf(ObjectId target);
-    void apply(Running& t, Object& obj, const Vec3& v) const;
+    void apply(Running& t, Object& obj, const Vec3& v);
     Vec3 read(const Running& t, const Object& obj) const;
     void finishRun(Running& t, Object& obj);
 
@@ -143,6 +150,8 @@ private:
     std::vector<Running> m_tweens;
     std::vector<Running> m_added;  // requested while advancing; joined afterwards
     bool m_advancing = false;
+    bool m_anyDone = false;  // some tween in m_tweens is done
+    bool m_bodyPending = false;  // some tween may hold a value for applyBodies
     std::unordered_map<std::uint64_t, std::vector<std::size_t>> m_byTarget;  // by tweensOf
     bool m_byTargetMade = false;
 };

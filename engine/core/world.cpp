@@ -60,7 +60,9 @@ Object& World::create(std::string name, Object* parent) {
     slot.object = std::make_unique<Object>(*this, id, name);
     Object& obj = *slot.object;
     obj.m_order = ++m_created;
-    m_order.push_back(id);
+    obj.m_place = static_cast<std::uint32_t>(m_listed.size());
+    m_listed.push_back(&obj);
+    m_listedCarries.push_back(0);
     m_byName[name].push_back(id);
     ++m_liveCount;
     if (parent) {
@@ -92,14 +94,6 @@ Object* World::find(std::string_view name) const {
 Object& World::require(std::string_view name) const {
     if (Object* o = find(name)) return *o;
     throw MissingObject(std::string(name));
-}
-
-std::vector<Object*> World::objects() const {
-    std::vector<Object*> out;
-    out.reserve(m_liveCount);
-    for (ObjectId id : m_order)
-        if (Object* o = get(id)) out.push_back(o);
-    return out;
 }
 
 // --- Calls into game code ---
@@ -187,9 +181,8 @@ static bool drawsSomething(const Object& o) {
 Object* World::topModal() const {
     Object* top = nullptr;
     int topOrder = 0;
-    for (ObjectId id : m_order) {
-        Object* o = get(id);
-        if (!o || o->m_doomed || !o->activeInHierarchy()) continue;
+    for (Object* o : objects()) {
+        if (o->m_doomed || !o->activeInHierarchy()) continue;
         auto* m = o->get<Modal>();
         if (!m || !m->shown) continue;
         // Among equal orders the later one in scene order draws over the earlier.
@@ -215,9 +208,8 @@ Object* World::hitTest(Vec2 p) const {
     // taller or wider screen either, and so cannot be pressed there.
     Vec3 safeMin = screenToWorld({m_viewport.safeX, m_viewport.safeY + m_viewport.safeHeight});
     Vec3 safeMax = screenToWorld({m_viewport.safeX + m_viewport.safeWidth, m_viewport.safeY});
-    for (ObjectId id : m_order) {
-        Object* o = get(id);
-        if (!o || o->m_doomed || !o->activeInHierarchy()) continue;
+    for (Object* o : objects(Carries::Collider)) {
+        if (o->m_doomed || !o->activeInHierarchy()) continue;
         auto* c = o->get<Collider>();
         if (!c || !c->enabled) continue;
         WorldBox box = worldBox(*o, *c);
@@ -364,12 +356,13 @@ bool World::sawPress(const Behaviour& b) const {
 }
 
 void World::runHooks() {
-    std::vector<Object*> objs = objects();
-    std::vector<std::pair<ObjectId, std::uint64_t>> live;
+    // One walk for both passes: an object made by a Start this frame has its first Update next
+    // frame. Most objects carry no behaviour (art, stars, pieces); the list passes them over.
+    ObjectList objs = objects(Carries::Behaviours);
     // Wake and start first, so every Start of the frame runs before any Update.
-    // Most objects carry no behaviour (art, stars, pieces): they are passed over first.
     for (Object* o : objs) {
-        if (!get(o->m_id) || o->m_behaviours.empty() || o->m_doomed || !o->activeInHierarchy()) continue;
+        if (o->m_behaviours.empty() || o->m_doomed || !o->activeInHierarchy()) continue;
+        ObjectId id = o->m_id;
         for (std::size_t i = 0; i < o->m_behaviours.size(); ++i) {
             Behaviour* b = o->m_behaviours[i].get();
             if (b->m_doomed) continue;
@@ -381,11 +374,11 @@ void World::runHooks() {
                 b->m_started = true;
                 guard([&] { b->Start(); });
             }
-            if (!get(o->m_id)) break;
+            if (!get(id)) break;
         }
     }
     for (Object* o : objs) {
-        if (!get(o->m_id) || o->m_behaviours.empty() || o->m_doomed || !o->activeInHierarchy()) continue;
+        if (o->m_behaviours.empty() || o->m_doomed || !o->activeInHierarchy()) continue;
         ObjectId id = o->m_id;
         std::size_t n = o->m_behaviours.size();  // behaviours added now update from next frame
         for (std::size_t i = 0; i < n && get(id); ++i) {
@@ -410,6 +403,9 @@ void World::destroyNow(Object& obj) {
     std::erase(named, obj.m_id);
     if (named.empty()) m_byName.erase(obj.m_name);
     if (get(m_pressed) == &obj) m_pressed = {};
+    m_listed[obj.m_place] = nullptr;
+    m_listedCarries[obj.m_place] = 0;
+    ++m_holes;
     Slot& slot = m_slots[obj.m_id.index];
     std::unique_ptr<Object> gone = std::move(slot.object);
     m_free.push_back(obj.m_id.index);
@@ -417,23 +413,42 @@ void World::destroyNow(Object& obj) {
 }
 
 void World::destroyDoomed() {
-    if (!m_anyDoomed) return;
-    m_anyDoomed = false;
-    for (ObjectId id : std::vector<ObjectId>(m_order)) {
-        Object* o = get(id);
-        if (!o) continue;
-        if (o->m_doomed) {
-            destroyNow(*o);
-            continue;
+    if (m_anyDoomed) {
+        m_anyDoomed = false;
+        // By place: what an OnDisable makes comes after the end taken here, and what goes with
+        // its parent leaves its place empty.
+        for (Object* o : objects()) {
+            if (o->m_doomed) {
+                destroyNow(*o);
+                continue;
+            }
+            auto& bs = o->m_behaviours;
+            for (auto& b : bs)
+                if (b->m_doomed && b->m_enabled && o->activeInHierarchy()) guard([&] { b->OnDisable(); });
+            std::erase_if(bs, [](const std::unique_ptr<Behaviour>& b) { return b->m_doomed; });
+            if (bs.empty()) o->setCarries(o->m_carries & static_cast<std::uint8_t>(~Carries::Behaviours));
         }
-        auto& bs = o->m_behaviours;
-        for (auto& b : bs)
-            if (b->m_doomed && b->m_enabled && o->activeInHierarchy()) guard([&] { b->OnDisable(); });
-        std::erase_if(bs, [](const std::unique_ptr<Behaviour>& b) { return b->m_doomed; });
+        m_tweens.prune();
+        m_scheduler.prune();
     }
-    std::erase_if(m_order, [this](ObjectId id) { return get(id) == nullptr; });
-    m_tweens.prune();
-    m_scheduler.prune();
+    // Places close only between walks; one under way (a scene loaded from a hook) leaves them
+    // for the next frame's.
+    if (m_holes && !m_walks) compactList();
+}
+
+void World::compactList() {
+    std::size_t to = 0;
+    while (to < m_listed.size() && m_listed[to]) ++to;
+    for (std::size_t from = to; from < m_listed.size(); ++from) {
+        if (!m_listed[from]) continue;
+        m_listed[to] = m_listed[from];
+        m_listedCarries[to] = m_listedCarries[from];
+        m_listed[to]->m_place = static_cast<std::uint32_t>(to);
+        ++to;
+    }
+    m_listed.resize(to);
+    m_listedCarries.resize(to);
+    m_holes = 0;
 }
 
 // --- Scenes ---
@@ -470,25 +485,23 @@ void World::switchScene() {
 }
 
 void World::loadSceneNow(const std::string& name) {
-    for (ObjectId id : std::vector<ObjectId>(m_order)) {
-        Object* o = get(id);
-        if (o && !o->parent() && !o->m_keep) destroy(*o);
-    }
+    for (Object* o : objects())
+        if (!o->parent() && !o->m_keep) destroy(*o);
     destroyDoomed();
     m_physics.clear();
     m_pressed = {};
     m_claimObject = {};
     m_claimSerial = 0;
     m_scene = name;
-    std::size_t firstNew = m_order.size();
+    std::size_t firstNew = m_listed.size();
     m_building = true;
     try {
         m_services.scenes->instantiate(*this, name);
     } catch (...) {
         // Nothing half-built stays behind.
         m_building = false;
-        for (std::size_t i = firstNew; i < m_order.size(); ++i)
-            if (Object* o = get(m_order[i])) o->m_doomed = true;
+        for (std::size_t i = firstNew; i < m_listed.size(); ++i)
+            if (Object* o = m_listed[i]) o->m_doomed = true;
         m_anyDoomed = true;
         destroyDoomed();
         throw;
@@ -497,7 +510,9 @@ void World::loadSceneNow(const std::string& name) {
     m_trace.write("scene", name);
     // Creation hooks of the new scene, once all of its objects exist; then what plays on load,
     // except on objects a creation hook removed (a second music keeper).
-    std::vector<ObjectId> fresh(m_order.begin() + static_cast<std::ptrdiff_t>(firstNew), m_order.end());
+    std::vector<ObjectId> fresh;
+    for (std::size_t i = firstNew; i < m_listed.size(); ++i)
+        if (Object* o = m_listed[i]) fresh.push_back(o->m_id);
     for (ObjectId id : fresh) {
         Object* o = get(id);
         if (!o || !o->activeInHierarchy()) continue;

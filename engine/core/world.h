@@ -19,6 +19,7 @@
 // `miss` line and stops only that call.
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -82,6 +83,68 @@ struct Viewport {
 /// Per-frame extra step (animation, particles) installed by the render layer.
 using FrameStep = std::function<void(World&, float dt)>;
 
+/// What an object carries that the frame's own steps look for. The World keeps it beside its
+/// list of objects, so a step walks past the many objects with none of what it wants (art,
+/// stars, pieces) without reading them.
+struct Carries {
+    enum : std::uint8_t {
+        Behaviours = 1,  ///< one behaviour or more (the hooks)
+        Body = 2,  ///< a RigidBody (physics)
+        Collider = 4,  ///< a Collider (contacts)
+        Animation = 8,  ///< a SpriteAnimator, an Animator or a ParticleEffect (the animation step)
+    };
+};
+
+/// Live objects in scene order (parents before children), as World::objects hands them out:
+/// the World's own list, walked by place, with no copy made. An object made during the walk
+/// comes in the next one; one destroyed at once during it (a scene load from a hook) is passed
+/// over from then on. The list keeps its places while any walk is under way, so hold one only
+/// for a walk.
+class ObjectList {
+public:
+    class iterator {
+    public:
+        using value_type = Object*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = Object* const*;
+        using reference = Object*;
+        using iterator_category = std::input_iterator_tag;
+        iterator() = default;
+        Object* operator*() const;
+        iterator& operator++() {
+            m_at = m_list->next(m_at + 1);
+            return *this;
+        }
+        iterator operator++(int) {
+            iterator was = *this;
+            ++*this;
+            return was;
+        }
+        bool operator==(const iterator& o) const { return m_at == o.m_at; }
+
+    private:
+        friend class ObjectList;
+        iterator(const ObjectList* list, std::size_t at) : m_list(list), m_at(at) {}
+        const ObjectList* m_list = nullptr;
+        std::size_t m_at = 0;
+    };
+
+    /// `carrying`: only objects that carry one of these (Carries); 0 for every object.
+    ObjectList(const World& world, std::uint8_t carrying);
+    ObjectList(const ObjectList& other);
+    ObjectList& operator=(const ObjectList&) = delete;
+    ~ObjectList();
+    iterator begin() const { return {this, next(0)}; }
+    iterator end() const { return {this, m_end}; }
+    bool empty() const { return begin() == end(); }
+
+private:
+    std::size_t next(std::size_t from) const;
+    const World* m_world;
+    std::size_t m_end;
+    std::uint8_t m_carrying;
+};
+
 class World {
 public:
     explicit World(Services services);
@@ -98,8 +161,10 @@ public:
     Object* find(std::string_view name) const;
     /// As find, but throws MissingObject.
     Object& require(std::string_view name) const;
-    /// Every live object in scene order (parents before children).
-    std::vector<Object*> objects() const;
+    /// Every live object in scene order (parents before children); with `carrying`, only
+    /// those that carry one of these (Carries), in the same order. See ObjectList for what a
+    /// walk sees of objects made or destroyed during it.
+    ObjectList objects(std::uint8_t carrying = 0) const { return {*this, carrying}; }
     std::size_t objectCount() const { return m_liveCount; }
     Object* mainCamera() const { return find(kCameraName); }
 
@@ -206,6 +271,7 @@ public:
 
 private:
     friend class Object;
+    friend class ObjectList;
     std::uint64_t nextSerial() { return ++m_serial; }
     void behaviourAdded(Behaviour& b);
     void processInput();
@@ -220,6 +286,13 @@ private:
     void switchScene();
     void startOnLoad(Object& o);
     void forEachBehaviour(Object& obj, const std::function<void(Behaviour&)>& fn);
+    /// Copies what the object carries into its place in the list.
+    void carriesChanged(const Object& obj) {
+        if (obj.m_place < m_listed.size() && m_listed[obj.m_place] == &obj)
+            m_listedCarries[obj.m_place] = obj.m_carries;
+    }
+    /// Closes the places of objects destroyed since the last time.
+    void compactList();
 
     struct Slot {
         std::uint32_t generation = 0;
@@ -240,7 +313,13 @@ private:
     Trace m_trace;
     std::vector<Slot> m_slots;
     std::vector<std::uint32_t> m_free;
-    std::vector<ObjectId> m_order;  // scene order of live objects (may hold dead ids until compacted)
+    // Live objects in scene order, each knowing its place (m_place); nullptr once destroyed,
+    // until the list is compacted. What each carries lies apart, a byte a place (0 once
+    // destroyed), so a walk for a few reads little.
+    std::vector<Object*> m_listed;
+    std::vector<std::uint8_t> m_listedCarries;
+    std::size_t m_holes = 0;  // places of destroyed objects not yet closed
+    mutable std::size_t m_walks = 0;  // ObjectLists alive: while any is, places stay
     std::unordered_map<std::string, std::vector<ObjectId>> m_byName;
     std::size_t m_liveCount = 0;
     std::uint64_t m_created = 0, m_serial = 0, m_frame = 0;
@@ -269,6 +348,36 @@ private:
     std::string m_scene, m_pendingScene;
     bool m_quit = false;
 };
+
+inline ObjectList::ObjectList(const World& world, std::uint8_t carrying)
+    : m_world(&world), m_end(world.m_listed.size()), m_carrying(carrying) {
+    ++world.m_walks;
+}
+
+inline ObjectList::ObjectList(const ObjectList& o) : m_world(o.m_world), m_end(o.m_end), m_carrying(o.m_carrying) {
+    ++m_world->m_walks;
+}
+
+inline ObjectList::~ObjectList() { --m_world->m_walks; }
+
+inline std::size_t ObjectList::next(std::size_t at) const {
+    if (!m_carrying) {
+        const std::vector<Object*>& listed = m_world->m_listed;
+        while (at < m_end && !listed[at]) ++at;
+        return at;
+    }
+    // Eight places at a time: most objects carry nothing a step looks for.
+    const std::uint8_t* carries = m_world->m_listedCarries.data();
+    const std::uint64_t wanted = std::uint64_t{m_carrying} * 0x0101010101010101u;
+    for (std::uint64_t eight; at + 8 <= m_end; at += 8) {
+        std::memcpy(&eight, carries + at, 8);
+        if (eight & wanted) break;
+    }
+    while (at < m_end && !(carries[at] & m_carrying)) ++at;
+    return at;
+}
+
+inline Object* ObjectList::iterator::operator*() const { return m_list->m_world->m_listed[m_at]; }
 
 template <class T>
 T& World::service() {

@@ -160,6 +160,8 @@ void Window::endEveryPress(World& world) {
 
 void Window::show() { SDL_RenderPresent(m_renderer); }
 
+void Window::finishDrawing() { SDL_RenderFlush(m_renderer); }
+
 void Window::pace() {
 #ifndef __EMSCRIPTEN__  // the browser calls each frame from its own animation frames
     if (!m_vsync) sleepUntil(m_pacer.nextDue(monotonicSeconds()));

@@ -63,6 +63,9 @@ public:
         pace();
     }
     void show();
+    /// Runs the drawing the renderer still holds back (SDL batches its calls until the picture
+    /// is shown), so that showing the picture at its time is only handing it over.
+    void finishDrawing();
     /// Without vsync, waits until the next frame is due on a 60 Hz schedule; with it, nothing.
     void pace();
     /// The next frame starts a new schedule (the app was away).

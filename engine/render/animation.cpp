@@ -35,7 +35,7 @@ void stepSpriteAnimator(Object& owner, SpriteAnimator& a, float dt) {
 class AnimationStep {
 public:
     void operator()(World& world, float dt) {
-        for (Object* o : world.objects()) {
+        for (Object* o : world.objects(Carries::Animation)) {
             if (!o->activeInHierarchy()) {
                 if (o->get<Animator>())
                     if (auto it = m_players.find(key(o->id())); it != m_players.end()) it->second.sleep();

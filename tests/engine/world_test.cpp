@@ -237,3 +237,104 @@ TEST(WorldServices, OnePerWorldMadeOnFirstUseAndGoneAfterTheObjects) {
     }
     EXPECT_EQ(order, (std::vector<std::string>{"object gone", "ledger gone"}));
 }
+
+// --- Walks over the objects ---
+
+namespace {
+/// Notes each Update as "Name.Update"; with `spawn`, its first Update makes that many objects
+/// that note theirs too (enough that the World's list must grow), and destroys "Doomed".
+struct Counter : eng::Script<Counter> {
+    int spawn = 0;
+    void Update() override {
+        Recorder::sink->push_back(object().name() + ".Update");
+        for (int i = 0, n = std::exchange(spawn, 0); i < n; ++i)
+            world().create("New" + std::to_string(i)).addBehaviour<Counter>();
+        if (eng::Object* d = world().find("Doomed"); d && object().name() == "Spawner") world().destroy(*d);
+    }
+};
+/// Loads the empty scene at once from its Update, as a tool or a test may.
+struct LoadsNow : eng::Script<LoadsNow> {
+    void Update() override { world().loadSceneNow("empty"); }
+};
+
+std::vector<std::string> names(const eng::ObjectList& list) {
+    std::vector<std::string> out;
+    for (eng::Object* o : list) out.push_back(o->name());
+    return out;
+}
+}  // namespace
+
+TEST_F(WorldTest, ObjectsMadeDuringTheHooksUpdateFromTheNextFrameAndDestroyedOnesStop) {
+    t.spawn("Spawner").addBehaviour<Counter>().spawn = 300;
+    t.spawn("Doomed").addBehaviour<Counter>();
+    t.spawn("After").addBehaviour<Counter>();
+    t.frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"Spawner.Update", "After.Update"}))
+        << "the new objects wait for the next frame; the doomed one has no more Updates";
+    EXPECT_EQ(t.world.objectCount(), 302u);
+    calls.clear();
+    t.frame();
+    ASSERT_EQ(calls.size(), 302u);
+    EXPECT_EQ(calls[0], "Spawner.Update");
+    EXPECT_EQ(calls[1], "After.Update");
+    EXPECT_EQ(calls[2], "New0.Update");
+    EXPECT_EQ(calls.back(), "New299.Update");
+}
+
+TEST_F(WorldTest, AWalkPassesOverWhatASceneLoadDuringItDestroysAndSeesNoneOfTheNewScene) {
+    eng::Object& keeper = t.spawn("Keeper");
+    keeper.dontDestroyOnLoad();
+    t.spawn("Loader").addBehaviour<LoadsNow>();
+    for (int i = 0; i < 50; ++i) t.spawn("Old" + std::to_string(i)).addBehaviour<Counter>();
+    eng::Object& kept = t.spawn("Kept");
+    kept.dontDestroyOnLoad();
+    kept.addBehaviour<Counter>();
+    t.frame();
+    EXPECT_EQ(calls, std::vector<std::string>{"Kept.Update"}) << "the old scene's objects went before their turn";
+    EXPECT_EQ(names(t.world.objects()), (std::vector<std::string>{"Keeper", "Kept", "Main Camera"}));
+
+    // The same seen from a walk held by hand: places stay while it lasts, and close after.
+    t.spawn("Loader").addBehaviour<LoadsNow>();
+    t.spawn("Late");
+    std::vector<std::string> seen;
+    for (eng::Object* o : t.world.objects()) {
+        seen.push_back(o->name());
+        if (o->name() == "Keeper") t.world.loadSceneNow("empty");
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"Keeper", "Kept"}));
+    calls.clear();
+    t.frame();
+    EXPECT_EQ(calls, std::vector<std::string>{"Kept.Update"});
+    EXPECT_EQ(names(t.world.objects()), (std::vector<std::string>{"Keeper", "Kept", "Main Camera"}));
+}
+
+TEST_F(WorldTest, AWalkOfWhatObjectsCarryListsThemInSceneOrderAsTheyChange) {
+    t.build(R"([{"name": "Art", "sprite": {"image": "a.svg"}},
+                {"name": "Ball", "collider": {}, "body": {}},
+                {"name": "Zone", "collider": {}},
+                {"name": "Door", "spriteAnimator": {"clips": {"swing": {"frames": ["a"], "fps": 10}}}},
+                {"name": "Smoke", "particles": {"rate": 5}},
+                {"name": "Shed", "active": false, "children": [{"name": "Fan", "animator": {"clips": []}}]}])"_json);
+    auto& rec = t.spawn("Script").addBehaviour<Recorder>();
+    t.get("Art").add<eng::RigidBody>();  // a body given later keeps the object's place
+    using eng::Carries;
+    struct Case {
+        std::uint8_t carrying;
+        std::vector<std::string> listed;
+    };
+    const std::vector<Case> cases{
+        {Carries::Body, {"Art", "Ball"}},
+        {Carries::Collider, {"Ball", "Zone"}},
+        {Carries::Body | Carries::Collider, {"Art", "Ball", "Zone"}},
+        {Carries::Animation, {"Door", "Smoke", "Fan"}},
+        {Carries::Behaviours, {"Script"}},
+        {0, {"Art", "Ball", "Zone", "Door", "Smoke", "Shed", "Fan", "Script"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(names(t.world.objects(c.carrying)), c.listed) << int(c.carrying);
+
+    rec.object().destroyBehaviour(rec);
+    t.world.destroy(t.get("Ball"));
+    t.frame();
+    EXPECT_TRUE(t.world.objects(Carries::Behaviours).empty());
+    EXPECT_EQ(names(t.world.objects(Carries::Body | Carries::Collider)), (std::vector<std::string>{"Art", "Zone"}));
+}

@@ -179,7 +179,10 @@ TEST_F(Anim, OnlyActiveObjectsAnimate) {
       "spriteAnimator": {"clips": {"swing": {"frames": ["a", "b"], "fps": 10}}},
       "animator": {"clips": [{"length": 1, "tracks": [{"property": "position", "keys": [[0, 1, 0, 0], [1, 2, 0, 0]]}]}]},
       "particles": {"rate": 50, "loop": true}}]}])"_json);
-    eng::Object& door = *t.world.objects().back();
+    eng::Object* last = nullptr;
+    for (eng::Object* o : t.world.objects()) last = o;
+    ASSERT_NE(last, nullptr);
+    eng::Object& door = *last;
     ASSERT_EQ(door.name(), "Door");
     door.get<eng::SpriteAnimator>()->play();
     door.get<eng::ParticleEffect>()->play();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -143,31 +144,45 @@ TEST(RenderPainter, ATurnedOrMirroredCopyMadeOnceIsWhatSDLsTurningGivesEachTime)
     SDL_FreeSurface(img);
 }
 
-// Spinning particles turn differently on every frame: no turning is made for them, so they
-// cost no more than SDL's turning, and the copies drawn after them are made once again.
-TEST(RenderPainter, CopiesMarkedAsTurningEveryFrameGoThroughSDLsTurningAndLeaveTheCacheAlone) {
-    eng::OffscreenCanvas canvas(100, 80), direct(100, 80);
-    eng::Painter painter(canvas.renderer()), every(direct.renderer());
-    painter.setLayered(false);
-    every.setLayered(false);
-    every.setTurnCache(false);
-    SDL_Surface* img = SDL_CreateRGBSurfaceWithFormat(0, 30, 20, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(img, nullptr);
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 30; ++x)
-            static_cast<std::uint32_t*>(img->pixels)[y * img->pitch / 4 + x] =
-                (x * 3 + y) % 5 == 0 ? 0u : 0xFF000000u | static_cast<std::uint32_t>(x * 8) << 16 | (y * 12u) << 8;
-    SDL_Texture* ta = SDL_CreateTextureFromSurface(canvas.renderer(), img);
-    SDL_Texture* tb = SDL_CreateTextureFromSurface(direct.renderer(), img);
-    eng::TextureView va{ta, eng::nextTextureSerial(), 30, 20, false, {}, {}},
-        vb{tb, eng::nextTextureSerial(), 30, 20, false, {}, {}};
-    eng::Placement p;
-    p.origin = {50, 40};
-    p.angle = 35;
-    const float r = p.angle * eng::kDegToRad;
-    p.m[0] = std::cos(r), p.m[1] = std::sin(r), p.m[2] = std::sin(r), p.m[3] = -std::cos(r);
-    const eng::Piece whole{-15, 15, -10, 10, 0, 1, 0, 1};
-    auto frame = [&](bool varying) {
+// One 30x20 picture (rows of colours with clear holes) drawn at a turn by a painter that keeps
+// turnings made once and by one that leaves every turn to SDL, each on a 100x80 canvas of its own.
+struct TurnPair {
+    eng::OffscreenCanvas canvas{100, 80}, direct{100, 80};
+    eng::Painter painter{canvas.renderer()}, every{direct.renderer()};
+    SDL_Texture *ta = nullptr, *tb = nullptr;
+    eng::TextureView va, vb;
+
+    TurnPair() {
+        painter.setLayered(false);  // each frame here starts from a cleared canvas
+        every.setLayered(false);
+        every.setTurnCache(false);
+        SDL_Surface* img = SDL_CreateRGBSurfaceWithFormat(0, 30, 20, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int y = 0; img && y < 20; ++y)
+            for (int x = 0; x < 30; ++x)
+                static_cast<std::uint32_t*>(img->pixels)[y * img->pitch / 4 + x] =
+                    (x * 3 + y) % 5 == 0 ? 0u : 0xFF000000u | static_cast<std::uint32_t>(x * 8) << 16 | (y * 12u) << 8;
+        ta = SDL_CreateTextureFromSurface(canvas.renderer(), img);
+        tb = SDL_CreateTextureFromSurface(direct.renderer(), img);
+        SDL_FreeSurface(img);
+        va = {ta, eng::nextTextureSerial(), 30, 20, false, {}, {}};
+        vb = {tb, eng::nextTextureSerial(), 30, 20, false, {}, {}};
+    }
+    ~TurnPair() {
+        SDL_DestroyTexture(ta);
+        SDL_DestroyTexture(tb);
+    }
+    TurnPair(const TurnPair&) = delete;
+    TurnPair& operator=(const TurnPair&) = delete;
+
+    /// A frame with the picture turned `angle` degrees about the canvas's middle, the copy
+    /// marked as turning every frame or not; gives how many turnings made before it drew.
+    std::size_t frame(float angle, bool varying = false) {
+        eng::Placement p;
+        p.origin = {50, 40};
+        p.angle = angle;
+        const float r = angle * eng::kDegToRad;
+        p.m[0] = std::cos(r), p.m[1] = std::sin(r), p.m[2] = std::sin(r), p.m[3] = -std::cos(r);
+        const eng::Piece whole{-15, 15, -10, 10, 0, 1, 0, 1};
         for (auto* c : {&canvas, &direct}) {
             SDL_SetRenderDrawColor(c->renderer(), 0x33, 0x66, 0x99, 0xFF);
             SDL_RenderClear(c->renderer());
@@ -181,67 +196,41 @@ TEST(RenderPainter, CopiesMarkedAsTurningEveryFrameGoThroughSDLsTurningAndLeaveT
         painter.endFrame();
         every.endFrame();
         return painter.lastFrame().turnedBefore;
-    };
+    }
+};
+
+// Spinning particles turn differently on every frame: no turning is made for them, so they
+// cost no more than SDL's turning, and the copies drawn after them are made once again.
+TEST(RenderPainter, CopiesMarkedAsTurningEveryFrameGoThroughSDLsTurningAndLeaveTheCacheAlone) {
+    TurnPair t;
+    ASSERT_TRUE(t.ta && t.tb) << SDL_GetError();
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(frame(true), 0u) << "frame " << i << " drew a turning made before";
-        ASSERT_EQ(firstDifference(canvas, direct), "") << "frame " << i;
+        EXPECT_EQ(t.frame(35, true), 0u) << "frame " << i << " drew a turning made before";
+        ASSERT_EQ(firstDifference(t.canvas, t.direct), "") << "frame " << i;
     }
     std::size_t madeBefore = 0;
     for (int i = 0; i < 3; ++i) {
-        madeBefore += frame(false);
-        ASSERT_EQ(firstDifference(canvas, direct), "") << "unmarked frame " << i;
+        madeBefore += t.frame(35);
+        ASSERT_EQ(firstDifference(t.canvas, t.direct), "") << "unmarked frame " << i;
     }
     EXPECT_GE(madeBefore, 1u) << "the copy, no longer marked, was made once and drawn again";
-    SDL_DestroyTexture(ta);
-    SDL_DestroyTexture(tb);
-    SDL_FreeSurface(img);
 }
 
 // A turning is made for a copy asked for alike on two frames in a row: one that only comes
 // back to a turn now and then (a wheel rolling, a sign swinging) is turned by SDL each time.
 TEST(RenderPainter, ATurnComingBackOnlyNowAndThenIsNotMadeOnce) {
-    eng::OffscreenCanvas canvas(100, 80), direct(100, 80);
-    eng::Painter painter(canvas.renderer()), every(direct.renderer());
-    painter.setLayered(false);
-    every.setLayered(false);
-    every.setTurnCache(false);
-    SDL_Surface* img = SDL_CreateRGBSurfaceWithFormat(0, 30, 20, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(img, nullptr);
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 30; ++x)
-            static_cast<std::uint32_t*>(img->pixels)[y * img->pitch / 4 + x] =
-                (x + 2 * y) % 6 == 0 ? 0u : 0xFF000000u | static_cast<std::uint32_t>(x * 8) << 16 | (y * 12u);
-    SDL_Texture* ta = SDL_CreateTextureFromSurface(canvas.renderer(), img);
-    SDL_Texture* tb = SDL_CreateTextureFromSurface(direct.renderer(), img);
-    eng::TextureView va{ta, eng::nextTextureSerial(), 30, 20, false, {}, {}},
-        vb{tb, eng::nextTextureSerial(), 30, 20, false, {}, {}};
+    TurnPair t;
+    ASSERT_TRUE(t.ta && t.tb) << SDL_GetError();
     auto frame = [&](float angle) {
-        eng::Placement p;
-        p.origin = {50, 40};
-        p.angle = angle;
-        const float r = angle * eng::kDegToRad;
-        p.m[0] = std::cos(r), p.m[1] = std::sin(r), p.m[2] = std::sin(r), p.m[3] = -std::cos(r);
-        for (auto* c : {&canvas, &direct}) {
-            SDL_SetRenderDrawColor(c->renderer(), 0x33, 0x66, 0x99, 0xFF);
-            SDL_RenderClear(c->renderer());
-        }
-        painter.beginFrame();
-        every.beginFrame();
-        painter.draw(p, va, {-15, 15, -10, 10, 0, 1, 0, 1}, {});
-        every.draw(p, vb, {-15, 15, -10, 10, 0, 1, 0, 1}, {});
-        painter.endFrame();
-        every.endFrame();
-        EXPECT_EQ(firstDifference(canvas, direct), "") << "at " << angle << " degrees";
-        return painter.lastFrame().turnedBefore;
+        std::size_t madeBefore = t.frame(angle);
+        EXPECT_EQ(firstDifference(t.canvas, t.direct), "") << "at " << angle << " degrees";
+        return madeBefore;
     };
     std::size_t madeBefore = 0;
     for (float angle : {30.0f, 40.0f, 30.0f, 40.0f, 30.0f, 40.0f}) madeBefore += frame(angle);
     EXPECT_EQ(madeBefore, 0u) << "a turning was made for a copy that changed every frame";
     for (int i = 0; i < 3; ++i) madeBefore += frame(30);
     EXPECT_GE(madeBefore, 1u) << "the copy held still, and was made once";
-    SDL_DestroyTexture(ta);
-    SDL_DestroyTexture(tb);
-    SDL_FreeSurface(img);
 }
 
 // The window's software renderer batches its calls and runs them later, the offscreen canvas

@@ -62,7 +62,7 @@ SDL_Surface* inSteps(const std::string& text, int width, double budgetMs, int& s
 
 TEST(RenderSvgRaster, EveryPictureOfTheGameIsWhatSDLImagesLoaderMakes) {
     int files = 0;
-    std::set<std::string> unsteady;
+    std::set<std::string> dashed;
     for (const auto& entry : fs::recursive_directory_iterator(fs::path(OLIVE_SOURCE_DIR) / "scenes/art")) {
         if (entry.path().extension() != ".svg") continue;
         std::optional<std::string> bytes = eng::readDataFile(entry.path());
@@ -79,20 +79,24 @@ TEST(RenderSvgRaster, EveryPictureOfTheGameIsWhatSDLImagesLoaderMakes) {
             if (text.find("stroke-dasharray") == std::string::npos) {
                 EXPECT_EQ(difference(ours, theirs), "") << error;
             } else {
-                // nanosvg's dashed strokes can come out differently from one call to the next
-                // (in SDL_image too; the test banner's dashed border does), so only the size is
-                // compared. Such art is listed below.
-                unsteady.insert(fs::relative(entry.path(), fs::path(OLIVE_SOURCE_DIR) / "scenes/art").string());
+                // SDL_image's nanosvg strokes a dashed line's last dash with directions it never
+                // worked out, read from memory left as it was: its dashes come out differently
+                // from one call to the next, and only the size is compared. Ours come out alike
+                // on every call. Such art is listed below.
+                dashed.insert(fs::relative(entry.path(), fs::path(OLIVE_SOURCE_DIR) / "scenes/art").string());
                 EXPECT_TRUE(ours && theirs && ours->w == theirs->w && ours->h == theirs->h) << error;
+                SDL_Surface* again = eng::SvgRaster::rasterise(text, width, error);
+                EXPECT_EQ(difference(ours, again), "") << "made again";
+                if (again) SDL_FreeSurface(again);
             }
             for (SDL_Surface* s : {ours, theirs})
                 if (s) SDL_FreeSurface(s);
         }
     }
     EXPECT_GT(files, 100) << "the game's art was not found";
-    EXPECT_EQ(unsteady, (std::set<std::string>{"drivig/wheel.svg", "farming/basket_front.svg", "frontend/ad_banner.svg",
-                                               "shared/journey_board.svg"}))
-        << "art with dashed strokes, whose pixels change from one rasterisation to the next";
+    EXPECT_EQ(dashed, (std::set<std::string>{"drivig/wheel.svg", "farming/basket_front.svg", "frontend/ad_banner.svg",
+                                             "shared/journey_board.svg"}))
+        << "art with dashed strokes, whose pixels SDL_image's loader changes from one rasterisation to the next";
 }
 
 TEST(RenderSvgRaster, MadeInStepsIsMadeAtOnceAndBadTextFails) {
