@@ -647,10 +647,9 @@ bool Painter::redrawChanged(int w, int h) {
     // A copy stretched from a single row or column of pixels (flat scenery drawn on past the
     // view) is that row over and over, whichever part of it is drawn.
     auto exactWhenCut = [](const Command& c) {
-        return c.kind == Command::Fill ||
-               (c.kind == Command::Copy && c.angle == 0 && c.flip == 0 &&
-                (c.dst.w == static_cast<float>(c.src.w) || c.src.w == 1) &&
-                (c.dst.h == static_cast<float>(c.src.h) || c.src.h == 1));
+        return c.kind == Command::Fill || (c.kind == Command::Copy && c.angle == 0 && c.flip == 0 &&
+                                           (c.dst.w == static_cast<float>(c.src.w) || c.src.w == 1) &&
+                                           (c.dst.h == static_cast<float>(c.src.h) || c.src.h == 1));
     };
     for (bool grown = true; grown && dirty.w > 0;) {
         grown = false;

@@ -326,10 +326,11 @@ TEST_F(Render, HiddenTextsAreMadeAFewAFrameAheadOfTheirPanel) {
     for (int i = 0; i < 8; ++i)
         words.push_back({{"name", "Line" + std::to_string(i)},
                          {"position", {0, 1.4f - 0.35f * static_cast<float>(i)}},
-                         {"text", {{"text", "Line " + std::to_string(i) + " of what a grown-up reads"},
-                                   {"size", 0.3},
-                                   {"order", 6},
-                                   {"color", "#FF0000"}}}});
+                         {"text",
+                          {{"text", "Line " + std::to_string(i) + " of what a grown-up reads"},
+                           {"size", 0.3},
+                           {"order", 6},
+                           {"color", "#FF0000"}}}});
     scene({sprite("Field", "white.svg", 1, 0, 30),
            {{"name", "Panel"}, {"active", false}, {"children", words}},
            {{"name", "Shown"}, {"position", {0, -2.6}}, {"text", {{"text", "Hello"}, {"size", 0.3}}}}});

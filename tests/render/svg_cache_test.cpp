@@ -549,8 +549,9 @@ TEST(RenderPainter, AnEdgeStretchedFromOneRowIsCutAroundWhatMovedAsTheWholeFrame
         R"(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="80"><defs>)"
         R"(<linearGradient id="g" x1="0" y1="0" x2="1" y2="1"><stop offset="0" stop-color="#8FD3FF"/>)"
         R"svg(<stop offset="1" stop-color="#E84A3C"/></linearGradient></defs><rect width="120" height="80" fill="url(#g)"/></svg>)svg");
-    art.write("dot.svg",
-              R"(<svg xmlns="http://www.w3.org/2000/svg" width="12" height="12"><circle cx="6" cy="6" r="5" fill="#2E2A24"/></svg>)");
+    art.write(
+        "dot.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="12" height="12"><circle cx="6" cy="6" r="5" fill="#2E2A24"/></svg>)");
     struct Case {
         const char* what;
         eng::Piece edge;  // in pixels of the target, from one row or one column of the image
