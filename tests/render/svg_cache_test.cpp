@@ -265,6 +265,16 @@ struct ArtDir {
     ArtDir() { fs::create_directories(dir); }
     ~ArtDir() { fs::remove_all(dir); }
     void write(const std::string& name, const std::string& text) const { std::ofstream(dir / name) << text; }
+    /// A 300x200 hill on a sky with an outline, and a 40 px sun.
+    void writeHillAndSun() const {
+        write(
+            "hill.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="200" viewBox="0 0 150 100">)"
+            R"(<rect width="150" height="100" fill="#8FD3FF"/><circle cx="75" cy="70" r="40" fill="#7CC242" stroke="#2E2A24" stroke-width="4"/></svg>)");
+        write(
+            "sun.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><circle cx="20" cy="20" r="15" fill="#FFC93C"/></svg>)");
+    }
 };
 
 }  // namespace
@@ -388,13 +398,7 @@ TEST(RenderPainter, AStretchedCopyReachingPastTheTargetShowsWhatTheWholeCopyWoul
 // time: the same images, pixel for pixel, as made all at once; a new scene drops what is not done.
 TEST(RenderSvgCache, ArtMadeInTheBackgroundIsTheArtMadeAtOnce) {
     ArtDir art;
-    art.write(
-        "hill.svg",
-        R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="200" viewBox="0 0 150 100">)"
-        R"(<rect width="150" height="100" fill="#8FD3FF"/><circle cx="75" cy="70" r="40" fill="#7CC242" stroke="#2E2A24" stroke-width="4"/></svg>)");
-    art.write(
-        "sun.svg",
-        R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><circle cx="20" cy="20" r="15" fill="#FFC93C"/></svg>)");
+    art.writeHillAndSun();
     const std::vector<std::pair<std::string, int>> wanted{{"hill.svg", 240}, {"sun.svg", 64}, {"hill.svg", 120}};
     auto drawn = [&](bool background) {
         auto canvas = std::make_unique<eng::OffscreenCanvas>(240, 160);
@@ -433,13 +437,7 @@ TEST(RenderSvgCache, ArtMadeInTheBackgroundIsTheArtMadeAtOnce) {
 
 TEST(RenderSvgCache, ArtMadeSoonStandsInFromAnotherSizeThenIsTheArtMadeAtOnce) {
     ArtDir art;
-    art.write(
-        "hill.svg",
-        R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="200" viewBox="0 0 150 100">)"
-        R"(<rect width="150" height="100" fill="#8FD3FF"/><circle cx="75" cy="70" r="40" fill="#7CC242" stroke="#2E2A24" stroke-width="4"/></svg>)");
-    art.write(
-        "sun.svg",
-        R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><circle cx="20" cy="20" r="15" fill="#FFC93C"/></svg>)");
+    art.writeHillAndSun();
     auto shown = [](eng::SvgCache& cache, int width) {
         auto canvas = std::make_unique<eng::OffscreenCanvas>(240, 160);
         const eng::SvgCache::Image* img = cache.exact("hill.svg", width);
